@@ -1,0 +1,44 @@
+#pragma once
+// The one object that a program run owns: its state, catalogue, tables, screen, snapshots,
+// pending keys and function keys, and the platform it runs on. Every operation takes it by
+// reference; nothing else is global, so several programs can run side by side.
+
+#include <deque>
+
+#include "app/events.h"
+#include "app/state.h"
+#include "app/tables.h"
+#include "catalogue/catalogue.h"
+#include "platform/platform.h"
+#include "screen/kit.h"
+#include "screen/screen.h"
+
+namespace tabry {
+
+struct Context {
+    explicit Context(Platform& p) : platform(p) {}
+    Context(const Context&) = delete;
+    Context& operator=(const Context&) = delete;
+
+    Platform& platform;
+    ProgramState state;
+    DiskCatalogue catalogue;
+    LogoLines logoLines;
+    BuiltInTables tables;
+    Screen screen;
+    Snapshot BaseSnapshot{};
+    Snapshot ScanSnapshot{};
+    Snapshot HelpSnapshot{};
+
+    // Keys taken from the keyboard and not yet read; function keys never stay here.
+    std::deque<Key> pendingKeys;
+    FunctionKeys functionKeys;
+    // Counts the function-key actions run, so a waiting screen can tell that one ran.
+    unsigned actionsServed = 0;
+    bool exitSequenceRunning = false;
+
+    // Shows the screen model on the display.
+    void Present() { platform.display.Present(screen); }
+};
+
+}  // namespace tabry

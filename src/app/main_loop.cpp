@@ -1,0 +1,192 @@
+#include <string>
+
+#include "app/capacity_summary.h"
+#include "app/closing.h"
+#include "app/context.h"
+#include "app/function_keys.h"
+#include "app/program.h"
+#include "catalogue/get_vol.h"
+#include "catalogue/scan_disk.h"
+#include "entry/help_screens.h"
+#include "entry/notes_dialog.h"
+#include "entry/title_dialog.h"
+#include "printing/colour_setup.h"
+#include "printing/label_count.h"
+#include "printing/primitives.h"
+#include "printing/print_job.h"
+#include "screen/selection_menus.h"
+
+namespace tabry {
+
+namespace {
+
+enum class Step { Size, Drive, Type, Title, Notes, Count, Ready, Print, Closing };
+
+constexpr int DriveInformation = 3;
+constexpr int DriveSetups = 4;
+constexpr int ViewFiles = 7;
+constexpr std::string_view UnnamedDisk = "<- Unnamed Disk ->";
+
+void WholeScreenSave(Context& ctx, Snapshot& snapshot) { ScrnSave(ctx.screen, 1, 1, 25, 80, snapshot); }
+void WholeScreenRest(Context& ctx, const Snapshot& snapshot) { ScrnRest(ctx.screen, 1, 1, 25, 80, snapshot); }
+
+Step SizeStep(Context& ctx) {
+    ProgramState& s = ctx.state;
+    s.LabelWidth = 66;
+    SizeMenu(ctx);
+    s.PageLength = static_cast<std::uint8_t>(PageLengthOf(s.LabelSize));
+    ctx.screen.Locate(6, 36);
+    ctx.screen.Print("Turn printer ON");
+    ctx.Present();
+    ResetPrinter(ctx);
+    PrintLine(ctx, ctx.tables.PrinterCodes[s.DriveMenuEscaped == 0 ? Spacing12 : Spacing2]);
+    WholeScreenSave(ctx, ctx.BaseSnapshot);
+    return Step::Drive;
+}
+
+Step DriveMenuEscaped(Context& ctx) {
+    Screen& screen = ctx.screen;
+    WholeScreenRest(ctx, ctx.BaseSnapshot);
+    if (ctx.state.DisplayMode == DisplayMode::Mono) {
+        screen.Color(7, 0);
+    } else {
+        screen.Color(0, 3);
+    }
+    const std::string blank23(23, ' ');
+    screen.Locate(4, 12);
+    screen.Print(blank23);
+    screen.Locate(5, 12);
+    screen.Print(blank23);
+    ctx.state.DriveMenuEscaped = 1;
+    screen.Locate(6, 36);
+    screen.Print(std::string(15, ' '));
+    return Step::Size;
+}
+
+Step DriveStep(Context& ctx) {
+    ProgramState& s = ctx.state;
+    for (int k = 1; k <= NoteLineTotal; ++k) ctx.catalogue.NoteLines[k].clear();
+    ctx.screen.Locate(1, 1);
+    ctx.screen.ShowCursor(false);
+    s.HelpPage = 1;
+    WholeScreenRest(ctx, ctx.BaseSnapshot);
+    DriveMenu(ctx);
+    switch (s.DriveChoice) {
+        case 0: return DriveMenuEscaped(ctx);
+        case DriveInformation: InformationScreen(ctx); return Step::Drive;
+        case DriveSetups: RunSpecialSetups(ctx); return Step::Drive;
+        default: break;
+    }
+    const std::string fileSpec = s.DriveChoice == 1 ? "A:*.*" : "B:*.*";
+    ctx.functionKeys.Disarm(7);
+    ctx.screen.Locate(1, 1);
+    ScanDisk(ctx, fileSpec);
+    WholeScreenSave(ctx, ctx.ScanSnapshot);
+    return Step::Type;
+}
+
+// Looks up what the chosen type holds, reads the volume label and sets the title and code.
+void PrepareLabel(Context& ctx) {
+    ProgramState& s = ctx.state;
+    const BuiltInTables& t = ctx.tables;
+    s.TableRow = TableRowOf(s.PrinterModel, s.LabelSize);
+    s.LogoSpan = t.LogoTable[s.TableRow][s.LabelType];
+    s.NoteLineCount = t.NoteTable[s.TableRow][s.LabelType];
+    s.FileRowCount = t.FileRowTable[s.TableRow][s.LabelType];
+    s.MaxFiles = s.FileRowCount * FilesPerRow(s.LabelSize);
+    s.CapacitySummary = BuildCapacitySummary(s.LabelType, s.LabelSize, s.NoteLineCount, s.MaxFiles);
+    s.CurrentFg = 0;
+    s.CurrentBg = 3;
+    ctx.functionKeys.Arm(1, HelpScreen);
+    s.VolumeLabel = std::string(12, ' ');
+    GetVol(ctx, std::string(1, ctx.catalogue.Drive), s.VolumeLabel);
+    if (s.VolumeLabel == std::string(12, ' ')) s.VolumeLabel = UnnamedDisk;
+    s.LabelTitle = s.VolumeLabel;
+    s.DefaultLibraryCode = ctx.catalogue.NoteLines[10].substr(0, 6);
+    s.LibraryCode = s.DefaultLibraryCode;
+}
+
+Step TypeStep(Context& ctx) {
+    TypeMenu(ctx);
+    const int type = ctx.state.LabelType;
+    if (type == 0) return Step::Drive;
+    if (type == ViewFiles) {
+        FileViewer(ctx);
+        return Step::Type;
+    }
+    PrepareLabel(ctx);
+    return Step::Title;
+}
+
+Step TitleStep(Context& ctx) {
+    if (TitleDialog(ctx) != EntryResult::Escape) return Step::Notes;
+    ctx.functionKeys.Disarm(1);
+    WholeScreenRest(ctx, ctx.ScanSnapshot);
+    return Step::Type;
+}
+
+Step NotesStep(Context& ctx) {
+    if (NotesDialog(ctx) != EntryResult::Escape) return Step::Count;
+    ctx.state.HelpPage = 1;
+    ctx.state.TitleMarked = 1;
+    return Step::Title;
+}
+
+Step CountStep(Context& ctx) {
+    ProgramState& s = ctx.state;
+    s.HelpPage = 4;
+    if (AskLabelCount(ctx) != EntryResult::Escape) return Step::Ready;
+    s.HelpPage = 3;
+    if (s.TitleMarked == 2) s.LabelTitle = s.SavedTitle;
+    return Step::Notes;
+}
+
+Step ReadyStep(Context& ctx) {
+    ProgramState& s = ctx.state;
+    ctx.functionKeys.Disarm(6);
+    s.TitleMarked = 2;
+    if (AskPrinterReady(ctx) != EntryResult::Escape) return Step::Print;
+    s.LabelTitle = s.SavedTitle;
+    ctx.functionKeys.Arm(6, ToggleDate);
+    return Step::Count;
+}
+
+Step PrintStep(Context& ctx) {
+    return PrintRun(ctx) == EntryResult::Escape ? Step::Drive : Step::Closing;
+}
+
+Step ClosingStep(Context& ctx) {
+    switch (ClosingQuestions(ctx)) {
+        case ClosingOutcome::MoreLabels:
+            ctx.state.LabelsPrinted = 0;
+            return Step::Count;
+        case ClosingOutcome::DifferentDisk:
+        case ClosingOutcome::Escape: return Step::Drive;
+        case ClosingOutcome::Exit: break;
+    }
+    throw Unwind{Unwind::Reason::ExitSequence};
+}
+
+Step RunStep(Context& ctx, Step step) {
+    switch (step) {
+        case Step::Size: return SizeStep(ctx);
+        case Step::Drive: return DriveStep(ctx);
+        case Step::Type: return TypeStep(ctx);
+        case Step::Title: return TitleStep(ctx);
+        case Step::Notes: return NotesStep(ctx);
+        case Step::Count: return CountStep(ctx);
+        case Step::Ready: return ReadyStep(ctx);
+        case Step::Print: return PrintStep(ctx);
+        case Step::Closing: return ClosingStep(ctx);
+    }
+    return Step::Size;
+}
+
+}  // namespace
+
+void MainLoop(Context& ctx) {
+    Step step = Step::Size;
+    for (;;) step = RunStep(ctx, step);
+}
+
+}  // namespace tabry

@@ -1,0 +1,19 @@
+#pragma once
+// The program from start-up to its end, restarts included.
+
+#include "platform/platform.h"
+
+namespace tabry {
+
+struct Context;
+
+// Start-up steps 1 to 10: settings, display check, tables, printer reminder, logo file,
+// function keys, command line and the main window.
+void StartUp(Context& ctx);
+// The chain of steps from the size menu to the closing questions; leaves only by unwinding.
+[[noreturn]] void MainLoop(Context& ctx);
+// Runs the program until it ends; a restart begins with a new state on the same platform.
+// Returns the exit status.
+int RunProgram(Platform& platform);
+
+}  // namespace tabry

@@ -1,0 +1,71 @@
+#include <array>
+#include <string_view>
+
+#include "app/context.h"
+#include "app/function_keys.h"
+#include "app/options.h"
+#include "app/program.h"
+#include "catalogue/text_files.h"
+#include "printing/primitives.h"
+
+namespace tabry {
+
+namespace {
+
+// The emblem of the main window, rows 8 to 12 from column 42: a floppy disk beside the name.
+constexpr std::array<std::string_view, 5> Emblem = {
+    "\xDC\xDC\xDC\xDC\xDC\xDC\xDC  \xDB\xDF\xDB\xDF\xDB \xDB\xDF\xDB \xDB\xDF\xDC \xDB\xDF\xDC \xDB \xDB",
+    "\xDB \xDB\xDB\xDB \xDB    \xDB   \xDB\xDC\xDB \xDB\xDF\xDC \xDB\xDF\xDC  \xDF\xDB\xDF",
+    "\xDB  \xDF  \xDB    \xDB   \xDB \xDB \xDB\xDC\xDF \xDB \xDB   \xDB",
+    "\xDB\xDC\xDC\xDC\xDC\xDC\xDB",
+    "disk labels",
+};
+constexpr int EmblemRow = 8;
+constexpr int EmblemCol = 42;
+
+void DrawMainWindow(Context& ctx) {
+    Screen& screen = ctx.screen;
+    const bool mono = ctx.state.DisplayMode == DisplayMode::Mono;
+    PaintBox(screen, 4, 7, 20, 72, 0);
+    if (mono) PaintBox(screen, 2, 7, 20, 76, 0x70);
+    PaintBox(screen, 3, 9, 19, 74, 0x30);
+    for (std::size_t i = 0; i < Emblem.size(); ++i) {
+        const bool textLine = i == Emblem.size() - 1;
+        if (mono) {
+            screen.Color(textLine ? 15 : 7, 0);
+        } else {
+            screen.Color(textLine ? 0 : 9, 3);
+        }
+        screen.Locate(EmblemRow + static_cast<int>(i), EmblemCol);
+        screen.Print(Emblem[i]);
+    }
+}
+
+}  // namespace
+
+void StartUp(Context& ctx) {
+    Screen& screen = ctx.screen;
+    ProgramState& s = ctx.state;
+    // Every failing operation from here on is absorbed where it happens: platform operations
+    // report failure by their results and callers go on.
+    screen.ResetPalette();
+    if (ctx.platform.display.IsMonochrome()) s.DisplayMode = DisplayMode::Mono;
+    screen.Color(7, 1);
+    screen.Clear();
+    LoadTables(ctx.tables);
+
+    screen.ShowCursor(false);
+    screen.Locate(12, 30);
+    screen.Color(31, 1);
+    screen.Print("Turn Your Printer ON");
+    ctx.Present();
+    SendCode(ctx, SkipPerforationOff);
+    screen.Clear();
+
+    LoadLogoFile(ctx);
+    ArmFunctionKeys(ctx);
+    ReadCommandLine(ctx);
+    DrawMainWindow(ctx);
+}
+
+}  // namespace tabry

@@ -1,0 +1,35 @@
+#pragma once
+// Keyboard input shared by every screen: reading a key, testing for and discarding waiting
+// keys, and the short tone before a question. Every wait for a key serves the function keys
+// first: their actions run and the keys never reach the waiting screen.
+
+#include <functional>
+#include <optional>
+
+#include "platform/key.h"
+
+namespace tabry {
+
+struct Context;
+
+// Takes waiting keys from the keyboard and runs the armed function keys among them, in order;
+// other keys stay waiting in the order typed. An action never re-enters itself.
+void ServeEvents(Context& ctx);
+
+// Waits for the next key and takes it. `afterAction` runs whenever a function-key action ran
+// during the wait, before waiting goes on: entry routines put their cursor and colours back.
+Key ReadKey(Context& ctx, const std::function<void()>& afterAction = {});
+// True when a key is waiting (after serving function keys); never waits.
+bool KeyWaiting(Context& ctx);
+// The waiting key, taken, or nothing; never waits.
+std::optional<Key> TakeKey(Context& ctx);
+// Waits until a key is waiting, without taking it.
+void WaitUntilKeyWaiting(Context& ctx, const std::function<void()>& afterAction = {});
+// Waits at most `seconds` for a key to be waiting; true if one is (not taken).
+bool WaitForKeyWaiting(Context& ctx, double seconds);
+// Discards every waiting key; never waits.
+void FlushKeys(Context& ctx);
+// The 2500 Hz tone of half a tick before a question, when SoundPrompts is on.
+void PromptBeep(Context& ctx);
+
+}  // namespace tabry

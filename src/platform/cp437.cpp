@@ -1,0 +1,78 @@
+#include "platform/cp437.h"
+
+#include <array>
+#include <unordered_map>
+
+namespace tabry::cp437 {
+
+namespace {
+
+// Every byte's glyph, 16 to a line.
+constexpr std::u32string_view Glyphs =
+    U" ☺☻♥♦♣♠•◘○◙♂♀♪♫☼"
+    U"►◄↕‼¶§▬↨↑↓→←∟↔▲▼"
+    U" !\"#$%&'()*+,-./"
+    U"0123456789:;<=>?"
+    U"@ABCDEFGHIJKLMNO"
+    U"PQRSTUVWXYZ[\\]^_"
+    U"`abcdefghijklmno"
+    U"pqrstuvwxyz{|}~⌂"
+    U"ÇüéâäàåçêëèïîìÄÅ"
+    U"ÉæÆôöòûùÿÖÜ¢£¥₧ƒ"
+    U"áíóúñÑªº¿⌐¬½¼¡«»"
+    U"░▒▓│┤╡╢╖╕╣║╗╝╜╛┐"
+    U"└┴┬├─┼╞╟╚╔╩╦╠═╬╧"
+    U"╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀"
+    U"αßΓπΣσµτΦΘΩδ∞φε∩"
+    U"≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0";
+static_assert(Glyphs.size() == 256);
+
+const std::unordered_map<char32_t, std::uint8_t>& Reverse() {
+    static const auto* map = [] {
+        auto* m = new std::unordered_map<char32_t, std::uint8_t>;
+        for (int b = 255; b >= 32; --b) (*m)[Glyphs[static_cast<std::size_t>(b)]] = static_cast<std::uint8_t>(b);
+        return m;
+    }();
+    return *map;
+}
+
+}  // namespace
+
+char32_t ToUnicode(std::uint8_t byte) { return Glyphs[byte]; }
+
+std::optional<std::uint8_t> FromUnicode(char32_t ch) {
+    const auto& map = Reverse();
+    const auto it = map.find(ch);
+    if (it == map.end()) return std::nullopt;
+    return it->second;
+}
+
+std::string EncodeUtf8(char32_t ch) {
+    std::string out;
+    if (ch < 0x80) {
+        out.push_back(static_cast<char>(ch));
+    } else if (ch < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (ch >> 6)));
+        out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+    } else if (ch < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (ch >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (ch >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((ch >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+    }
+    return out;
+}
+
+std::string ToUtf8(std::uint8_t byte) { return EncodeUtf8(ToUnicode(byte)); }
+
+std::string ToUtf8(std::string_view bytes) {
+    std::string out;
+    for (const char c : bytes) out += ToUtf8(static_cast<std::uint8_t>(c));
+    return out;
+}
+
+}  // namespace tabry::cp437

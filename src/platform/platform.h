@@ -1,0 +1,150 @@
+#pragma once
+// The interfaces through which the program reaches the machine. The core sees only these; the
+// real adapters (terminal, ALSA, FAT images and directories, printer port) and the test
+// platform implement them. No operation here throws on failure: results tell.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/key.h"
+
+namespace tabry {
+
+class Screen;
+
+// Shows the screen model (cells, cursor, palette) on the real display.
+class Display {
+public:
+    virtual ~Display() = default;
+    // Renders what changed since the last call.
+    virtual void Present(const Screen& screen) = 0;
+    // True when the display shows no colours (the monochrome adapter).
+    virtual bool IsMonochrome() const = 0;
+};
+
+class Keyboard {
+public:
+    virtual ~Keyboard() = default;
+    // The next key if one is waiting; never waits.
+    virtual std::optional<Key> Poll() = 0;
+    // Waits until a key may be waiting, at most `seconds` (negative: without limit).
+    virtual void WaitForInput(double seconds) = 0;
+};
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual void Sleep(double seconds) = 0;
+};
+
+class Speaker {
+public:
+    virtual ~Speaker() = default;
+    // Sounds a square wave (hz 0 or less: silence); takes `seconds` whether or not anything
+    // is heard.
+    virtual void Tone(double hz, double seconds) = 0;
+    // A random number in [0, 1).
+    virtual double Random() = 0;
+};
+
+class PrinterPort {
+public:
+    virtual ~PrinterPort() = default;
+    // Sends the bytes in order; a refused byte ends the write. Returns how many went out.
+    virtual std::size_t Write(std::string_view bytes) = 0;
+};
+
+struct Date {
+    int month = 1;
+    int day = 1;
+    int year = 1980;
+};
+
+class SystemInfo {
+public:
+    virtual ~SystemInfo() = default;
+    virtual Date Today() = 0;
+    // The text after the program name, leading spaces removed.
+    virtual std::string CommandTail() = 0;
+};
+
+// Attribute bits of a directory entry, as DOS keeps them.
+namespace attr {
+inline constexpr std::uint8_t ReadOnly = 0x01;
+inline constexpr std::uint8_t Hidden = 0x02;
+inline constexpr std::uint8_t System = 0x04;
+inline constexpr std::uint8_t VolumeLabel = 0x08;
+inline constexpr std::uint8_t Directory = 0x10;
+inline constexpr std::uint8_t Archive = 0x20;
+}  // namespace attr
+
+// The search record that find first / find next fill: the attribute byte and the name (base,
+// dot and extension, no trailing blanks; at most 12 characters). The reserved fields are the
+// disk services' own: which search the record belongs to and where it stands.
+struct SearchRecord {
+    std::uint8_t attribute = 0;
+    std::string name;
+    std::uint32_t reservedSearch = 0;
+    std::uint32_t reservedPosition = 0;
+};
+
+struct DiskFree {
+    std::uint16_t sectorsPerCluster = 0;
+    std::uint16_t bytesPerSector = 0;
+    std::uint16_t availableClusters = 0;
+    std::uint16_t totalClusters = 0;
+};
+
+// An open text file, read one byte at a time.
+class TextFile {
+public:
+    virtual ~TextFile() = default;
+    // The next byte, or nothing at the end of the file (or on a read error).
+    virtual std::optional<std::uint8_t> Get() = 0;
+};
+
+// The DOS disk services: drives by letter (A, B, C), a default drive, a current directory per
+// drive, and searches in the current directory of the default drive. Paths use "\" and are
+// relative to the default drive; a path starting with "\" starts at its root. Nothing here is
+// ever written to a disk.
+class DiskServices {
+public:
+    virtual ~DiskServices() = default;
+    virtual char GetDefaultDrive() = 0;
+    virtual void SelectDefaultDrive(char drive) = 0;
+    // The current directory of a drive (0: the default drive): without drive letter and
+    // leading backslash, empty for the root; nothing when the drive cannot be read.
+    virtual std::optional<std::string> GetCurrentDirectory(char drive) = 0;
+    // False when the directory does not exist or cannot be read; the current one then stays.
+    virtual bool ChangeDirectory(std::string_view path) = 0;
+    // Find first: the first entry of the current directory of the default drive that matches
+    // the pattern and the DOS attribute mask (0: plain files; 16: plain files and
+    // subdirectories). Entries come in on-disk order. False when none matches or the search
+    // fails. The pattern may carry a drive letter ("A:*.*").
+    virtual bool FindFirst(std::string_view pattern, std::uint8_t mask, SearchRecord& record) = 0;
+    // Find next: the next match of the search the record belongs to; false at its end.
+    virtual bool FindNext(SearchRecord& record) = 0;
+    // Free space of a drive (0: the default drive); nothing when it cannot be read.
+    virtual std::optional<DiskFree> GetDiskFreeSpace(char drive) = 0;
+    // The volume label of a drive: its 11 characters, or nothing when it has none.
+    virtual std::optional<std::string> GetVolumeLabel(char drive) = 0;
+    // Opens a plain file in the current directory of the default drive for reading.
+    virtual std::unique_ptr<TextFile> OpenTextFile(std::string_view name) = 0;
+};
+
+struct Platform {
+    Display& display;
+    Keyboard& keyboard;
+    Clock& clock;
+    Speaker& speaker;
+    DiskServices& disk;
+    PrinterPort& printer;
+    SystemInfo& system;
+};
+
+}  // namespace tabry

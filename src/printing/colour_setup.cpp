@@ -1,0 +1,10 @@
+#include "printing/colour_setup.h"
+
+#include "app/context.h"
+
+namespace tabry {
+
+// Thin for now.
+void RunSpecialSetups(Context&) {}
+
+}  // namespace tabry

@@ -1,0 +1,30 @@
+#pragma once
+// The printer control primitives: every write to the printer goes through here. A write is one
+// control sequence with its parameter byte, or one line with its line end; a refused write is
+// dropped from the refused byte on and the program goes on. Function keys are served around
+// each write.
+
+#include <string_view>
+
+#include "printing/printer_tables.h"
+
+namespace tabry {
+
+struct Context;
+
+// Sends bytes as one write.
+void SendToPrinter(Context& ctx, std::string_view bytes);
+// Sends one PrinterCodes entry (no line end).
+void SendCode(Context& ctx, PrinterCode code);
+
+void SetBodyMode(Context& ctx);
+void SetHeaderMode(Context& ctx);
+void BeginTitle(Context& ctx);
+void EndTitle(Context& ctx);
+void CancelScript(Context& ctx);
+// The text followed by CR LF.
+void PrintLine(Context& ctx, std::string_view text);
+void ResetPrinter(Context& ctx);
+void AlignmentFeed(Context& ctx);
+
+}  // namespace tabry

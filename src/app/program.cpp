@@ -25,9 +25,10 @@ int RunOnce(Context& ctx) {
 
 }  // namespace
 
-int RunProgram(Platform& platform) {
+int RunProgram(Platform& platform, const std::function<void(Context&)>& onStart) {
     for (;;) {
         auto ctx = std::make_unique<Context>(platform);
+        if (onStart) onStart(*ctx);
         try {
             return RunOnce(*ctx);
         } catch (const Unwind& unwind) {

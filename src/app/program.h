@@ -1,6 +1,8 @@
 #pragma once
 // The program from start-up to its end, restarts included.
 
+#include <functional>
+
 #include "platform/platform.h"
 
 namespace tabry {
@@ -13,7 +15,7 @@ void StartUp(Context& ctx);
 // The chain of steps from the size menu to the closing questions; leaves only by unwinding.
 [[noreturn]] void MainLoop(Context& ctx);
 // Runs the program until it ends; a restart begins with a new state on the same platform.
-// Returns the exit status.
-int RunProgram(Platform& platform);
+// Returns the exit status. `onStart` (may be empty) sees every new program state as it begins.
+int RunProgram(Platform& platform, const std::function<void(Context&)>& onStart = {});
 
 }  // namespace tabry

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/capacity_summary.h"
 #include "app/context.h"
 #include "app/program.h"
 #include "support/test_platform.h"
@@ -9,13 +10,115 @@ namespace {
 
 using namespace test;
 
-TEST(Spine, StartUpDrawsTheMainWindow) {
+TEST(StartUp, ShowsThePrinterReminderWhileSendingTheFirstCode) {
     TestPlatform tp;
     Context ctx(tp.platform);
+    std::string reminder;
+    int reminderAttr = -1;
+    tp.printer.onWrite = [&] {
+        reminder = ctx.screen.RowText(12, 30, 49);
+        reminderAttr = ctx.screen.At(12, 30).attr;
+    };
     StartUp(ctx);
-    EXPECT_EQ(ctx.screen.At(4, 7).attr, 0);     // shadow
-    EXPECT_EQ(ctx.screen.At(3, 9).attr, 0x30);  // panel
-    EXPECT_EQ(tp.printer.bytes, "\x1BO");
+    EXPECT_EQ(tp.printer.bytes, "\x1B" "O");
+    EXPECT_EQ(reminder, "Turn Your Printer ON");
+    EXPECT_EQ(reminderAttr, MakeAttr(31, 1));
+    EXPECT_EQ(ctx.screen.RowText(12, 30, 41), std::string(12, ' ')) << "cleared after the code";
+}
+
+TEST(StartUp, DrawsTheMainWindowInColourOrMonochrome) {
+    for (const bool mono : {false, true}) {
+        TestPlatform tp;
+        tp.display.monochrome = mono;
+        Context ctx(tp.platform);
+        StartUp(ctx);
+        SCOPED_TRACE(mono ? "mono" : "colour");
+        EXPECT_EQ(ctx.state.DisplayMode, mono ? DisplayMode::Mono : DisplayMode::Cga);
+        EXPECT_EQ(ctx.screen.At(20, 8).attr, mono ? 0x70 : 0x00);   // shadow (mono: white frame)
+        // Outside the window: the screen as cleared after the reminder, in its colours.
+        EXPECT_EQ(ctx.screen.At(2, 75).attr, mono ? 0x70 : MakeAttr(31, 1));
+        EXPECT_EQ(ctx.screen.At(3, 9).attr, 0x30);                  // panel
+        EXPECT_EQ(ctx.screen.At(19, 74).attr, 0x30);
+        EXPECT_EQ(ctx.screen.At(21, 10).attr, MakeAttr(31, 1));
+        EXPECT_EQ(ctx.screen.At(8, 42).attr, mono ? MakeAttr(7, 0) : MakeAttr(9, 3));   // emblem
+        EXPECT_EQ(ctx.screen.At(12, 42).attr, mono ? MakeAttr(15, 0) : MakeAttr(0, 3));
+        EXPECT_NE(ctx.screen.At(8, 42).ch, ' ');
+    }
+}
+
+TEST(StartUp, LoadsTheTablesAndReadsTheCommandLine) {
+    TestPlatform tp;
+    tp.system.tail = "/Q2B";
+    Context ctx(tp.platform);
+    StartUp(ctx);
+    EXPECT_EQ(ctx.tables.PrinterCodes[FormFeed], "\x0C");
+    EXPECT_EQ(ctx.tables.SizeNames[2], " 3.5 x 1.5  Label");
+    EXPECT_EQ(ctx.tables.FileRowTable[6][5], 10);
+    EXPECT_EQ(ctx.state.PrinterModel, PrinterModel::Lq);
+    EXPECT_EQ(ctx.state.PresetSize, 2);
+    EXPECT_EQ(ctx.state.PresetDrive, "B");
+    EXPECT_TRUE(ctx.functionKeys.IsArmed(2));
+    EXPECT_TRUE(ctx.functionKeys.IsArmed(10));
+    EXPECT_FALSE(ctx.functionKeys.IsArmed(1));
+}
+
+// Runs the program on the platform until its script ends, calling `check` on the live state.
+void RunUntilScriptEnds(TestPlatform& tp, const std::function<void(Context&)>& check) {
+    Context* current = nullptr;
+    tp.keyboard.onExhausted = [&] { check(*current); };
+    EXPECT_THROW(RunProgram(tp.platform, [&](Context& ctx) { current = &ctx; }), ScriptEnded);
+}
+
+TEST(MainLoop, RestartDropsTheStateAndAppliesThePresetsAgain) {
+    TestPlatform tp;
+    tp.system.tail = "/Q1A";
+    tp.disk.AddFile('A', "README.TXT", "hello");
+    tp.keyboard.Press({F(5), F(9)});  // sound on, then restart at the first wait
+    int starts = 0;
+    Context* current = nullptr;
+    tp.keyboard.onExhausted = [&] {
+        EXPECT_EQ(starts, 2);
+        EXPECT_FALSE(current->state.SoundPrompts) << "settings changed with function keys are lost";
+        EXPECT_EQ(current->state.LabelSize, 1) << "the size preset applied again";
+        EXPECT_EQ(current->state.DriveChoice, 1) << "the drive preset applied again";
+        EXPECT_EQ(current->state.PrinterModel, PrinterModel::Lq);
+    };
+    EXPECT_THROW(RunProgram(tp.platform,
+                            [&](Context& ctx) {
+                                ++starts;
+                                current = &ctx;
+                            }),
+                 ScriptEnded);
+    // Each start sends its first code again; the port is the same one.
+    EXPECT_EQ(std::count(tp.printer.bytes.begin(), tp.printer.bytes.end(), 'O'), 2);
+}
+
+TEST(MainLoop, EscapeInTheDriveMenuChangesThePaperFeedForTheRun) {
+    TestPlatform tp;
+    tp.keyboard.Press(Enter);   // size 1
+    tp.keyboard.Press(Esc);     // leave the drive menu
+    tp.keyboard.Press(Enter);   // size 1 again
+    RunUntilScriptEnds(tp, [&](Context& ctx) {
+        EXPECT_EQ(ctx.state.DriveMenuEscaped, 1);
+        EXPECT_EQ(ctx.screen.RowText(4, 12, 34), std::string(23, ' '));
+        EXPECT_EQ(ctx.screen.At(4, 12).attr, 0x30);
+    });
+    const std::string& bytes = tp.printer.bytes;
+    const std::string first = "\x1B" "3\x0C\r\n";
+    const std::string again = "\x1B" "3\x02\r\n";
+    ASSERT_NE(bytes.find(first), std::string::npos);
+    EXPECT_NE(bytes.find(again, bytes.find(first)), std::string::npos);
+    EXPECT_EQ(bytes.substr(bytes.size() - again.size()), again);
+}
+
+TEST(CapacitySummary, TextsByType) {
+    EXPECT_EQ(BuildCapacitySummary(1, 2, 3, 12), "Printing Logo + 3 lines of Notes + 12 files (max)");
+    EXPECT_EQ(BuildCapacitySummary(1, 1, 2, 0), "Printing Logo + 2 lines of Notes");
+    EXPECT_EQ(BuildCapacitySummary(2, 2, 6, 0), "Printing Large Logo + 6 lines of Notes (max)");
+    EXPECT_EQ(BuildCapacitySummary(3, 4, 0, 35), "Printing Logo + 35 files (max)");
+    EXPECT_EQ(BuildCapacitySummary(4, 2, 4, 32), "Printing 4 lines of Notes + 32 files (max)");
+    EXPECT_EQ(BuildCapacitySummary(5, 4, 0, 65), "Printing 65 files (max)");
+    EXPECT_EQ(BuildCapacitySummary(6, 2, 7, 0), "Printing Notes only");
 }
 
 }  // namespace

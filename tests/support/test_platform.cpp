@@ -34,7 +34,9 @@ std::optional<Key> ScriptedKeyboard::Poll() {
 void ScriptedKeyboard::WaitForInput(double) {
     ++waits_;
     if (!waiting_.empty()) return;
-    if (!ReleaseNext()) throw ScriptEnded{};
+    if (ReleaseNext()) return;
+    if (onExhausted) onExhausted();
+    throw ScriptEnded{};
 }
 
 void RecordingSpeaker::Tone(double hz, double seconds) {

@@ -61,6 +61,10 @@ public:
     std::optional<Key> Poll() override;
     void WaitForInput(double seconds) override;
 
+    // Runs when the program waits and the script is over, just before ScriptEnded is thrown:
+    // the program's state can still be read there.
+    std::function<void()> onExhausted;
+
 private:
     std::deque<std::vector<Key>> groups_;
     std::deque<Key> waiting_;

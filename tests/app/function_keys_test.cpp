@@ -1,0 +1,160 @@
+#include "app/function_keys.h"
+
+#include <gtest/gtest.h>
+
+#include "app/context.h"
+#include "entry/keyboard.h"
+#include "support/test_platform.h"
+
+namespace tabry {
+namespace {
+
+using namespace test;
+
+class FunctionKeysTest : public ::testing::Test {
+protected:
+    FunctionKeysTest() {
+        LoadTables(ctx.tables);
+        ArmFunctionKeys(ctx);
+        ctx.state.CurrentFg = 7;
+        ctx.state.CurrentBg = 1;
+        ctx.state.InputRow = 10;
+        ctx.state.InputCol = 51;
+    }
+    // Presses the keys and lets the program serve them, as any wait for a key does.
+    void Press(std::initializer_list<Key> keys) {
+        tp.keyboard.Press(keys);
+        tp.keyboard.ReleaseNext();
+        ServeEvents(ctx);
+    }
+
+    TestPlatform tp;
+    Context ctx{tp.platform};
+};
+
+TEST_F(FunctionKeysTest, TogglesShowTheirIndicatorsAndPutTheFieldBack) {
+    Press({F(5)});
+    EXPECT_TRUE(ctx.state.SoundPrompts);
+    EXPECT_EQ(ctx.screen.RowText(24, 10, 18), "Sound On ");
+    EXPECT_EQ(ctx.screen.At(24, 10).attr, MakeAttr(7, 1));
+    EXPECT_EQ(ctx.screen.CursorRow(), 10);
+    EXPECT_EQ(ctx.screen.CursorCol(), 51);
+    EXPECT_EQ(ctx.screen.Fg(), 7);
+    EXPECT_EQ(ctx.screen.Bg(), 1);
+
+    Press({F(5), F(6), F(7)});
+    EXPECT_FALSE(ctx.state.SoundPrompts);
+    EXPECT_FALSE(ctx.state.PrintDate);
+    EXPECT_FALSE(ctx.state.SortFiles);
+    EXPECT_EQ(ctx.screen.RowText(24, 10, 18), "Sound Off");
+    EXPECT_EQ(ctx.screen.RowText(24, 65, 72), "Date Off");
+    EXPECT_EQ(ctx.screen.RowText(23, 65, 72), "Sort Off");
+}
+
+TEST_F(FunctionKeysTest, EgaAndMonochromeRemapThePalette) {
+    Press({F(4)});
+    EXPECT_EQ(ctx.state.DisplayMode, DisplayMode::Ega);
+    EXPECT_EQ(ctx.screen.RowText(23, 10, 19), "EGA Colors");
+    Palette ega = DefaultPalette;
+    ega[1] = 20; ega[4] = 33; ega[3] = 38; ega[7] = 35; ega[8] = 41; ega[14] = 50; ega[6] = 54;
+    EXPECT_EQ(ctx.screen.Colours(), ega);
+
+    Press({F(4), F(3)});
+    EXPECT_EQ(ctx.state.DisplayMode, DisplayMode::Mono);
+    EXPECT_EQ(ctx.screen.RowText(23, 10, 19), "Monochrome");
+    Palette mono = DefaultPalette;
+    mono[1] = 0; mono[3] = 7; mono[4] = 0; mono[5] = 0; mono[8] = 0; mono[14] = 15;
+    EXPECT_EQ(ctx.screen.Colours(), mono);
+
+    Press({F(3)});
+    EXPECT_EQ(ctx.state.DisplayMode, DisplayMode::Cga);
+    EXPECT_EQ(ctx.screen.RowText(23, 10, 19), "CGA Colors");
+    EXPECT_EQ(ctx.screen.Colours(), DefaultPalette);
+}
+
+TEST_F(FunctionKeysTest, MonochromeInEgaAndEgaInMonochromeDoNothing) {
+    for (const auto& [mode, key] : {std::pair{DisplayMode::Ega, 3}, std::pair{DisplayMode::Mono, 4}}) {
+        ctx.state.DisplayMode = mode;
+        ctx.screen.Locate(2, 2);
+        const auto cells = ctx.screen.Cells();
+        const auto palette = ctx.screen.Colours();
+        Press({F(key)});
+        EXPECT_EQ(ctx.state.DisplayMode, mode);
+        EXPECT_EQ(ctx.screen.Cells(), cells);
+        EXPECT_EQ(ctx.screen.Colours(), palette);
+        EXPECT_EQ(ctx.screen.CursorRow(), 2);
+    }
+}
+
+TEST_F(FunctionKeysTest, RefreshStatusShowsEveryIndicatorAndChangesNoSetting) {
+    ctx.state.SortFiles = false;
+    const ProgramState before = ctx.state;
+    Press({F(2), F(2)});
+    EXPECT_EQ(ctx.state.SoundPrompts, before.SoundPrompts);
+    EXPECT_EQ(ctx.state.PrintDate, before.PrintDate);
+    EXPECT_EQ(ctx.state.SortFiles, before.SortFiles);
+    EXPECT_EQ(ctx.state.DisplayMode, before.DisplayMode);
+    EXPECT_EQ(ctx.screen.RowText(23, 10, 19), "CGA Colors");
+    EXPECT_EQ(ctx.screen.RowText(24, 10, 18), "Sound Off");
+    EXPECT_EQ(ctx.screen.RowText(23, 65, 72), "Sort Off");
+    EXPECT_EQ(ctx.screen.RowText(24, 65, 72), "Date On ");
+}
+
+TEST_F(FunctionKeysTest, AttentionTunePlaysWithSoundOff) {
+    ASSERT_FALSE(ctx.state.SoundPrompts);
+    Press({F(8)});
+    std::vector<double> notes;
+    for (const auto& tone : tp.speaker.tones)
+        if (tone.hz > 0) notes.push_back(tone.hz);
+    ASSERT_EQ(notes.size(), 8u);
+    for (std::size_t i = 0; i < notes.size(); ++i) EXPECT_NEAR(notes[i], i % 2 == 0 ? 293.66 : 440.0, 0.01);
+}
+
+TEST_F(FunctionKeysTest, DisarmedKeysAndOtherKeysStay) {
+    ctx.functionKeys.Disarm(5);
+    Press({Ch('a'), F(5), Ch('b')});
+    EXPECT_FALSE(ctx.state.SoundPrompts);
+    ASSERT_EQ(ctx.pendingKeys.size(), 2u);
+    EXPECT_EQ(ctx.pendingKeys[0], Ch('a'));
+    EXPECT_EQ(ctx.pendingKeys[1], Ch('b'));
+}
+
+TEST_F(FunctionKeysTest, RestartAndExitUnwind) {
+    tp.keyboard.Press(F(9));
+    tp.keyboard.ReleaseNext();
+    try {
+        ServeEvents(ctx);
+        FAIL() << "F9 came back";
+    } catch (const Unwind& u) {
+        EXPECT_EQ(u.reason, Unwind::Reason::Restart);
+    }
+    EXPECT_FALSE(ctx.functionKeys.IsRunning(9));
+    tp.keyboard.Press(F(10));
+    tp.keyboard.ReleaseNext();
+    try {
+        ServeEvents(ctx);
+        FAIL() << "F10 came back";
+    } catch (const Unwind& u) {
+        EXPECT_EQ(u.reason, Unwind::Reason::ExitSequence);
+    }
+}
+
+// An action that waits for a key does not re-enter itself when its key is pressed again.
+int nestedRuns = 0;
+void WaitingAction(Context& ctx) {
+    ++nestedRuns;
+    ReadKey(ctx);
+}
+
+TEST_F(FunctionKeysTest, AnActionDoesNotReenterItself) {
+    nestedRuns = 0;
+    ctx.functionKeys.Arm(1, WaitingAction);
+    tp.keyboard.Press({F(1), F(1), Ch('x')});
+    tp.keyboard.ReleaseNext();
+    ServeEvents(ctx);
+    EXPECT_EQ(nestedRuns, 1);
+    EXPECT_TRUE(ctx.pendingKeys.empty());  // the action read the x
+}
+
+}  // namespace
+}  // namespace tabry

@@ -1,14 +1,172 @@
 #include "app/exit_sequence.h"
 
+#include <array>
+#include <cmath>
+#include <string>
+#include <string_view>
+
 #include "app/context.h"
+#include "app/timing.h"
+#include "entry/keyboard.h"
+#include "printing/banner.h"
+#include "printing/primitives.h"
+#include "screen/kit.h"
+#include "screen/window.h"
 
 namespace tabry {
 
-// Thin for now.
+namespace {
+
+// The wipe: the main window slides out to the right under a falling tone.
+constexpr int WipeTop = 3;
+constexpr int WipeBottom = 19;
+constexpr int WipeLeft = 9;
+constexpr int WipeRight = 73;
+constexpr int WipePasses = 66;
+constexpr double WipeBaseHz = 500;
+constexpr double WipeStepHz = 100;
+constexpr double WipeTicks = 0.125;
+
+constexpr int HintRow = 25;
+constexpr int HintCol = 31;
+constexpr int HintWidth = 28;
+
+constexpr int Yellow = 14;
+
+struct Placed {
+    int row;
+    int col;
+    std::string_view text;
+};
+constexpr std::array<Placed, 7> Credits = {{
+    {4, 14, "Tabry  -  labels for 5.25 in. floppy disks"},
+    {5, 14, "Title, notes, logo and the whole file list,"},
+    {6, 14, "printed on tractor-feed label stock."},
+    {7, 14, "Thank you for keeping your disks in order!"},
+    {16, 34, "Tabry Software, 525 Sector Lane"},
+    {17, 34, "Cluster Hill, FAT 12160"},
+    {19, 12, "ver.8F"},
+}};
+
+constexpr int PromptRow = 23;
+constexpr int PromptCol = 27;
+constexpr std::string_view PressAnyKey = " PRESS any key to go to DOS ";
+constexpr std::string_view TurnPrinterOn = " ** Turn Your Printer ON! ** ";
+constexpr double CycleSeconds = 0.25;
+struct RandomColour {
+    double span;
+    double base;
+};
+constexpr RandomColour CgaRandomColour{14, 1};
+constexpr RandomColour EgaRandomColour{48, 15};
+
+constexpr int ClosingTopHz = 5000;
+constexpr int ClosingStepHz = 125;
+constexpr double ClosingTicks = 0.02;
+
+constexpr int CurtainSteps = 13;
+constexpr int CurtainRow = 13;
+
+bool Mono(const Context& ctx) {
+    return ctx.state.DisplayMode == DisplayMode::Mono;
+}
+
+void Write(Screen& screen, int row, int col, std::string_view text) {
+    screen.Locate(row, col);
+    screen.Print(text);
+}
+
+void Wipe(Context& ctx) {
+    Screen& screen = ctx.screen;
+    if (Mono(ctx)) {
+        screen.Color(7, 0);
+    } else {
+        screen.Color(1, 3);
+    }
+    for (int k = WipePasses - 1; k >= 0; --k) {
+        for (int row = WipeTop; row <= WipeBottom; ++row) Write(screen, row, WipeLeft, " ");
+        RScroll(screen, WipeTop, WipeLeft, WipeBottom, WipeRight, 1);
+        ctx.Present();
+        if (ctx.state.SoundPrompts) Sound(ctx, k * WipeStepHz + WipeBaseHz, WipeTicks);
+    }
+}
+
+void ShowCredits(Context& ctx) {
+    if (Mono(ctx)) {
+        ctx.screen.Color(7, 0);
+    } else {
+        ctx.screen.Color(1, 3);
+    }
+    for (const Placed& line : Credits) Write(ctx.screen, line.row, line.col, line.text);
+}
+
+// Colour 14's random colour is span x r + base, rounded: a colour 1 to 15 on CGA, an EGA code
+// 15 to 63 on EGA. A monochrome screen keeps it.
+void CycleYellow(Context& ctx) {
+    const DisplayMode mode = ctx.state.DisplayMode;
+    if (mode == DisplayMode::Mono) return;
+    const RandomColour range = mode == DisplayMode::Ega ? EgaRandomColour : CgaRandomColour;
+    const double r = ctx.platform.speaker.Random();
+    ctx.screen.RemapColour(Yellow, static_cast<int>(std::lround(range.span * r + range.base)));
+}
+
+// Cycles colour 14 every quarter second until a key comes; the key is taken.
+void CycleUntilKey(Context& ctx) {
+    do {
+        CycleYellow(ctx);
+    } while (!WaitForKeyWaiting(ctx, CycleSeconds));
+    TakeKey(ctx);
+}
+
+void FallingTones(Context& ctx) {
+    if (!ctx.state.SoundPrompts) return;
+    for (int hz = ClosingTopHz; hz >= ClosingStepHz; hz -= ClosingStepHz)
+        Sound(ctx, hz, ClosingTicks);
+}
+
+// The upper half slides down and the lower half up, until the screen is closed on row 13.
+void Curtain(Context& ctx) {
+    Screen& screen = ctx.screen;
+    screen.Color(7, 0);
+    for (int step = 0; step < CurtainSteps; ++step) {
+        ScrollWindow(screen, 1, 1, CurtainRow, Screen::Cols, 256 + 1, 0);
+        ScrollWindow(screen, CurtainRow, 1, Screen::Rows, Screen::Cols, 1, 0);
+        ctx.Present();
+    }
+}
+
+}  // namespace
+
 void ExitSequence(Context& ctx) {
-    ctx.screen.Color(7, 0);
-    ctx.screen.Clear();
-    ctx.screen.ResetPalette();
+    Screen& screen = ctx.screen;
+    ctx.functionKeys.Disarm(1);
+    screen.ShowCursor(false);
+    Wipe(ctx);
+
+    screen.Color(7, 1);
+    Write(screen, HintRow, HintCol, std::string(HintWidth, ' '));
+    if (Mono(ctx)) screen.RemapColour(Yellow, 0);
+
+    ShowBanner(ctx);
+    ShowCredits(ctx);
+
+    FlushKeys(ctx);
+    screen.Color(0, 7);
+    Write(screen, PromptRow, PromptCol, PressAnyKey);
+    CycleUntilKey(ctx);
+
+    screen.Color(31, 0);
+    Write(screen, PromptRow, PromptCol, TurnPrinterOn);
+    // The printer may be off: the notice is on the screen while its time-out runs.
+    ctx.Present();
+    SendCode(ctx, Reset);
+    FallingTones(ctx);
+
+    Curtain(ctx);
+    screen.ResetPalette();
+    screen.Color(7, 0);
+    screen.Clear();
+    ctx.Present();
 }
 
 }  // namespace tabry

@@ -42,6 +42,7 @@ void ScriptedKeyboard::WaitForInput(double) {
 void RecordingSpeaker::Tone(double hz, double seconds) {
     tones.push_back({hz, seconds});
     clock_.now += seconds;
+    if (onTone) onTone();
 }
 
 double RecordingSpeaker::Random() {

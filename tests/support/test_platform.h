@@ -89,6 +89,7 @@ public:
     double Random() override;
     std::vector<struct Tone> tones;
     std::vector<double> randoms = {0.5};  // returned in turn, repeating the last
+    std::function<void()> onTone;         // runs after each tone is recorded
 
 private:
     VirtualClock& clock_;

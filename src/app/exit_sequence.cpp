@@ -33,6 +33,7 @@ constexpr int HintWidth = 28;
 
 constexpr int Yellow = 14;
 
+// The closing screen's texts: four credit lines, the postal address and the version tag.
 struct Placed {
     int row;
     int col;

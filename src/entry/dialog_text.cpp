@@ -1,0 +1,25 @@
+#include "entry/dialog_text.h"
+
+#include "app/context.h"
+
+namespace tabry {
+
+void PrintAt(Context& ctx, int row, int col, Colours colours, std::string_view text) {
+    ctx.screen.Color(colours.fg, colours.bg);
+    ctx.screen.Locate(row, col);
+    ctx.screen.Print(text);
+}
+
+void EnterFieldAt(Context& ctx, int row, int col) {
+    ctx.state.InputRow = row;
+    ctx.state.InputCol = col;
+    ctx.screen.Locate(row, col);
+}
+
+std::string PaddedTo(std::string_view text, std::size_t width) {
+    std::string padded(text);
+    if (padded.size() < width) padded.resize(width, ' ');
+    return padded;
+}
+
+}  // namespace tabry

@@ -1,5 +1,6 @@
 #include "printing/primitives.h"
 
+#include <cstdint>
 #include <string>
 
 #include "app/context.h"
@@ -7,22 +8,85 @@
 
 namespace tabry {
 
+namespace {
+
+constexpr std::string_view LineEnd = "\r\n";
+
+// ESC r and the colour byte, as one write; LQ printers only.
+void SelectColourFor(Context& ctx, std::uint8_t colour) {
+    if (ctx.state.PrinterModel != PrinterModel::Lq) return;
+    std::string bytes(ctx.tables.PrinterCodes[SelectColour]);
+    bytes.push_back(static_cast<char>(colour));
+    SendToPrinter(ctx, bytes);
+}
+
+// A control sequence followed by the line end, as one write.
+void SendCodeLine(Context& ctx, PrinterCode code) {
+    PrintLine(ctx, ctx.tables.PrinterCodes[code]);
+}
+
+}  // namespace
+
 void SendToPrinter(Context& ctx, std::string_view bytes) {
+    // A function key pressed during printing acts here; F9 and F10 unwind before the next
+    // byte goes out.
     ServeEvents(ctx);
     ctx.platform.printer.Write(bytes);
     ServeEvents(ctx);
 }
 
-void SendCode(Context& ctx, PrinterCode code) { SendToPrinter(ctx, ctx.tables.PrinterCodes[code]); }
+void SendCode(Context& ctx, PrinterCode code) {
+    SendToPrinter(ctx, ctx.tables.PrinterCodes[code]);
+}
 
-// Thin for now.
-void SetBodyMode(Context&) {}
-void SetHeaderMode(Context&) {}
-void BeginTitle(Context&) {}
-void EndTitle(Context&) {}
-void CancelScript(Context&) {}
-void PrintLine(Context& ctx, std::string_view text) { SendToPrinter(ctx, std::string(text) + "\r\n"); }
-void ResetPrinter(Context&) {}
-void AlignmentFeed(Context&) {}
+void SetBodyMode(Context& ctx) {
+    SendCode(ctx, CondensedOn);
+    SendCode(ctx, Spacing18);
+    SendCode(ctx, SubscriptOn);
+    SelectColourFor(ctx, ctx.state.PrintColours.Rest);
+}
+
+void SetHeaderMode(Context& ctx) {
+    SendCode(ctx, Spacing12);
+    SendCode(ctx, SubscriptOn);
+    SendCode(ctx, CondensedOn);
+    SelectColourFor(ctx, ctx.state.PrintColours.Logo);
+}
+
+void BeginTitle(Context& ctx) {
+    SendCode(ctx, CondensedOn);
+    SendCode(ctx, DoubleStrikeOn);
+    SendCode(ctx, DoubleWidthOn);
+    SelectColourFor(ctx, ctx.state.PrintColours.Title);
+}
+
+void EndTitle(Context& ctx) {
+    SendCode(ctx, DoubleWidthOff);
+    SelectColourFor(ctx, ctx.state.PrintColours.Rest);
+}
+
+void CancelScript(Context& ctx) {
+    SendCode(ctx, ScriptOff);
+}
+
+void PrintLine(Context& ctx, std::string_view text) {
+    std::string line(text);
+    line += LineEnd;
+    SendToPrinter(ctx, line);
+}
+
+void ResetPrinter(Context& ctx) {
+    SendCode(ctx, Reset);
+    SendCode(ctx, Spacing8th);
+    std::string pageLength(ctx.tables.PrinterCodes[SetPageLength]);
+    pageLength.push_back(static_cast<char>(ctx.state.PageLength));
+    SendToPrinter(ctx, pageLength);
+}
+
+void AlignmentFeed(Context& ctx) {
+    SendCodeLine(ctx, Spacing2);
+    ResetPrinter(ctx);
+    SendCodeLine(ctx, Spacing18);
+}
 
 }  // namespace tabry

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "printing/epson_codes.h"
+#include "printing/label_fixture.h"
+
+namespace tabry {
+namespace {
+
+using namespace test;
+
+std::string ContinuationLabel(int first, int last, std::string bodyMode = BODY_MODE) {
+    std::string label = CONTINUATION_FEED + bodyMode;
+    for (int k = first; k <= last; ++k) label += "LINE " + std::to_string(k) + CRLF;
+    return label + FF CRLF;
+}
+
+int Count(std::string_view text, std::string_view what) {
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string_view::npos;
+         at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+TEST_F(LabelFixture, HundredFilesOnSmallNotesAndFilesLabelTakeTwoContinuationLabels) {
+    ChooseLabel(PrinterModel::Fx, 2, 4);
+    FillFileLines(100);
+    ctx.state.ContinuationLabels = true;
+    PrintRun(ctx);
+    std::string label;
+    for (int k = 1; k <= 8; ++k) label += "LINE " + std::to_string(k) + CRLF;
+    label += SCRIPT_OFF FF CRLF;
+    EXPECT_TRUE(
+        EndsWith(tp.printer.bytes, label + ContinuationLabel(9, 24) + ContinuationLabel(25, 40)));
+    EXPECT_EQ(Count(tp.printer.bytes, ESC "3\x08"), 2);
+}
+
+TEST_F(LabelFixture, NoMoreThanFiveContinuationLabelsFollowALabel) {
+    ChooseLabel(PrinterModel::Fx, 2, 4);
+    FillFileLines(750);
+    ctx.state.ContinuationLabels = true;
+    ctx.state.LabelsRequested = 2;
+    PrintRun(ctx);
+    EXPECT_EQ(Count(tp.printer.bytes, ESC "3\x08"), 10);
+    EXPECT_TRUE(EndsWith(tp.printer.bytes, ContinuationLabel(73, 88)));
+    EXPECT_EQ(Count(tp.printer.bytes, "LINE 89" CRLF), 0);
+}
+
+TEST_F(LabelFixture, ContinuationRowsFollowModelAndSize) {
+    struct Case {
+        PrinterModel model;
+        int size;
+        int type;
+        int first;  // first and last line of the continuation label
+        int last;
+    };
+    const Case cases[] = {
+        {PrinterModel::Fx, 1, 5, 8, 17},
+        {PrinterModel::Fx, 4, 5, 14, 29},
+        {PrinterModel::Lq, 1, 5, 6, 13},
+        {PrinterModel::Lq, 3, 3, 6, 18},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "size " << c.size << " first " << c.first);
+        tp.printer.bytes.clear();
+        ctx.state.LabelsPrinted = 0;
+        ChooseLabel(c.model, c.size, c.type);
+        FillFileLines(c.last * FilesPerRow(c.size));
+        ctx.state.ContinuationLabels = true;
+        PrintRun(ctx);
+        const std::string lastOnLabel = "LINE " + std::to_string(c.first - 1) + CRLF;
+        const std::string bodyMode =
+            c.model == PrinterModel::Lq ? std::string(BODY_MODE ESC "r") + '\0' : BODY_MODE;
+        EXPECT_TRUE(EndsWith(tp.printer.bytes, lastOnLabel + SCRIPT_OFF FF CRLF +
+                                                   ContinuationLabel(c.first, c.last, bodyMode)));
+    }
+}
+
+TEST_F(LabelFixture, WithoutContinuationLabelsTheLabelEndsTheRun) {
+    ChooseLabel(PrinterModel::Fx, 2, 4);
+    FillFileLines(100);
+    PrintRun(ctx);
+    EXPECT_TRUE(EndsWith(tp.printer.bytes, "LINE 8" CRLF SCRIPT_OFF FF CRLF));
+}
+
+}  // namespace
+}  // namespace tabry

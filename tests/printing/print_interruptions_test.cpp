@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include "printing/epson_codes.h"
+#include "printing/label_fixture.h"
+
+namespace tabry {
+namespace {
+
+using namespace test;
+
+constexpr std::string_view Terminated = " Printing Operation Terminated ";
+
+class Interruptions : public LabelFixture {
+  protected:
+    Interruptions() { ctx.state.LabelsRequested = 2; }
+
+    // The bytes of the whole run when nothing interrupts it.
+    std::string UninterruptedRun() {
+        TestPlatform other;
+        Context copy(other.platform);
+        LoadTables(copy.tables);
+        copy.state = ctx.state;
+        copy.catalogue = ctx.catalogue;
+        copy.logoLines = ctx.logoLines;
+        PrintRun(copy);
+        return other.printer.bytes;
+    }
+
+    void ExpectTerminatedMessage() {
+        EXPECT_EQ(ctx.screen.RowText(18, 26, 56), Terminated);
+        EXPECT_EQ(ctx.screen.At(18, 26).attr, MakeAttr(14, 4));
+        EXPECT_EQ(ctx.screen.At(18, 56).attr, MakeAttr(14, 4));
+        EXPECT_FALSE(ctx.functionKeys.IsArmed(1));
+        EXPECT_DOUBLE_EQ(tp.clock.slept, 2.0);
+    }
+};
+
+TEST_F(Interruptions, EscDuringALabelEndsTheRunBeforeItsFormFeed) {
+    const std::string full = UninterruptedRun();
+    tp.keyboard.Press(Esc);
+    ReleaseKeysWhenPrinted("LIB001");
+
+    EXPECT_EQ(PrintRun(ctx), EntryResult::Escape);
+
+    const std::string firstLabel = full.substr(0, full.find(FF CRLF));
+    EXPECT_EQ(tp.printer.bytes, firstLabel);
+    EXPECT_TRUE(EndsWith(tp.printer.bytes, "README.DOC" CRLF SCRIPT_OFF));
+    EXPECT_EQ(ctx.state.LabelsPrinted, 1);
+    ExpectTerminatedMessage();
+    EXPECT_TRUE(tp.speaker.tones.empty());
+}
+
+TEST_F(Interruptions, EscDuringAContinuationLabelEndsTheRunAfterTheLastOne) {
+    ChooseLabel(PrinterModel::Fx, 2, 4);
+    FillFileLines(100);
+    ctx.state.ContinuationLabels = true;
+    ctx.state.SoundPrompts = true;
+    tp.keyboard.Press(Esc);
+    ReleaseKeysWhenPrinted("LINE 10" CRLF);
+
+    EXPECT_EQ(PrintRun(ctx), EntryResult::Escape);
+
+    EXPECT_TRUE(EndsWith(tp.printer.bytes, "LINE 40" CRLF FF CRLF));
+    EXPECT_EQ(tp.printer.bytes.find("LIB001 * "), std::string::npos);
+    ExpectTerminatedMessage();
+    EXPECT_FALSE(tp.speaker.tones.empty());
+}
+
+TEST_F(Interruptions, OtherKeysAreDroppedOnePerCheck) {
+    const std::string full = UninterruptedRun();
+    // Both keys wait at the check before the form feed: it drops the "x"; the check after
+    // the label finds the Esc.
+    tp.keyboard.Press({Ch('x'), Esc});
+    ReleaseKeysWhenPrinted("LIB001");
+
+    EXPECT_EQ(PrintRun(ctx), EntryResult::Escape);
+
+    EXPECT_EQ(tp.printer.bytes, full.substr(0, full.find(FF CRLF) + 3));
+}
+
+TEST_F(Interruptions, AKeyOtherThanEscLetsTheRunFinish) {
+    const std::string full = UninterruptedRun();
+    tp.keyboard.Press(Ch(' '));
+    ReleaseKeysWhenPrinted("LIB001");
+    EXPECT_EQ(PrintRun(ctx), EntryResult::Forward);
+    EXPECT_EQ(tp.printer.bytes, full);
+    EXPECT_NE(ctx.screen.RowText(18, 26, 56), Terminated);
+}
+
+TEST_F(Interruptions, RestartAndExitStopThePrinterAtOnce) {
+    const std::string full = UninterruptedRun();
+    struct Case {
+        int key;
+        Unwind::Reason reason;
+    };
+    for (const Case c :
+         {Case{9, Unwind::Reason::Restart}, Case{10, Unwind::Reason::ExitSequence}}) {
+        SCOPED_TRACE(c.key);
+        tp.printer.bytes.clear();
+        ctx.state.LabelsPrinted = 0;
+        ctx.state.LabelTitle = "WORK DISK           LIB001 M ";
+        tp.keyboard.Press(F(c.key));
+        ReleaseKeysWhenPrinted("LOGO 12");
+        try {
+            PrintRun(ctx);
+            ADD_FAILURE() << "the run did not unwind";
+        } catch (const Unwind& unwind) {
+            EXPECT_EQ(unwind.reason, c.reason);
+        }
+        EXPECT_TRUE(EndsWith(tp.printer.bytes, "LOGO 12" CRLF));
+        EXPECT_EQ(tp.printer.bytes, full.substr(0, tp.printer.bytes.size()));
+    }
+}
+
+TEST_F(Interruptions, ARefusingPrinterLetsTheRunFinishSilently) {
+    const auto before = ctx.screen.Cells();
+    tp.printer.refuse = true;
+    EXPECT_EQ(PrintRun(ctx), EntryResult::Forward);
+    EXPECT_EQ(ctx.state.LabelsPrinted, 2);
+    EXPECT_GT(tp.printer.writes, 60u);
+    EXPECT_TRUE(tp.printer.bytes.empty());
+    EXPECT_EQ(ctx.screen.Cells(), before);
+}
+
+}  // namespace
+}  // namespace tabry

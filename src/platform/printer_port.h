@@ -1,0 +1,88 @@
+#pragma once
+// The printer port: where the bytes for LPT1 go. TABRY_LPT1 names a device, a regular file or
+// "|command"; unset, the first of /dev/lp0 and /dev/usb/lp0 that exists, else the file
+// tabry-lpt1.prn in the current directory. A refused write stops at the refused byte and is
+// never reported; no write waits longer than the port's time-out.
+
+#include <sys/types.h>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+
+namespace tabry {
+
+inline constexpr std::chrono::milliseconds PortTimeout{10'000};
+inline constexpr std::string_view PrinterVariable = "TABRY_LPT1";
+inline constexpr std::string_view FallbackPrinterFile = "tabry-lpt1.prn";
+
+// A regular file, created or emptied when the port first opens it (once per port, so a
+// program restart does not empty it again), then appended to.
+class FilePrinterPort : public PrinterPort {
+  public:
+    explicit FilePrinterPort(std::string path);
+    ~FilePrinterPort() override;
+    FilePrinterPort(const FilePrinterPort&) = delete;
+    FilePrinterPort& operator=(const FilePrinterPort&) = delete;
+    std::size_t Write(std::string_view bytes) override;
+
+  private:
+    void Open();
+    std::string path_;
+    int fd_ = -1;
+};
+
+// A character device or a named pipe, opened without blocking. One that cannot be opened (a
+// printer switched off, a pipe without a reader) is tried again at the next write; each write
+// must complete within the time-out.
+class DevicePrinterPort : public PrinterPort {
+  public:
+    DevicePrinterPort(std::string path, std::chrono::milliseconds timeout = PortTimeout);
+    ~DevicePrinterPort() override;
+    DevicePrinterPort(const DevicePrinterPort&) = delete;
+    DevicePrinterPort& operator=(const DevicePrinterPort&) = delete;
+    std::size_t Write(std::string_view bytes) override;
+
+  private:
+    void Open();
+    void Close();
+    std::string path_;
+    std::chrono::milliseconds timeout_;
+    int fd_ = -1;
+};
+
+// The bytes piped to `/bin/sh -c command`, whose output goes to /dev/null. The command runs
+// from the moment the port opens; destroying the port closes the pipe and waits for the
+// command to finish, at most the time-out (a command still running then is left to finish on
+// its own).
+class CommandPrinterPort : public PrinterPort {
+  public:
+    CommandPrinterPort(const std::string& command, std::chrono::milliseconds timeout = PortTimeout);
+    ~CommandPrinterPort() override;
+    CommandPrinterPort(const CommandPrinterPort&) = delete;
+    CommandPrinterPort& operator=(const CommandPrinterPort&) = delete;
+    std::size_t Write(std::string_view bytes) override;
+
+  private:
+    std::chrono::milliseconds timeout_;
+    int fd_ = -1;
+    pid_t child_ = -1;
+};
+
+// What a TABRY_LPT1 value (null when unset) names; `exists` tells whether a path exists. An
+// empty value counts as unset.
+std::string ResolvePrinterSetting(const char* setting,
+                                  const std::function<bool(const std::string&)>& exists);
+
+// The port for a resolved setting: "|command", else a path that is a device unless it is a
+// regular file or does not exist yet.
+std::unique_ptr<PrinterPort> OpenPrinterPort(const std::string& setting,
+                                             std::chrono::milliseconds timeout = PortTimeout);
+
+// The port the environment asks for; opened once at program start and kept across restarts.
+std::unique_ptr<PrinterPort> OpenPrinterPort();
+
+}  // namespace tabry

@@ -122,6 +122,37 @@ TEST_F(HelpScreensTest, HelpLeavesNoTraceAndDiscardsTheKeysTypedMeanwhile) {
     EXPECT_EQ(ctx.screen.Bg(), 3);
 }
 
+// F1 in the real title dialog, reached through the menus.
+TEST(HelpInTheProgram, F1AtTheTitleShowsTheTitlePageAndGoesBackToTheField) {
+    for (const bool closeHelp : {false, true}) {
+        TestPlatform tp;
+        tp.disk.AddFile('A', "README.TXT", "hello");
+        tp.keyboard.Press(Enter);  // size 1
+        tp.keyboard.Press(Enter);  // drive A
+        tp.keyboard.Press(Enter);  // logo, notes and files
+        tp.keyboard.Press(F(1));
+        if (closeHelp) tp.keyboard.Press({Ch('x'), Ch('y')});
+        Context* current = nullptr;
+        bool checked = false;
+        tp.keyboard.onExhausted = [&] {
+            const Context& ctx = *current;
+            checked = true;
+            if (!closeHelp) {
+                EXPECT_EQ(ctx.screen.RowText(6, 17, 64),
+                          "The starting title is the Disk Volume Label from");
+                return;
+            }
+            EXPECT_TRUE(SameCells(ctx.screen, ctx.HelpSnapshot));
+            EXPECT_EQ(ctx.screen.CursorRow(), ctx.state.InputRow);
+            EXPECT_EQ(ctx.screen.CursorCol(), ctx.state.InputCol);
+            EXPECT_TRUE(ctx.screen.CursorVisible());
+            EXPECT_TRUE(ctx.pendingKeys.empty());
+        };
+        EXPECT_THROW(RunProgram(tp.platform, [&](Context& ctx) { current = &ctx; }), ScriptEnded);
+        EXPECT_TRUE(checked);
+    }
+}
+
 // ---- Information screen ----
 
 class InformationTest : public HelpScreensTest {

@@ -94,15 +94,22 @@ TEST(MainLoop, RestartDropsTheStateAndAppliesThePresetsAgain) {
 }
 
 TEST(MainLoop, EscapeInTheDriveMenuChangesThePaperFeedForTheRun) {
+    {
+        // Back in the size menu: the old box's top lines are blanked before it draws again.
+        TestPlatform tp;
+        tp.keyboard.Press(Enter);   // size 1
+        tp.keyboard.Press(Esc);     // leave the drive menu
+        RunUntilScriptEnds(tp, [&](Context& ctx) {
+            EXPECT_EQ(ctx.state.DriveMenuEscaped, 1);
+            EXPECT_EQ(ctx.screen.RowText(4, 12, 34), std::string(23, ' '));
+            EXPECT_EQ(ctx.screen.At(4, 12).attr, 0x30);
+        });
+    }
     TestPlatform tp;
     tp.keyboard.Press(Enter);   // size 1
     tp.keyboard.Press(Esc);     // leave the drive menu
     tp.keyboard.Press(Enter);   // size 1 again
-    RunUntilScriptEnds(tp, [&](Context& ctx) {
-        EXPECT_EQ(ctx.state.DriveMenuEscaped, 1);
-        EXPECT_EQ(ctx.screen.RowText(4, 12, 34), std::string(23, ' '));
-        EXPECT_EQ(ctx.screen.At(4, 12).attr, 0x30);
-    });
+    RunUntilScriptEnds(tp, [&](Context& ctx) { EXPECT_EQ(ctx.state.DriveMenuEscaped, 1); });
     const std::string& bytes = tp.printer.bytes;
     const std::string first = "\x1B" "3\x0C\r\n";
     const std::string again = "\x1B" "3\x02\r\n";

@@ -1,0 +1,11 @@
+#pragma once
+// The main window: its shadow, the cyan panel and the emblem, as the program starts with it.
+
+namespace tabry {
+
+struct Context;
+
+// Paints the window over what is shown (characters stay) and writes the emblem.
+void DrawMainWindow(Context& ctx);
+
+}  // namespace tabry

@@ -1,0 +1,96 @@
+#include <array>
+#include <string>
+
+#include "app/context.h"
+#include "entry/keyboard.h"
+#include "screen/cursor_menu.h"
+#include "screen/menu_drawing.h"
+#include "screen/selection_menus.h"
+#include "screen/window.h"
+
+namespace tabry {
+
+namespace {
+
+constexpr Heading DriveHeading = {"  Use CURSOR & ENTER   ", "    Keys to Select     ",
+                                  "    Desired  Drive     "};
+constexpr std::string_view F10Hint = "Press F10 to Quit";
+
+// The menu frame: rows 8 to 13, columns 33 to 55.
+constexpr int BoxRow = 8;
+constexpr int BoxCol = 33;
+constexpr int MenuWidth = 21;
+constexpr int BoxWidth = MenuWidth + 2;
+constexpr int BoxHeight = 6;
+
+struct Shift {
+    enum class Way { Left, Right } way;
+    int top, left, bottom, right, n;
+};
+using enum Shift::Way;
+// After the choice, once the box has risen three rows: the headings vanish and the box, with
+// its shadow, shrinks to columns 27 to 41, losing the items' first word. In this order.
+constexpr std::array<Shift, 5> Shrink = {{
+    {Left, 4, 33, 14, 71, 2},
+    {Left, 4, 31, 14, 71, 4},
+    {Left, 4, 37, 14, 71, 8},
+    {Left, 11, 23, 11, 37, 2},
+    {Right, 11, 25, 11, 45, 2},
+}};
+
+void DrawHeadingAndFrame(Context& ctx) {
+    Screen& screen = ctx.screen;
+    if (ctx.state.DisplayMode != DisplayMode::Mono) {
+        PaintBox(screen, 6, 31, 10, 51, 0);
+        PaintBox(screen, 11, 29, 14, 51, 0);
+    }
+    PromptBeep(ctx);
+    screen.ShowCursor(false);
+    WriteHeading(ctx, 5, 33, DriveHeading);
+    WriteHint(screen, F10Hint);
+    SelectMenuColours(ctx);
+    ScrollWindow(screen, BoxRow, BoxCol, BoxRow + BoxHeight - 1, BoxCol + BoxWidth - 1, BoxHeight,
+                 0x70);
+    DrawBox(ctx, BoxRow, BoxCol, BoxWidth, BoxHeight);
+}
+
+// The preset drive, 1 for A and 2 for B, or 0 when there is none.
+int PresetDriveChoice(const std::string& preset) {
+    if (preset == "A" || preset == "a") return 1;
+    if (preset == "B" || preset == "b") return 2;
+    return 0;
+}
+
+void ShrinkChosenBox(Context& ctx) {
+    Screen& screen = ctx.screen;
+    const int choice = ctx.state.DriveChoice;
+    screen.Color(7, 4);
+    screen.Locate(BoxRow + choice, BoxCol + 1);
+    screen.Print(std::string(ctx.tables.DriveItems[choice]) + ' ');
+    ScrollWindow(screen, 5, 31, 14, 71, 3, 0x30);
+    for (const Shift& s : Shrink) {
+        if (s.way == Left) {
+            LScroll(screen, s.top, s.left, s.bottom, s.right, s.n);
+        } else {
+            RScroll(screen, s.top, s.left, s.bottom, s.right, s.n);
+        }
+    }
+}
+
+}  // namespace
+
+void DriveMenu(Context& ctx) {
+    ProgramState& s = ctx.state;
+    DrawHeadingAndFrame(ctx);
+    s.DriveChoice = PresetDriveChoice(s.PresetDrive);
+    if (s.DriveChoice == 0) {
+        ctx.screen.Locate(BoxRow, BoxCol);
+        s.DriveChoice = CursorMenu(ctx, MenuItems(ctx.tables.DriveItems), MenuWidth);
+        // Esc: the preset, if any, waits for the next time.
+        if (s.DriveChoice == 0) return;
+    }
+    s.PresetDrive.clear();
+    ShrinkChosenBox(ctx);
+}
+
+}  // namespace tabry

@@ -1,0 +1,107 @@
+#include <array>
+#include <string>
+
+#include "app/context.h"
+#include "app/events.h"
+#include "app/timing.h"
+#include "entry/keyboard.h"
+#include "printing/printer_tables.h"
+#include "screen/cursor_menu.h"
+#include "screen/menu_drawing.h"
+#include "screen/selection_menus.h"
+#include "screen/window.h"
+
+namespace tabry {
+
+namespace {
+
+constexpr std::string_view ProgramTitle =
+    "Tabry  - Labels for 5.25 in. disks on dot-matrix printers";
+constexpr int TitleRow = 18;
+constexpr int TitleCol = 13;
+constexpr Heading SizeHeading = {" Use CURSOR & ENTER ", "   Keys to Select   ",
+                                 "   Desired  Label   "};
+constexpr std::string_view EscHint = "Press Esc to Quit";
+constexpr std::string_view EscapePressed = "   Escape was pressed    ";
+constexpr double EscapePause = 0.5;
+
+// The menu frame: rows 8 to 13, columns 15 to 34, with its shadow below and to the left.
+constexpr int BoxRow = 8;
+constexpr int BoxCol = 15;
+constexpr int MenuWidth = 18;
+constexpr int BoxWidth = MenuWidth + 2;
+constexpr int BoxHeight = 6;
+
+struct Scroll {
+    int top, left, bottom, right, lines, attr;
+};
+// After the choice: the box and its highlighted item move up four rows and the emblem of
+// the main window is wiped, in this order.
+constexpr std::array<Scroll, 3> MoveAway = {{
+    {4, 11, 14, 41, 4, 0x30},
+    {4, 36, 14, 41, 4, 0x30},
+    {6, 42, 17, 71, 11, 0x30},
+}};
+
+void DrawTitleAndHeading(Context& ctx) {
+    Screen& screen = ctx.screen;
+    PaintBox(screen, 6, 13, 14, 32, 0);
+    screen.ShowCursor(false);
+    if (ctx.state.DisplayMode == DisplayMode::Mono) {
+        screen.Color(7, 0);
+    } else {
+        screen.Color(0, 3);
+    }
+    WriteAt(screen, TitleRow, TitleCol, ProgramTitle);
+    WriteHeading(ctx, 5, 15, SizeHeading);
+    WriteHint(screen, EscHint);
+}
+
+// A preset size shows only the empty frame; otherwise the user chooses (0 after Esc).
+int ChooseSize(Context& ctx) {
+    ProgramState& s = ctx.state;
+    if (s.PresetSize >= 1 && s.PresetSize <= 4) {
+        ScrollWindow(ctx.screen, BoxRow, BoxCol, BoxRow + BoxHeight - 1, BoxCol + BoxWidth - 1,
+                     BoxHeight, 0x70);
+        DrawBox(ctx, BoxRow, BoxCol, BoxWidth, BoxHeight);
+        return s.PresetSize;
+    }
+    ctx.screen.Locate(BoxRow, BoxCol);
+    return CursorMenu(ctx, MenuItems(ctx.tables.SizeNames), MenuWidth);
+}
+
+[[noreturn]] void EscapeFromSizeMenu(Context& ctx) {
+    ctx.screen.Color(8, 7);
+    WriteAt(ctx.screen, 23, 27, EscapePressed);
+    Pause(ctx, EscapePause);
+    throw Unwind{Unwind::Reason::ExitSequence};
+}
+
+void MoveChosenBoxAway(Context& ctx) {
+    Screen& screen = ctx.screen;
+    const int size = ctx.state.LabelSize;
+    screen.Color(7, 4);
+    WriteAt(screen, BoxRow + size, BoxCol + 1, std::string(ctx.tables.SizeNames[size]) + ' ');
+    for (const Scroll& w : MoveAway)
+        ScrollWindow(screen, w.top, w.left, w.bottom, w.right, w.lines, w.attr);
+    // The shadow drops from one row below the box's top line, as a shadow does.
+    screen.Color(0, 3);
+    WriteAt(screen, 4, 13, "  ");
+}
+
+}  // namespace
+
+void SizeMenu(Context& ctx) {
+    ProgramState& s = ctx.state;
+    PromptBeep(ctx);
+    DrawTitleAndHeading(ctx);
+    SelectMenuColours(ctx);
+    s.LabelSize = ChooseSize(ctx);
+    s.PresetSize = 0;
+    if (s.LabelSize == 0) EscapeFromSizeMenu(ctx);
+    MoveChosenBoxAway(ctx);
+    // Size 3 keeps the width that the size step set.
+    if (s.LabelSize != 3) s.LabelWidth = LabelWidthOf(s.LabelSize);
+}
+
+}  // namespace tabry

@@ -1,0 +1,37 @@
+#include "app/context.h"
+#include "entry/keyboard.h"
+#include "screen/cursor_menu.h"
+#include "screen/menu_drawing.h"
+#include "screen/selection_menus.h"
+
+namespace tabry {
+
+namespace {
+
+constexpr Heading TypeHeading = {"   Use CURSOR & ENTER    ", "     Keys to Select      ",
+                                 "  Type of Label Desired  "};
+// The menu frame: rows 7 to 15, columns 45 to 69.
+constexpr int BoxRow = 7;
+constexpr int BoxCol = 45;
+constexpr int MenuWidth = 23;
+
+}  // namespace
+
+void TypeMenu(Context& ctx) {
+    ProgramState& s = ctx.state;
+    PromptBeep(ctx);
+    PaintBox(ctx.screen, 5, 43, 16, 67, 0);
+    ctx.screen.ShowCursor(false);
+    WriteHeading(ctx, 4, 45, TypeHeading);
+    ctx.screen.Locate(BoxRow, BoxCol);
+    SetMenuFieldColours(ctx);
+    // A preset type is taken without showing the menu, on the first pass only.
+    if (s.PresetLabelType > 0) {
+        s.LabelType = s.PresetLabelType;
+        s.PresetLabelType = 0;
+        return;
+    }
+    s.LabelType = CursorMenu(ctx, MenuItems(ctx.tables.TypeItems), MenuWidth);
+}
+
+}  // namespace tabry

@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "app/context.h"
+#include "app/program.h"
+#include "support/test_platform.h"
+
+namespace tabry {
+namespace {
+
+using namespace test;
+
+TEST(SetupsFlow, SpecialSetupsFromTheDriveMenuComeBackToItWithTheNewRulesAndColours) {
+    TestPlatform tp;
+    tp.system.tail = "/Q";                          // an LQ printer, so the colours are asked too
+    for (const Key key : {Enter,                    // size 1
+                          Down, Down, Down, Enter,  // Special Setups
+                          Ch('n'),                  // no box-drawing characters
+                          Down, Enter,              // red logo
+                          Down, Down, Enter,        // blue title
+                          End, Enter,               // green rest
+                          Ch('y')})                 // confirmed
+        tp.keyboard.Press(key);
+    bool checked = false;
+    Context* current = nullptr;
+    tp.keyboard.onExhausted = [&] {
+        checked = true;
+        const Context& ctx = *current;
+        EXPECT_EQ(ctx.state.HorizontalRule, '-');
+        EXPECT_EQ(ctx.state.VerticalRule, '|');
+        EXPECT_EQ(ctx.state.PrintColours.Logo, 1);
+        EXPECT_EQ(ctx.state.PrintColours.Title, 2);
+        EXPECT_EQ(ctx.state.PrintColours.Rest, 6);
+        // The drive menu waits again, its bar on the first drive; the setup's panel is gone.
+        EXPECT_EQ(ctx.screen.RowText(9, 34, 53), std::string(ctx.tables.DriveItems[1]));
+        EXPECT_EQ(ctx.screen.RowText(12, 34, 53), std::string(ctx.tables.DriveItems[4]));
+        EXPECT_EQ(ctx.screen.At(9, 34).attr, MakeAttr(7, 8));
+        EXPECT_EQ(ctx.screen.At(16, 16).attr, 0x30);
+    };
+    EXPECT_THROW(RunProgram(tp.platform, [&](Context& ctx) { current = &ctx; }), ScriptEnded);
+    EXPECT_TRUE(checked);
+}
+
+}  // namespace
+}  // namespace tabry

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "app/context.h"
+#include "app/function_keys.h"
+#include "app/program.h"
+#include "printing/epson_codes.h"
+#include "support/test_platform.h"
+
+namespace tabry {
+namespace {
+
+using namespace test;
+
+const std::string Title = "MYDISK            ";
+const std::string Code = "LIB01 ";
+
+// Runs the program until its script ends, calling `check` on the live state there.
+void RunUntilScriptEnds(TestPlatform& tp, const std::function<void(Context&)>& check) {
+    Context* current = nullptr;
+    tp.keyboard.onExhausted = [&] { check(*current); };
+    EXPECT_THROW(RunProgram(tp.platform, [&](Context& ctx) { current = &ctx; }), ScriptEnded);
+}
+
+// A labelled disk in drive A, size 2 and logo + notes + files preset, and the keys that take
+// the program to the readiness prompt: the volume label as title, code LIB01, a first note,
+// two labels with a master label.
+void ScriptUpToTheReadinessPrompt(TestPlatform& tp) {
+    tp.system.tail = "/F2AN1";
+    tp.disk.AddDrive('A').label = "MYDISK     ";
+    tp.disk.AddFile('A', "README.TXT", "hello");
+    ScriptedKeyboard& keys = tp.keyboard;
+    keys.Press(Enter).Press(Ch('y'));                               // the title as it stands
+    keys.Press(Ch('y')).Type("LIB01").Press(Enter).Press(Ch('y'));  // a library code
+    keys.Type("Note one").Press(Enter).Press(Enter).Press(Enter);   // three note lines
+    keys.Press(Ch('2')).Press(Enter).Press(Ch('y'));                // two labels, a master
+}
+
+TEST(CountFlow, MoreLabelsForTheSameDiskStartsTheCountAgain) {
+    TestPlatform tp;
+    ScriptUpToTheReadinessPrompt(tp);
+    tp.keyboard.Press(Ch(' '));  // the labels are lined up
+    tp.keyboard.Press(Ch('y'));  // more labels for this disk
+    RunUntilScriptEnds(tp, [](Context& ctx) {
+        const ProgramState& s = ctx.state;
+        EXPECT_EQ(s.LabelsPrinted, 0);
+        EXPECT_EQ(s.LabelsRequested, 2);
+        EXPECT_EQ(s.SavedTitle, Title);
+        EXPECT_EQ(s.LabelTitle.substr(0, 18), Title);
+        EXPECT_EQ(s.LibraryCode, Code);
+        EXPECT_EQ(ctx.catalogue.NoteLines[1], "Note one");
+        EXPECT_EQ(s.HelpPage, 4);
+        EXPECT_TRUE(ctx.functionKeys.IsArmed(1));
+        // The count field offers the last count, overwritten in place.
+        EXPECT_EQ(s.InputRow, 10);
+        EXPECT_EQ(s.InputCol, 62);
+        EXPECT_EQ(ctx.screen.RowText(10, 17, 63),
+                  "How many labels do you want to print? (1-99)  2");
+        EXPECT_EQ(ctx.screen.CursorCol(), 63);
+        EXPECT_EQ(ctx.screen.RowText(16, 17, 69), std::string(53, ' '))
+            << "the closing question went with the panel";
+    });
+    // The first label is the master's, the second a copy.
+    const std::string& bytes = tp.printer.bytes;
+    const std::string masterLine = TITLE_ON + Title + "  " + Code + " M " + DC4;
+    const std::string copyLine = TITLE_ON + Title + "  " + Code + " * " + DC4;
+    const std::size_t master = bytes.find(masterLine);
+    ASSERT_NE(master, std::string::npos);
+    EXPECT_EQ(bytes.find(masterLine, master + 1), std::string::npos);
+    const std::size_t copy = bytes.find(copyLine);
+    ASSERT_NE(copy, std::string::npos);
+    EXPECT_GT(copy, master);
+    EXPECT_LT(bytes.find(ESC "8"), master);
+}
+
+TEST(CountFlow, EscapeAtTheReadinessPromptGoesBackToTheCount) {
+    TestPlatform tp;
+    ScriptUpToTheReadinessPrompt(tp);
+    tp.keyboard.Press(Esc);
+    tp.keyboard.Press(F(8));  // no longer the tune, nor the feed
+    tp.keyboard.Press(F(6));  // the date toggle is back
+    RunUntilScriptEnds(tp, [&](Context& ctx) {
+        const ProgramState& s = ctx.state;
+        EXPECT_EQ(s.LabelTitle, Title) << "the marked title line is dropped";
+        EXPECT_EQ(s.TitleMarked, 2);
+        EXPECT_FALSE(s.PrintDate);
+        EXPECT_FALSE(ctx.functionKeys.IsArmed(8));
+        EXPECT_EQ(s.InputRow, 10);
+        EXPECT_EQ(s.InputCol, 62);
+        EXPECT_TRUE(tp.speaker.tones.empty());
+        EXPECT_EQ(ctx.screen.RowText(17, 25, 54), std::string(30, ' '));
+    });
+    const std::string& bytes = tp.printer.bytes;
+    ASSERT_GE(bytes.size(), 2u);
+    EXPECT_EQ(bytes.substr(bytes.size() - 2), ESC "8") << "nothing went out after the prompt";
+}
+
+}  // namespace
+}  // namespace tabry

@@ -1,6 +1,7 @@
 #include "printing/label_count.h"
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <string_view>
 

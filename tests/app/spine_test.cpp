@@ -118,6 +118,48 @@ TEST(MainLoop, EscapeInTheDriveMenuChangesThePaperFeedForTheRun) {
     EXPECT_EQ(bytes.substr(bytes.size() - again.size()), again);
 }
 
+TEST(MainLoop, SortToggleEndsOnceADriveIsChosen) {
+    TestPlatform tp;
+    tp.disk.AddFile('A', "README.TXT", "hello");
+    tp.keyboard.Press(Enter);          // size 1
+    tp.keyboard.Press(Enter);          // drive A: the disk is read
+    tp.keyboard.Press({F(7), F(2)});   // at the type menu
+    RunUntilScriptEnds(tp, [&](Context& ctx) {
+        EXPECT_TRUE(ctx.state.SortFiles);
+        EXPECT_FALSE(ctx.functionKeys.IsArmed(7));
+        EXPECT_EQ(ctx.screen.RowText(23, 65, 72), "Sort On ");
+    });
+}
+
+TEST(MainLoop, TypeStepLooksUpTheCapacityAndTheVolumeLabel) {
+    struct Case {
+        const char* tail;
+        const char* label;
+        int logoSpan, notes, fileRows, maxFiles;
+        const char* title;
+    } cases[] = {
+        {"/ 2A 1", "WORK DISK  ", 7, 3, 3, 12, "WORK DISK   "},
+        {"/Q4A 5", nullptr, 0, 0, 10, 50, "<- Unnamed Disk ->"},
+        {"/ 1A 1", "X          ", 6, 2, 0, 0, "X           "},
+    };
+    for (const Case& c : cases) {
+        TestPlatform tp;
+        tp.system.tail = c.tail;
+        tp.disk.AddFile('A', "README.TXT", "hello");
+        tp.disk.AddDrive('A').label = c.label ? std::optional<std::string>(c.label) : std::nullopt;
+        RunUntilScriptEnds(tp, [&](Context& ctx) {
+            SCOPED_TRACE(c.tail);
+            const ProgramState& s = ctx.state;
+            EXPECT_EQ(s.LogoSpan, c.logoSpan);
+            EXPECT_EQ(s.NoteLineCount, c.notes);
+            EXPECT_EQ(s.FileRowCount, c.fileRows);
+            EXPECT_EQ(s.MaxFiles, c.maxFiles);
+            EXPECT_EQ(s.LabelTitle, c.title);
+            EXPECT_TRUE(ctx.functionKeys.IsArmed(1));
+        });
+    }
+}
+
 TEST(CapacitySummary, TextsByType) {
     EXPECT_EQ(BuildCapacitySummary(1, 2, 3, 12), "Printing Logo + 3 lines of Notes + 12 files (max)");
     EXPECT_EQ(BuildCapacitySummary(1, 1, 2, 0), "Printing Logo + 2 lines of Notes");

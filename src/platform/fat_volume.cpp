@@ -186,6 +186,20 @@ bool FatVolume::ParseBlock(std::span<const std::uint8_t> block, Listing& listing
     return true;
 }
 
+// Reads a piece of the root directory; when it cannot be read whole, as many of its sectors
+// as can be (the piece then ends after them), so a damaged sector hides only what follows it.
+bool FatVolume::ReadRootPiece(std::uint32_t at, std::vector<std::uint8_t>& block) const {
+    if (source_->ReadAt(geometry_.rootOffset + at, block)) return true;
+    const std::size_t sector = geometry_.bytesPerSector;
+    std::size_t good = 0;
+    while (good + sector <= block.size() &&
+           source_->ReadAt(geometry_.rootOffset + at + good, std::span(block).subspan(good, sector))) {
+        good += sector;
+    }
+    block.resize(good);
+    return good > 0;
+}
+
 const Listing* FatVolume::Load(std::uint32_t firstCluster) {
     if (const auto it = listings_.find(firstCluster); it != listings_.end())
         return it->second.get();
@@ -197,7 +211,7 @@ const Listing* FatVolume::Load(std::uint32_t firstCluster) {
         for (std::uint32_t at = 0; at < geometry_.rootBytes;
              at += static_cast<std::uint32_t>(chunk)) {
             block.resize(std::min<std::size_t>(chunk, geometry_.rootBytes - at));
-            if (!source_->ReadAt(geometry_.rootOffset + at, block)) {
+            if (!ReadRootPiece(at, block)) {
                 if (at == 0) return nullptr;
                 break;
             }

@@ -41,6 +41,7 @@ class FatVolume : public Volume, public std::enable_shared_from_this<FatVolume> 
     bool ParseBlock(std::span<const std::uint8_t> block, Listing& listing, bool root);
     void AddEntry(std::span<const std::uint8_t> raw, Listing& listing, bool root);
     const Listing* Load(std::uint32_t firstCluster);
+    bool ReadRootPiece(std::uint32_t at, std::vector<std::uint8_t>& block) const;
 
     std::shared_ptr<ByteSource> source_;
     FatGeometry geometry_;

@@ -81,7 +81,7 @@ DosDisk::Drive* DosDisk::Find(char letter) {
 
 DosDisk::Drive* DosDisk::Use(char letter) {
     Drive* d = Find(letter);
-    if (d != nullptr && letter != 0) Refresh(*d);
+    if (d != nullptr && (letter != 0 || !d->looked)) Refresh(*d);
     return d;
 }
 
@@ -89,6 +89,7 @@ DosDisk::Drive* DosDisk::Use(char letter) {
 // since its disk or its files may have changed without a trace in the file system.
 void DosDisk::Refresh(Drive& drive) {
     if (drive.fixed) return;
+    drive.looked = true;
     struct stat st {};
     if (drive.path.empty() || ::stat(drive.path.c_str(), &st) != 0) {
         drive.volume.reset();

@@ -45,6 +45,7 @@ class DosDisk : public DiskServices {
         char letter = 0;
         std::string path;
         bool fixed = false;
+        bool looked = false;  // read at least once
         std::shared_ptr<Volume> volume;
         std::optional<Identity> identity;
         std::vector<std::string> current;
@@ -63,8 +64,8 @@ class DosDisk : public DiskServices {
     };
 
     Drive* Find(char letter);
-    // The drive an operation names (0: the default drive, taken as it is; a letter: looked at
-    // again first).
+    // The drive an operation names (0: the default drive, taken as it is once it has been read;
+    // a letter: looked at again first).
     Drive* Use(char letter);
     void Refresh(Drive& drive);
     std::optional<Place> Resolve(Drive& drive, const std::vector<std::string>& components);

@@ -192,8 +192,9 @@ bool FatVolume::ReadRootPiece(std::uint32_t at, std::vector<std::uint8_t>& block
     if (source_->ReadAt(geometry_.rootOffset + at, block)) return true;
     const std::size_t sector = geometry_.bytesPerSector;
     std::size_t good = 0;
-    while (good + sector <= block.size() &&
-           source_->ReadAt(geometry_.rootOffset + at + good, std::span(block).subspan(good, sector))) {
+    while (
+        good + sector <= block.size() &&
+        source_->ReadAt(geometry_.rootOffset + at + good, std::span(block).subspan(good, sector))) {
         good += sector;
     }
     block.resize(good);

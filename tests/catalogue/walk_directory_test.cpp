@@ -28,7 +28,8 @@ TEST(WalkDirectory, DepthFirstOwnFilesFirstInDirectoryOrder) {
     img.File("S1/T/TF.TXT").File("S2/F2.TXT").File("ROOT3.TXT").Dir("S1/EMPTY");
     CatalogueRig rig(img.Path());
     WalkA(rig);
-    EXPECT_EQ(rig.Names(), (Names{"ROOT2.TXT", "ROOT1.TXT", "ROOT3.TXT", "F1.TXT", "TF.TXT", "F2.TXT"}));
+    EXPECT_EQ(rig.Names(),
+              (Names{"ROOT2.TXT", "ROOT1.TXT", "ROOT3.TXT", "F1.TXT", "TF.TXT", "F2.TXT"}));
     EXPECT_EQ(rig.ctx.catalogue.FileCount, 6);
     EXPECT_EQ(rig.ctx.catalogue.DirCount, 4);  // S1, S2, T and the empty one
 }
@@ -44,7 +45,8 @@ TEST(WalkDirectory, NineLevelsDownTheLastIsCountedButNotRead) {
     CatalogueRig rig(img.Path());
     rig.screen().Color(4, 3);
     WalkA(rig);
-    EXPECT_EQ(rig.Names(), (Names{"F1.TXT", "F2.TXT", "F3.TXT", "F4.TXT", "F5.TXT", "F6.TXT", "F7.TXT", "F8.TXT"}));
+    EXPECT_EQ(rig.Names(), (Names{"F1.TXT", "F2.TXT", "F3.TXT", "F4.TXT", "F5.TXT", "F6.TXT",
+                                  "F7.TXT", "F8.TXT"}));
     EXPECT_EQ(rig.ctx.catalogue.DirCount, 9);
     EXPECT_EQ(rig.screen().RowText(7, 1, 16), "Too many levels ");
     EXPECT_EQ(rig.screen().At(7, 1).attr, MakeAttr(4, 3));
@@ -56,7 +58,11 @@ TEST(WalkDirectory, OnlyPlainFilesAndPlainSubdirectoriesAreTaken) {
     TABRY_REQUIRE_FAT_TOOLS();
     FatImage img;
     img.File("RO.TXT").Attrib("RO.TXT", "+r").File("HID.TXT").Attrib("HID.TXT", "+h");
-    img.File("SYS.TXT").Attrib("SYS.TXT", "+s").Dir("RODIR").File("RODIR/IN.TXT").Attrib("RODIR", "+r");
+    img.File("SYS.TXT")
+        .Attrib("SYS.TXT", "+s")
+        .Dir("RODIR")
+        .File("RODIR/IN.TXT")
+        .Attrib("RODIR", "+r");
     img.Dir("HIDDIR").File("HIDDIR/IN2.TXT").Attrib("HIDDIR", "+h").Label("LABEL");
     CatalogueRig rig(img.Path());
     WalkA(rig);
@@ -71,7 +77,8 @@ TEST(WalkDirectory, ASubdirectoryThatCannotBeEnteredIsCountedNotWalked) {
     // S2's entry is made to share S1's cluster: entering it would walk S1 a second time.
     const auto v = FatVolume::Mount(std::shared_ptr<ByteSource>(FileByteSource::Open(img.Path())));
     const auto s1 = v->Root()->entries[0].ref;
-    WriteAt(img.Path(), v->Geometry().rootOffset + 32 + 26, std::string{static_cast<char>(s1), '\0'});
+    WriteAt(img.Path(), v->Geometry().rootOffset + 32 + 26,
+            std::string{static_cast<char>(s1), '\0'});
     CatalogueRig rig(img.Path());
     WalkA(rig);
     EXPECT_EQ(rig.Names(), Names{"ONCE.TXT"});
@@ -107,7 +114,7 @@ TEST(WalkDirectory, CurrentDirectoryTexts) {
     ChangeDirectory(rig.ctx, "A:\\SUB1\\SUB2");
     EXPECT_EQ(GetCurrentDirectory(rig.ctx, "A"), "SUB1\\SUB2");
     EXPECT_EQ(GetCurrentDirectory(rig.ctx, "B"), "*");  // an empty drive
-    EXPECT_EQ(GetCurrentDirectory(rig.ctx, ""), "");   // C, the start directory
+    EXPECT_EQ(GetCurrentDirectory(rig.ctx, ""), "");    // C, the start directory
     EXPECT_EQ(GetDefaultDrive(rig.ctx), 'C');
 }
 

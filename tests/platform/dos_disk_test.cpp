@@ -13,14 +13,15 @@ using namespace test;
 std::vector<std::string> Found(DiskServices& disk, std::string_view pattern, std::uint8_t mask) {
     std::vector<std::string> names;
     SearchRecord r;
-    for (bool ok = disk.FindFirst(pattern, mask, r); ok; ok = disk.FindNext(r)) names.push_back(r.name);
+    for (bool ok = disk.FindFirst(pattern, mask, r); ok; ok = disk.FindNext(r))
+        names.push_back(r.name);
     return names;
 }
 
 using Names = std::vector<std::string>;
 
 class DosDiskOverImage : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!FatToolsAvailable()) GTEST_SKIP() << "mkfs.fat or mtools missing";
         img_.emplace(360);
@@ -28,7 +29,8 @@ protected:
         img_->File("NOARC.TXT").Attrib("NOARC.TXT", "-a").File("HID.TXT").Attrib("HID.TXT", "+h");
         img_->File("SYS.TXT").Attrib("SYS.TXT", "+s").Dir("S1").Dir("S1/T").File("S1/T/DEEP.TXT");
         img_->Dir("S2");
-        disk_.emplace(std::vector<DosDisk::DriveSpec>{{'A', img_->Path()}, {'B', "/nonexistent/b.img"}}, 'A');
+        disk_.emplace(
+            std::vector<DosDisk::DriveSpec>{{'A', img_->Path()}, {'B', "/nonexistent/b.img"}}, 'A');
     }
     std::optional<FatImage> img_;
     std::optional<DosDisk> disk_;
@@ -36,7 +38,8 @@ protected:
 
 TEST_F(DosDiskOverImage, MasksSelectAsDosDoes) {
     EXPECT_EQ(Found(*disk_, "*.*", 0), (Names{"PLAIN.TXT", "RO.TXT", "NOARC.TXT"}));
-    EXPECT_EQ(Found(*disk_, "*.*", attr::Directory), (Names{"PLAIN.TXT", "RO.TXT", "NOARC.TXT", "S1", "S2"}));
+    EXPECT_EQ(Found(*disk_, "*.*", attr::Directory),
+              (Names{"PLAIN.TXT", "RO.TXT", "NOARC.TXT", "S1", "S2"}));
     ASSERT_TRUE(disk_->ChangeDirectory("S1"));
     EXPECT_EQ(Found(*disk_, "*.*", attr::Directory), (Names{".", "..", "T"}));
     EXPECT_EQ(Found(*disk_, "*.*", 0), Names{});
@@ -58,11 +61,20 @@ TEST_F(DosDiskOverImage, ChangeDirectoryForms) {
         std::string_view after;
     };
     const std::vector<Case> cases = {
-        {"S1", true, "S1"},        {"t", true, "S1\\T"},      {"..", true, "S1"},
-        {"\\", true, ""},          {"\\S1\\T\\", true, "S1\\T"}, {"A:\\S2", true, "S2"},
-        {"..\\S1", true, "S1"},    {"NOPE", false, "S1"},     {"", false, "S1"},
-        {"\\PLAIN.TXT", false, "S1"}, {"\\S1\\\\T", false, "S1"}, {"*", false, "S1"},
-        {"\\..", false, "S1"},     {"A:", false, "S1"},
+        {"S1", true, "S1"},
+        {"t", true, "S1\\T"},
+        {"..", true, "S1"},
+        {"\\", true, ""},
+        {"\\S1\\T\\", true, "S1\\T"},
+        {"A:\\S2", true, "S2"},
+        {"..\\S1", true, "S1"},
+        {"NOPE", false, "S1"},
+        {"", false, "S1"},
+        {"\\PLAIN.TXT", false, "S1"},
+        {"\\S1\\\\T", false, "S1"},
+        {"*", false, "S1"},
+        {"\\..", false, "S1"},
+        {"A:", false, "S1"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(disk_->ChangeDirectory(c.path), c.ok) << c.path;
@@ -104,7 +116,8 @@ TEST_F(DosDiskOverImage, ANewDiskIsSeenWhenTheDriveIsNamedAgain) {
     EXPECT_EQ(disk_->GetVolumeLabel('A'), "VOL        ");
     FatImage other(360);
     other.Label("OTHER").File("NEW.TXT");
-    std::filesystem::copy_file(other.Path(), img_->Path(), std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(other.Path(), img_->Path(),
+                               std::filesystem::copy_options::overwrite_existing);
     // Searching the default drive without naming it does not look again, as DOS does not.
     EXPECT_EQ(Found(*disk_, "*.*", attr::Directory), (Names{".", "..", "T"}));
     EXPECT_EQ(disk_->GetVolumeLabel('A'), "OTHER      ");

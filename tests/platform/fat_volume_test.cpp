@@ -61,23 +61,28 @@ std::uint64_t MdirBytesFree(const std::string& image) {
 TEST(FatVolume, ReadsEntriesLabelAndSpaceAsTheToolsWroteThem) {
     TABRY_REQUIRE_FAT_TOOLS();
     FatImage img(360);
-    img.Label("MYDISK").File("a long file name.txt", "hi\n").File("GONE.TXT").File("LAST.TXT", "last");
+    img.Label("MYDISK")
+        .File("a long file name.txt", "hi\n")
+        .File("GONE.TXT")
+        .File("LAST.TXT", "last");
     img.File("EMPTY.TXT", "").Dir("S1").File("S1/INNER.TXT", std::string(3000, 'z'));
     img.File("HID.SYS").Attrib("HID.SYS", "+h").Delete("GONE.TXT");
     const auto volume = MountFile(img.Path());
     ASSERT_TRUE(volume);
     // Long-name pieces and the deleted entry are skipped; the label entry stays in its place.
-    const std::vector<Shown> expected = {{"MYDISK", attr::VolumeLabel}, {"ALONGF~1.TXT", attr::Archive},
-                                         {"LAST.TXT", attr::Archive},   {"EMPTY.TXT", attr::Archive},
-                                         {"S1", attr::Directory},       {"HID.SYS", attr::Archive | attr::Hidden}};
+    const std::vector<Shown> expected = {
+        {"MYDISK", attr::VolumeLabel}, {"ALONGF~1.TXT", attr::Archive},
+        {"LAST.TXT", attr::Archive},   {"EMPTY.TXT", attr::Archive},
+        {"S1", attr::Directory},       {"HID.SYS", attr::Archive | attr::Hidden}};
     const Listing* root = volume->Root();
     EXPECT_EQ(Entries(root), expected);
     EXPECT_EQ(volume->Label(), "MYDISK     ");
 
     const Listing* s1 = volume->Subdirectory(*root, EntryNamed(*root, "S1"));
     ASSERT_NE(s1, nullptr);
-    EXPECT_EQ(Entries(s1), (std::vector<Shown>{{".", attr::Directory}, {"..", attr::Directory},
-                                               {"INNER.TXT", attr::Archive}}));
+    EXPECT_EQ(Entries(s1),
+              (std::vector<Shown>{
+                  {".", attr::Directory}, {"..", attr::Directory}, {"INNER.TXT", attr::Archive}}));
     EXPECT_EQ(Contents(*volume, *s1, "INNER.TXT"), std::string(3000, 'z'));  // three clusters
     EXPECT_EQ(Contents(*volume, *root, "EMPTY.TXT"), "");
 
@@ -126,7 +131,8 @@ std::string EarlyImage(const EarlyFormat& f) {
     std::string image(static_cast<std::size_t>(f.sectors) * 512, '\0');
     for (int copy = 0; copy < 2; ++copy) {
         const std::size_t fat = 512 + static_cast<std::size_t>(copy * f.sectorsPerFat) * 512;
-        image.replace(fat, 5, std::string{static_cast<char>(f.media), '\xFF', '\xFF', '\xFF', '\x0F'});
+        image.replace(fat, 5,
+                      std::string{static_cast<char>(f.media), '\xFF', '\xFF', '\xFF', '\x0F'});
     }
     const std::string entry = std::string("README  TXT\x20", 12) + std::string(14, '\0') +
                               std::string("\x02\x00\x05\x00\x00\x00", 6);
@@ -145,8 +151,8 @@ TEST(FatVolume, EarlyFormatsWithoutParameterBlock) {
     for (const auto& f : formats) {
         SCOPED_TRACE(f.sectors / 2);
         const std::string image = EarlyImage(f);
-        const auto volume = FatVolume::Mount(
-            std::make_shared<MemoryByteSource>(std::vector<std::uint8_t>(image.begin(), image.end())));
+        const auto volume = FatVolume::Mount(std::make_shared<MemoryByteSource>(
+            std::vector<std::uint8_t>(image.begin(), image.end())));
         ASSERT_TRUE(volume);
         const DiskFree free = *volume->Free();
         EXPECT_EQ(free.totalClusters, f.totalClusters);
@@ -158,7 +164,7 @@ TEST(FatVolume, EarlyFormatsWithoutParameterBlock) {
 
 // Damage done to a small tree: root A.TXT, S1 (holding B.TXT), S2; each of one cluster.
 class DamagedImage : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!FatToolsAvailable()) GTEST_SKIP() << "mkfs.fat or mtools missing";
         img_.emplace(360);
@@ -166,7 +172,8 @@ protected:
         const auto v = MountFile(img_->Path());
         geometry_ = v->Geometry();
         const Listing* root = v->Root();
-        for (const char* name : {"A.TXT", "S1", "S2"}) clusters_[name] = static_cast<std::uint32_t>(EntryNamed(*root, name).ref);
+        for (const char* name : {"A.TXT", "S1", "S2"})
+            clusters_[name] = static_cast<std::uint32_t>(EntryNamed(*root, name).ref);
     }
     // Sets a FAT12 entry in the first FAT.
     void SetFat(std::uint32_t cluster, std::uint32_t value) {
@@ -176,7 +183,8 @@ protected:
         auto hi = static_cast<std::uint8_t>(bytes[at + 1]);
         std::uint32_t word = lo | (hi << 8);
         word = (cluster & 1) ? ((word & 0x000F) | (value << 4)) : ((word & 0xF000) | value);
-        WriteAt(img_->Path(), at, std::string{static_cast<char>(word & 0xFF), static_cast<char>(word >> 8)});
+        WriteAt(img_->Path(), at,
+                std::string{static_cast<char>(word & 0xFF), static_cast<char>(word >> 8)});
     }
     std::uint64_t ClusterOffset(std::uint32_t cluster) const {
         return geometry_.dataOffset + std::uint64_t{cluster - 2} * geometry_.clusterBytes;
@@ -229,7 +237,8 @@ TEST_F(DamagedImage, CrossLinkedAndSelfLinkedDirectoriesAreEnteredOnce) {
     // S2 points at S1's cluster, and S1 gets an entry pointing at itself.
     WriteAt(img_->Path(), RootSlot(2) + 26, std::string{static_cast<char>(clusters_["S1"]), '\0'});
     const std::string loop = std::string("LOOP       \x10", 12) + std::string(14, '\0') +
-                             std::string{static_cast<char>(clusters_["S1"]), '\0'} + std::string(4, '\0');
+                             std::string{static_cast<char>(clusters_["S1"]), '\0'} +
+                             std::string(4, '\0');
     WriteAt(img_->Path(), ClusterOffset(clusters_["S1"]) + 3 * 32, loop);
     const auto v = Mount();
     const Listing* root = v->Root();
@@ -243,7 +252,10 @@ TEST_F(DamagedImage, CrossLinkedAndSelfLinkedDirectoriesAreEnteredOnce) {
 }
 
 TEST_F(DamagedImage, ControlBytesInNamesBecomeUnderscores) {
-    WriteAt(img_->Path(), RootSlot(0), "\x1B[2J\x07" "A/B" "T\x9BT");
+    WriteAt(img_->Path(), RootSlot(0),
+            "\x1B[2J\x07"
+            "A/B"
+            "T\x9BT");
     const auto v = Mount();
     EXPECT_EQ(v->Root()->entries[0].name, "_[2J_A_B.T\x9BT");
 }

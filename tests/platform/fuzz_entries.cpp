@@ -37,14 +37,14 @@ void ReadEverything(FatVolume& volume, const Listing& dir) {
 }
 
 class BytesFile : public TextFile {
-public:
+  public:
     BytesFile(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
     std::optional<std::uint8_t> Get() override {
         if (at_ == size_) return std::nullopt;
         return data_[at_++];
     }
 
-private:
+  private:
     const std::uint8_t* data_;
     std::size_t size_;
     std::size_t at_ = 0;

@@ -24,7 +24,8 @@ struct Found {
 std::vector<Found> Search(DiskServices& disk, std::string_view pattern, std::uint8_t mask) {
     std::vector<Found> out;
     SearchRecord r;
-    for (bool ok = disk.FindFirst(pattern, mask, r); ok; ok = disk.FindNext(r)) out.push_back({r.name, r.attribute});
+    for (bool ok = disk.FindFirst(pattern, mask, r); ok; ok = disk.FindNext(r))
+        out.push_back({r.name, r.attribute});
     return out;
 }
 
@@ -35,10 +36,10 @@ TEST(ShortNames, HostNamesBecomeDistinctDosNames) {
         {"Makefile", "MAKEFILE"},
         {"Long File Name.text", "LONGFI~1.TEX"},
         {"a.b.c", "AB~1.C"},
-        {"caf\xC3\xA9.txt", "CAF\x90.TXT"},             // é is in the code page; its capital is used
-        {"\xE6\x97\xA5\xE6\x9C\xAC.txt", "__~1.TXT"},    // not in the code page
-        {"\xFF\xFE.txt", "__~2.TXT"},                    // not UTF-8
-        {"\x1B[31mred\x1B[0m", "__31MR~1"},              // escape sequences lose their controls
+        {"caf\xC3\xA9.txt", "CAF\x90.TXT"},  // é is in the code page; its capital is used
+        {"\xE6\x97\xA5\xE6\x9C\xAC.txt", "__~1.TXT"},  // not in the code page
+        {"\xFF\xFE.txt", "__~2.TXT"},                  // not UTF-8
+        {"\x1B[31mred\x1B[0m", "__31MR~1"},            // escape sequences lose their controls
         {std::string(200, 'q'), "QQQQQQ~1"},
         {".profile", "PROFILE"},
         {"trailing.", "TRAILI~1"},
@@ -79,7 +80,7 @@ TEST(HostVolume, DosLimitsTheFreeSpace) {
 }
 
 class HostDrive : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_.Write("readme.txt", "hello");
         dir_.Write(".hidden", "h");
@@ -102,7 +103,8 @@ protected:
 TEST_F(HostDrive, ShowsFilesAndDirectoriesAsDosWould) {
     DosDisk disk({{'A', dir_.Path()}}, 'A');
     auto found = Search(disk, "*.*", attr::Directory | attr::Hidden);
-    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.name < b.name; });
+    std::sort(found.begin(), found.end(),
+              [](const Found& a, const Found& b) { return a.name < b.name; });
     // Links out of the drive, looping links, links to directories and the pipe are left out.
     const std::vector<Found> expected = {
         {"HIDDEN", attr::Archive | attr::Hidden},
@@ -115,7 +117,8 @@ TEST_F(HostDrive, ShowsFilesAndDirectoriesAsDosWould) {
     EXPECT_EQ(disk.GetVolumeLabel('A'), std::nullopt);
     ASSERT_TRUE(disk.ChangeDirectory("SUB"));
     EXPECT_EQ(Search(disk, "*.*", attr::Directory),
-              (std::vector<Found>{{".", attr::Directory}, {"..", attr::Directory}, {"INNER.TXT", attr::Archive}}));
+              (std::vector<Found>{
+                  {".", attr::Directory}, {"..", attr::Directory}, {"INNER.TXT", attr::Archive}}));
     EXPECT_FALSE(disk.ChangeDirectory("UP"));
 }
 
@@ -139,8 +142,11 @@ TEST_F(HostDrive, ReadsFilesThroughLinksInsideTheDriveOnly) {
 
 TEST_F(HostDrive, HostileNamesComeOutAsHarmlessDosNames) {
     const ScratchDir hostile;
-    for (const std::string& name : std::vector<std::string>{"\x1B]0;title\x07", "\x9B" "2J", "a\rb\nc", std::string(200, 'x'),
-                                   "\xC3\x28.txt", "tab\there.txt"}) {
+    for (const std::string& name : std::vector<std::string>{"\x1B]0;title\x07",
+                                                            "\x9B"
+                                                            "2J",
+                                                            "a\rb\nc", std::string(200, 'x'),
+                                                            "\xC3\x28.txt", "tab\there.txt"}) {
         hostile.Write(name, "x");
     }
     DosDisk disk({{'A', hostile.Path()}}, 'A');

@@ -26,7 +26,8 @@ int RunProgram(const std::vector<std::string>& argv, const std::string& output) 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
     const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
@@ -47,7 +48,8 @@ bool FatToolsAvailable() {
                 if (::access((dir + "/" + tool).c_str(), X_OK) == 0) found = true;
             }
             // mkfs.fat lives in /sbin, which a user's PATH may lack.
-            if (!found && ::access((std::string("/usr/sbin/") + tool).c_str(), X_OK) == 0) found = true;
+            if (!found && ::access((std::string("/usr/sbin/") + tool).c_str(), X_OK) == 0)
+                found = true;
             if (!found) return false;
         }
         return true;
@@ -64,9 +66,10 @@ ScratchDir::ScratchDir() {
 ScratchDir::~ScratchDir() {
     std::error_code ec;
     // Read-only folders made by a test must not stop the clean-up.
-    for (auto it = fs::recursive_directory_iterator(path_, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
-        if (!it->is_symlink(ec)) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    for (auto it = fs::recursive_directory_iterator(path_, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (!it->is_symlink(ec))
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
     }
     fs::remove_all(path_, ec);
 }
@@ -92,8 +95,12 @@ void WriteAt(const std::string& path, std::uint64_t offset, std::string_view byt
 }
 
 namespace {
-std::string Target(std::string_view path) { return "::/" + std::string(path); }
-std::string MkfsFat() { return ::access("/usr/sbin/mkfs.fat", X_OK) == 0 ? "/usr/sbin/mkfs.fat" : "mkfs.fat"; }
+std::string Target(std::string_view path) {
+    return "::/" + std::string(path);
+}
+std::string MkfsFat() {
+    return ::access("/usr/sbin/mkfs.fat", X_OK) == 0 ? "/usr/sbin/mkfs.fat" : "mkfs.fat";
+}
 }  // namespace
 
 FatImage::FatImage(int kilobytes, const std::vector<std::string>& mkfsOptions) {

@@ -1,6 +1,7 @@
 #include "catalogue/file_list.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "app/context.h"
 
@@ -35,14 +36,37 @@ std::string Padded(std::string_view text, int width) {
     return out;
 }
 
+// The first eight bytes, big-endian, zero-padded: orders as the texts do when they differ there.
+std::uint64_t SortPrefix(const std::string& s) {
+    std::uint64_t key = 0;
+    for (std::size_t i = 0; i < 8; ++i) {
+        key = (key << 8) | (i < s.size() ? static_cast<unsigned char>(s[i]) : 0u);
+    }
+    return key;
+}
+
 }  // namespace
 
 void Sort(std::vector<std::string>& strings, std::size_t first, std::size_t lastOffset) {
     if (first >= strings.size()) return;
     const std::size_t end = std::min(strings.size(), first + lastOffset + 1);
-    // std::string compares as unsigned bytes, a prefix first.
-    std::sort(strings.begin() + static_cast<std::ptrdiff_t>(first),
-              strings.begin() + static_cast<std::ptrdiff_t>(end));
+    // Sorted by their first eight bytes as one number, the full texts deciding ties; then the
+    // strings are moved into place once. Same order as comparing the texts as unsigned bytes.
+    struct Item {
+        std::uint64_t prefix;
+        std::size_t index;
+    };
+    std::vector<Item> items;
+    items.reserve(end - first);
+    for (std::size_t i = first; i < end; ++i) items.push_back({SortPrefix(strings[i]), i});
+    std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
+        if (a.prefix != b.prefix) return a.prefix < b.prefix;
+        return strings[a.index] < strings[b.index];
+    });
+    std::vector<std::string> sorted;
+    sorted.reserve(items.size());
+    for (const Item& item : items) sorted.push_back(std::move(strings[item.index]));
+    std::move(sorted.begin(), sorted.end(), strings.begin() + static_cast<std::ptrdiff_t>(first));
 }
 
 std::string NameSlot(std::string_view name) {
@@ -87,7 +111,8 @@ void BuildFileLines(Context& ctx, const FileLayout& layout) {
         return (n >= 1 && n <= files) ? layout.slots[n] : blank;
     };
     for (int k = 1; k <= FileLineCount; ++k) {
-        std::string line;
+        std::string line(shape.prefix);
+        line.reserve(shape.prefix.size() + layout.columns * (NameSlotWidth + separator.size()));
         for (int j = 1; j <= layout.columns; ++j) {
             int n = 0;
             if (ctx.state.StackFiles) {
@@ -98,8 +123,8 @@ void BuildFileLines(Context& ctx, const FileLayout& layout) {
             line += slot(n);
             line += separator;
         }
-        line.resize(std::min(line.size(), cut));
-        ctx.catalogue.FileLines[k] = std::string(shape.prefix) + line;
+        line.resize(std::min(line.size(), shape.prefix.size() + cut));
+        ctx.catalogue.FileLines[k] = std::move(line);
     }
 }
 

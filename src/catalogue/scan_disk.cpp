@@ -176,6 +176,7 @@ void ScanDisk(Context& ctx, std::string_view fileSpec) {
     catalogue.FileCount = 0;
     catalogue.DirCount = 0;
     catalogue.FileNames.assign(1, std::string());
+    catalogue.FileNames.reserve(MaxCatalogueFiles + 1);
     WalkDirectory(ctx, RootDepth);
     if (catalogue.FileCount == 0 && catalogue.DirCount == 0) BlankDiskRestart(ctx, start);
 

@@ -109,8 +109,8 @@ void DosDisk::Refresh(Drive& drive) {
     }
     drive.identity = id;
     drive.currentListing = nullptr;
-    // The current directory stays where it was if the new disk has it, as far as it can tell.
-    if (!Resolve(drive, drive.current)) drive.current.clear();
+    // The current directory stays where it was if the new disk has it.
+    if (!drive.current.empty() && !Resolve(drive, drive.current)) drive.current.clear();
 }
 
 std::optional<DosDisk::Place> DosDisk::Resolve(Drive& drive,
@@ -238,10 +238,12 @@ bool DosDisk::FindNext(SearchRecord& record) {
     const Search& s = searches_[record.reservedSearch % SearchSlots];
     if (record.reservedSearch == 0 || s.id != record.reservedSearch) return false;
     const auto& entries = s.listing->entries;
+    static constexpr NameKey Everything = {'?', '?', '?', '?', '?', '?', '?', '?', '?', '?', '?'};
+    const bool all = s.pattern == Everything;
     for (std::size_t i = record.reservedPosition; i < entries.size(); ++i) {
         const DirEntry& e = entries[i];
-        if ((e.attribute & SearchHiddenBits & ~s.mask) != 0 || !KeyMatches(s.pattern, e.key))
-            continue;
+        if ((e.attribute & SearchHiddenBits & ~s.mask) != 0) continue;
+        if (!all && !KeyMatches(s.pattern, e.key)) continue;
         record.attribute = e.attribute;
         record.name = e.name;
         record.reservedPosition = static_cast<std::uint32_t>(i + 1);

@@ -100,13 +100,21 @@ std::string DosCharacters(std::string_view host, bool& lossy) {
 
 }  // namespace
 
+namespace {
+
+constexpr std::array<char, 256> MakeCapitals() {
+    std::array<char, 256> table{};
+    for (int b = 0; b < 256; ++b) table[b] = static_cast<char>(b);
+    for (int b = 'a'; b <= 'z'; ++b) table[b] = static_cast<char>(b - 'a' + 'A');
+    for (const auto& [lower, upper] : AccentedCapitals) table[lower] = static_cast<char>(upper);
+    return table;
+}
+constexpr std::array<char, 256> Capitals = MakeCapitals();
+
+}  // namespace
+
 char UpperDos(char c) {
-    if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
-    const auto b = static_cast<std::uint8_t>(c);
-    for (const auto& [lower, upper] : AccentedCapitals) {
-        if (b == lower) return static_cast<char>(upper);
-    }
-    return c;
+    return Capitals[static_cast<std::uint8_t>(c)];
 }
 
 std::optional<NameKey> SearchKey(std::string_view name) {

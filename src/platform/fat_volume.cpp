@@ -33,13 +33,17 @@ bool IsDotEntry(std::span<const std::uint8_t> raw) {
 }
 
 // Bytes that must never reach a name: controls (they would reach the printer and the screen),
-// and the characters that paths and patterns give a meaning.
+// and the characters that paths and patterns give a meaning. They become "_".
+constexpr std::array<char, 256> MakeSafeNameBytes() {
+    std::array<char, 256> table{};
+    for (int b = 0; b < 256; ++b) table[b] = (b < 0x20 || b == 0x7F) ? '_' : static_cast<char>(b);
+    for (const char c : std::string_view(".\\/:*?")) table[static_cast<std::uint8_t>(c)] = '_';
+    return table;
+}
+constexpr std::array<char, 256> SafeNameBytes = MakeSafeNameBytes();
+
 char SafeNameByte(std::uint8_t b) {
-    static constexpr std::string_view PathCharacters = ".\\/:*?";
-    if (b < 0x20 || b == 0x7F ||
-        PathCharacters.find(static_cast<char>(b)) != std::string_view::npos)
-        return '_';
-    return static_cast<char>(b);
+    return SafeNameBytes[b];
 }
 
 class FatFile : public TextFile {
@@ -178,6 +182,7 @@ void FatVolume::AddEntry(std::span<const std::uint8_t> raw, Listing& listing, bo
 }
 
 bool FatVolume::ParseBlock(std::span<const std::uint8_t> block, Listing& listing, bool root) {
+    listing.entries.reserve(listing.entries.size() + block.size() / EntryBytes);
     for (std::size_t at = 0; at + EntryBytes <= block.size(); at += EntryBytes) {
         if (block[at] == EndOfDirectory || listing.entries.size() >= MaxDirectoryEntries)
             return false;

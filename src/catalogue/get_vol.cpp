@@ -1,14 +1,22 @@
 #include "catalogue/get_vol.h"
 
+#include <cctype>
+
 #include "app/context.h"
 
 namespace tabry {
 
+namespace {
+constexpr std::size_t VolumeLabelLength = 11;
+}  // namespace
+
 void GetVol(Context& ctx, std::string_view drive, std::string& label) {
-    if (drive.empty() || label.size() < 11) return;
-    const auto volume = ctx.platform.disk.GetVolumeLabel(drive[0]);
-    if (!volume || volume->size() < 11) return;
-    label.replace(0, 11, volume->substr(0, 11));
+    if (drive.empty() || label.size() < VolumeLabelLength) return;
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(drive[0])));
+    auto volume = ctx.platform.disk.GetVolumeLabel(letter);
+    if (!volume) return;
+    volume->resize(VolumeLabelLength, ' ');
+    label.replace(0, VolumeLabelLength, *volume);
 }
 
 }  // namespace tabry

@@ -1,11 +1,57 @@
 #include "catalogue/text_files.h"
 
+#include <algorithm>
+
 #include "app/context.h"
+#include "app/timing.h"
+#include "catalogue/disk_directory.h"
+#include "catalogue/text_items.h"
 
 namespace tabry {
 
-// Thin for now.
-void LoadLogoFile(Context&) {}
-void ReadNotesFile(Context&) {}
+namespace {
+
+constexpr std::string_view LogoFileName = "WIDELOGO.TXT";
+constexpr std::string_view NotesFileName = "THIS525.TXT";
+constexpr std::string_view MissingLogoNotice = " The logo file WIDELOGO.TXT is missing ";
+constexpr int NoticeRow = 12;
+constexpr int NoticeCol = 20;
+constexpr int NoticeFg = 31;  // blinking bright white
+constexpr int NoticeBg = 4;   // on red
+constexpr double NoticeSeconds = 3;
+constexpr int MissingLogoStatus = 1;
+constexpr int NoteMargin = 4;  // a note line is this much narrower than the label line
+
+}  // namespace
+
+void LoadLogoFile(Context& ctx) {
+    if (!FileExists(ctx, LogoFileName)) {
+        ctx.screen.Locate(NoticeRow, NoticeCol);
+        ctx.screen.Color(NoticeFg, NoticeBg);
+        ctx.screen.Print(MissingLogoNotice);
+        Pause(ctx, NoticeSeconds);
+        throw Unwind{Unwind::Reason::End, MissingLogoStatus};
+    }
+    const auto file = ctx.platform.disk.OpenTextFile(LogoFileName);
+    if (!file) return;
+    TextItemReader reader(*file);
+    for (int n = 1; n <= LogoLineTotal; ++n) {
+        auto item = ReadTextItem(reader);
+        if (!item) break;
+        ctx.logoLines[n] = std::move(*item);
+    }
+}
+
+void ReadNotesFile(Context& ctx) {
+    const auto file = ctx.platform.disk.OpenTextFile(NotesFileName);
+    if (!file) return;
+    TextItemReader reader(*file);
+    const auto width = static_cast<std::size_t>(std::max(0, ctx.state.LabelWidth - NoteMargin));
+    for (int n = 1; n <= NoteLineTotal; ++n) {
+        std::string& line = ctx.catalogue.NoteLines[n];
+        if (auto item = ReadTextItem(reader)) line = std::move(*item);
+        if (line.size() > width) line.resize(width);
+    }
+}
 
 }  // namespace tabry

@@ -1,0 +1,42 @@
+#pragma once
+// The order and the column layout of the file names: the kit's string sort, the 13-character
+// name slots, and the 250 label lines of four columns (five on the widest label), stacked down
+// the columns or run across the lines.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tabry {
+
+struct Context;
+struct DiskCatalogue;
+
+// Sorts strings[first] .. strings[first + lastOffset] in place, ascending by unsigned byte
+// values, a prefix before the longer text. Offsets beyond the list are ignored.
+void Sort(std::vector<std::string>& strings, std::size_t first, std::size_t lastOffset);
+
+inline constexpr int NameSlotWidth = 13;
+// The slot of a file name: NAME padded to 8, dot, EXT padded to 3, a space; a name without a
+// dot padded to 13.
+std::string NameSlot(std::string_view name);
+
+// The names the catalogue holds, at most 750 even when more files were counted.
+int ListedFileCount(const DiskCatalogue& catalogue);
+
+struct FileLayout {
+    int columns = 4;
+    int rows = 0;                    // lines that carry names when stacked
+    std::vector<std::string> slots;  // 1-based; entry 0 unused
+};
+
+// The stages of the arrangement, in the order the scan reports them.
+void SortFileNames(Context& ctx);
+FileLayout CountFileRows(Context& ctx);
+void BuildNameSlots(Context& ctx, FileLayout& layout);
+void BuildFileLines(Context& ctx, const FileLayout& layout);
+// All of them: sorts when SortFiles is on, then lays out all 250 FileLines.
+void ArrangeFileList(Context& ctx);
+
+}  // namespace tabry

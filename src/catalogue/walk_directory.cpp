@@ -1,0 +1,54 @@
+#include "catalogue/walk_directory.h"
+
+#include "app/context.h"
+#include "catalogue/disk_directory.h"
+#include "entry/keyboard.h"
+
+namespace tabry {
+
+namespace {
+
+constexpr std::string_view AllFiles = "*.*";
+
+void AddFileName(DiskCatalogue& catalogue, const std::string& name) {
+    ++catalogue.FileCount;
+    if (catalogue.FileNames.size() <= static_cast<std::size_t>(MaxCatalogueFiles))
+        catalogue.FileNames.push_back(name);
+}
+
+// Esc ends the program; the scan puts the drive and directory back as the end unwinds.
+void PollForEscape(Context& ctx) {
+    const auto key = TakeKey(ctx);
+    if (key && key->IsChar(keys::Esc)) throw Unwind{Unwind::Reason::End, 0};
+}
+
+}  // namespace
+
+void WalkDirectory(Context& ctx, int depth) {
+    DiskCatalogue& catalogue = ctx.catalogue;
+    if (depth > MaxDepth) {
+        ctx.screen.Print("Too many levels");
+        ctx.screen.NewLine();
+        return;
+    }
+    const std::string here = GetCurrentDirectory(ctx, "");
+    const int fileCount = CountFiles(ctx, AllFiles);
+    for (const std::string& name : ListFiles(ctx, AllFiles, static_cast<std::size_t>(fileCount))) {
+        AddFileName(catalogue, name);
+        PollForEscape(ctx);
+    }
+    const int dirCount = CountSubdirectories(ctx, AllFiles);
+    if (dirCount == 0) return;
+    catalogue.DirCount += dirCount;
+    const auto subdirectories =
+        ListSubdirectories(ctx, AllFiles, static_cast<std::size_t>(dirCount));
+    const std::string base = here.empty() ? "" : "\\" + here;
+    for (const std::string& name : subdirectories) {
+        // Each child is entered by its path from the root; one that cannot be entered stays
+        // counted but is not walked, so the walk never reads the wrong directory.
+        if (!ChangeDirectory(ctx, base + "\\" + name)) continue;
+        WalkDirectory(ctx, depth + DepthStep);
+    }
+}
+
+}  // namespace tabry

@@ -1,0 +1,22 @@
+#pragma once
+// The walk of a disk's directory tree: depth first, a directory's own files before those of
+// its subdirectories, entries in directory order. File names go to the catalogue (the first
+// 750 are kept, every one is counted); subdirectories are counted before they are walked, so
+// the count includes those too deep to be read and those that cannot be entered.
+
+namespace tabry {
+
+struct Context;
+
+// The root is walked with depth value 5 and each level below adds 5.
+inline constexpr int RootDepth = 5;
+inline constexpr int DepthStep = 5;
+// A directory with a greater depth value is reported as "Too many levels" and not read.
+inline constexpr int MaxDepth = 45;
+
+// Walks the current directory of the default drive and everything below it. After each file
+// name the keyboard is polled once (function keys are served): Esc ends the program, other
+// keys are discarded.
+void WalkDirectory(Context& ctx, int depth);
+
+}  // namespace tabry

@@ -1,0 +1,301 @@
+#include "platform/dos_disk.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/byte_source.h"
+#include "platform/dos_names.h"
+#include "platform/fat_volume.h"
+#include "platform/host_volume.h"
+
+namespace tabry {
+
+namespace {
+
+constexpr std::uint8_t SearchHiddenBits =
+    attr::Hidden | attr::System | attr::Directory | attr::VolumeLabel;
+
+bool IsSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+
+char Upper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// Splits a path into its names; nothing when it holds an empty name ("A\\\\B").
+std::optional<std::vector<std::string>> SplitNames(std::string_view path) {
+    std::vector<std::string> names;
+    if (path.empty()) return names;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = std::min(path.find_first_of("\\/", start), path.size());
+        if (end == start) return std::nullopt;
+        names.emplace_back(path.substr(start, end - start));
+        if (end == path.size()) return names;
+        start = end + 1;
+    }
+}
+
+std::string Join(const std::vector<std::string>& names) {
+    std::string out;
+    for (const auto& n : names) out += (out.empty() ? "" : "\\") + n;
+    return out;
+}
+
+}  // namespace
+
+DosDisk::DosDisk(const std::vector<DriveSpec>& drives, char defaultDrive)
+    : default_(Upper(defaultDrive)) {
+    for (const auto& spec : drives) {
+        Drive d;
+        d.letter = Upper(spec.letter);
+        d.path = spec.path;
+        drives_.push_back(std::move(d));
+    }
+}
+
+void DosDisk::Attach(char letter, std::shared_ptr<Volume> volume) {
+    Drive* d = Find(letter);
+    if (d == nullptr) {
+        drives_.push_back(Drive{});
+        d = &drives_.back();
+        d->letter = Upper(letter);
+    }
+    d->fixed = true;
+    d->volume = std::move(volume);
+    d->current.clear();
+    d->currentListing = nullptr;
+}
+
+DosDisk::Drive* DosDisk::Find(char letter) {
+    if (letter == 0) letter = default_;
+    letter = Upper(letter);
+    const auto it = std::find_if(drives_.begin(), drives_.end(),
+                                 [&](const Drive& d) { return d.letter == letter; });
+    return it == drives_.end() ? nullptr : &*it;
+}
+
+DosDisk::Drive* DosDisk::Use(char letter) {
+    Drive* d = Find(letter);
+    if (d != nullptr && (letter != 0 || !d->looked)) Refresh(*d);
+    return d;
+}
+
+// An image file that has not changed keeps its volume; a device or a directory is read anew,
+// since its disk or its files may have changed without a trace in the file system.
+void DosDisk::Refresh(Drive& drive) {
+    if (drive.fixed) return;
+    drive.looked = true;
+    struct stat st {};
+    if (drive.path.empty() || ::stat(drive.path.c_str(), &st) != 0) {
+        drive.volume.reset();
+        drive.identity.reset();
+        drive.currentListing = nullptr;
+        return;
+    }
+    const Identity id{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+                      static_cast<std::uint64_t>(st.st_size), st.st_mtim.tv_sec,
+                      st.st_mtim.tv_nsec};
+    if (S_ISREG(st.st_mode) && drive.volume && drive.identity == id) return;
+    if (S_ISDIR(st.st_mode)) {
+        drive.volume = HostVolume::Open(drive.path);
+    } else {
+        drive.volume =
+            FatVolume::Mount(std::shared_ptr<ByteSource>(FileByteSource::Open(drive.path)));
+    }
+    drive.identity = id;
+    drive.currentListing = nullptr;
+    // The current directory stays where it was if the new disk has it.
+    if (!drive.current.empty() && !Resolve(drive, drive.current)) drive.current.clear();
+}
+
+std::optional<DosDisk::Place> DosDisk::Resolve(Drive& drive,
+                                               const std::vector<std::string>& components) {
+    if (!drive.volume) return std::nullopt;
+    const Listing* root = drive.volume->Root();
+    if (root == nullptr) return std::nullopt;
+    std::vector<const Listing*> trail{root};
+    Place place;
+    for (const std::string& name : components) {
+        if (name == ".") continue;
+        if (name == "..") {
+            if (place.path.empty()) return std::nullopt;
+            place.path.pop_back();
+            trail.pop_back();
+            continue;
+        }
+        const auto key = SearchKey(name);
+        if (!key || HasWildcards(*key)) return std::nullopt;
+        const Listing& here = *trail.back();
+        const DirEntry* found = nullptr;
+        int matches = 0;
+        for (const DirEntry& e : here.entries) {
+            if ((e.attribute & attr::Directory) && !(e.attribute & attr::VolumeLabel) &&
+                e.key == *key) {
+                found = &e;
+                ++matches;
+            }
+        }
+        // Two directories of one name cannot be told apart by a path: neither is entered.
+        if (matches != 1 || !found->enterable) return std::nullopt;
+        const Listing* next = drive.volume->Subdirectory(here, *found);
+        if (next == nullptr) return std::nullopt;
+        trail.push_back(next);
+        place.path.push_back(found->name);
+    }
+    place.listing = trail.back();
+    return place;
+}
+
+const Listing* DosDisk::CurrentListing(Drive& drive) {
+    if (drive.currentListing == nullptr) {
+        if (const auto place = Resolve(drive, drive.current)) drive.currentListing = place->listing;
+    }
+    return drive.currentListing;
+}
+
+const Listing* DosDisk::DirectoryOf(std::string_view path, Drive*& drive, std::string& last) {
+    char letter = 0;
+    if (path.size() >= 2 && path[1] == ':') {
+        letter = path[0];
+        if (letter == 0) return nullptr;
+        path.remove_prefix(2);
+    }
+    drive = Use(letter);
+    if (drive == nullptr) return nullptr;
+    const std::size_t cut = path.find_last_of("\\/");
+    last = std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
+    if (cut == std::string_view::npos) return CurrentListing(*drive);
+    std::string_view dir = path.substr(0, cut);
+    std::vector<std::string> components;
+    if (IsSeparator(path[0])) {
+        if (!dir.empty()) dir.remove_prefix(1);
+    } else {
+        components = drive->current;
+    }
+    const auto names = SplitNames(dir);
+    if (!names) return nullptr;
+    components.insert(components.end(), names->begin(), names->end());
+    const auto place = Resolve(*drive, components);
+    return place ? place->listing : nullptr;
+}
+
+void DosDisk::SelectDefaultDrive(char drive) {
+    if (Use(drive) != nullptr) default_ = Upper(drive);
+}
+
+std::optional<std::string> DosDisk::GetCurrentDirectory(char drive) {
+    Drive* d = Use(drive);
+    if (d == nullptr || CurrentListing(*d) == nullptr) return std::nullopt;
+    return Join(d->current);
+}
+
+bool DosDisk::ChangeDirectory(std::string_view path) {
+    char letter = 0;
+    if (path.size() >= 2 && path[1] == ':') {
+        letter = path[0];
+        if (letter == 0) return false;
+        path.remove_prefix(2);
+    }
+    Drive* d = Use(letter);
+    if (d == nullptr || path.empty()) return false;
+    std::vector<std::string> components;
+    if (IsSeparator(path[0])) {
+        path.remove_prefix(1);
+    } else {
+        components = d->current;
+    }
+    if (!path.empty() && IsSeparator(path.back())) path.remove_suffix(1);
+    const auto names = SplitNames(path);
+    if (!names) return false;
+    components.insert(components.end(), names->begin(), names->end());
+    auto place = Resolve(*d, components);
+    if (!place) return false;
+    d->current = std::move(place->path);
+    d->currentListing = place->listing;
+    return true;
+}
+
+bool DosDisk::FindFirst(std::string_view pattern, std::uint8_t mask, SearchRecord& record) {
+    record.reservedSearch = 0;
+    Drive* d = nullptr;
+    std::string name;
+    const Listing* listing = DirectoryOf(pattern, d, name);
+    const auto key = SearchKey(name);
+    if (listing == nullptr || !key) return false;
+    if (++lastSearch_ == 0) ++lastSearch_;
+    searches_[lastSearch_ % SearchSlots] = Search{lastSearch_, d->volume, listing, *key, mask};
+    record.reservedSearch = lastSearch_;
+    record.reservedPosition = 0;
+    return FindNext(record);
+}
+
+bool DosDisk::FindNext(SearchRecord& record) {
+    const Search& s = searches_[record.reservedSearch % SearchSlots];
+    if (record.reservedSearch == 0 || s.id != record.reservedSearch) return false;
+    const auto& entries = s.listing->entries;
+    static constexpr NameKey Everything = {'?', '?', '?', '?', '?', '?', '?', '?', '?', '?', '?'};
+    const bool all = s.pattern == Everything;
+    for (std::size_t i = record.reservedPosition; i < entries.size(); ++i) {
+        const DirEntry& e = entries[i];
+        if ((e.attribute & SearchHiddenBits & ~s.mask) != 0) continue;
+        if (!all && !KeyMatches(s.pattern, e.key)) continue;
+        record.attribute = e.attribute;
+        record.name = e.name;
+        record.reservedPosition = static_cast<std::uint32_t>(i + 1);
+        return true;
+    }
+    record.reservedPosition = static_cast<std::uint32_t>(entries.size());
+    return false;
+}
+
+std::optional<DiskFree> DosDisk::GetDiskFreeSpace(char drive) {
+    Drive* d = Use(drive);
+    if (d == nullptr || !d->volume || d->volume->Root() == nullptr) return std::nullopt;
+    return d->volume->Free();
+}
+
+std::optional<std::string> DosDisk::GetVolumeLabel(char drive) {
+    Drive* d = Use(drive);
+    if (d == nullptr || !d->volume) return std::nullopt;
+    return d->volume->Label();
+}
+
+std::unique_ptr<TextFile> DosDisk::OpenTextFile(std::string_view name) {
+    Drive* d = nullptr;
+    std::string last;
+    const Listing* listing = DirectoryOf(name, d, last);
+    const auto key = SearchKey(last);
+    if (listing == nullptr || !key || HasWildcards(*key)) return nullptr;
+    constexpr std::uint8_t NotPlain =
+        attr::Hidden | attr::System | attr::Directory | attr::VolumeLabel;
+    for (const DirEntry& e : listing->entries) {
+        if ((e.attribute & NotPlain) == 0 && e.key == *key) return d->volume->Open(*listing, e);
+    }
+    return nullptr;
+}
+
+std::vector<DosDisk::DriveSpec> DrivesFromEnvironment() {
+    auto from = [](const char* variable, const char* fallback) {
+        const char* value = std::getenv(variable);
+        return std::string(value != nullptr ? value : fallback);
+    };
+    std::string start;
+    if (char* cwd = ::getcwd(nullptr, 0)) {
+        start = cwd;
+        std::free(cwd);
+    }
+    return {{'A', from("TABRY_DRIVE_A", "/dev/fd0")},
+            {'B', from("TABRY_DRIVE_B", "/dev/fd1")},
+            {'C', start}};
+}
+
+std::unique_ptr<DiskServices> MakeDosDisk() {
+    return std::make_unique<DosDisk>(DrivesFromEnvironment(), 'C');
+}
+
+}  // namespace tabry

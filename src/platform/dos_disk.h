@@ -1,0 +1,90 @@
+#pragma once
+// The DOS disk services over drives A:, B: and C:. Each drive is a FAT12/16 image or device, or
+// a host directory; a drive whose path cannot be read is an empty drive, on which every search
+// fails. A drive is looked at again whenever an operation names its letter, so a new disk (or
+// a changed image) is seen by the next scan; an unchanged image keeps what was read of it.
+// Nothing is ever written to any drive.
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/volume.h"
+
+namespace tabry {
+
+class DosDisk : public DiskServices {
+  public:
+    struct DriveSpec {
+        char letter;
+        std::string path;
+    };
+    DosDisk(const std::vector<DriveSpec>& drives, char defaultDrive);
+    // Puts a fixed volume behind a drive letter (it is never looked at again).
+    void Attach(char letter, std::shared_ptr<Volume> volume);
+
+    char GetDefaultDrive() override { return default_; }
+    void SelectDefaultDrive(char drive) override;
+    std::optional<std::string> GetCurrentDirectory(char drive) override;
+    bool ChangeDirectory(std::string_view path) override;
+    bool FindFirst(std::string_view pattern, std::uint8_t mask, SearchRecord& record) override;
+    bool FindNext(SearchRecord& record) override;
+    std::optional<DiskFree> GetDiskFreeSpace(char drive) override;
+    std::optional<std::string> GetVolumeLabel(char drive) override;
+    std::unique_ptr<TextFile> OpenTextFile(std::string_view name) override;
+
+  private:
+    struct Identity {
+        std::uint64_t device = 0, inode = 0, size = 0;
+        std::int64_t modifiedSec = 0, modifiedNsec = 0;
+        bool operator==(const Identity&) const = default;
+    };
+    struct Drive {
+        char letter = 0;
+        std::string path;
+        bool fixed = false;
+        bool looked = false;  // read at least once
+        std::shared_ptr<Volume> volume;
+        std::optional<Identity> identity;
+        std::vector<std::string> current;
+        const Listing* currentListing = nullptr;
+    };
+    struct Place {
+        const Listing* listing = nullptr;
+        std::vector<std::string> path;
+    };
+    struct Search {
+        std::uint32_t id = 0;
+        std::shared_ptr<Volume> volume;
+        const Listing* listing = nullptr;
+        NameKey pattern{};
+        std::uint8_t mask = 0;
+    };
+
+    Drive* Find(char letter);
+    // The drive an operation names (0: the default drive, taken as it is once it has been read;
+    // a letter: looked at again first).
+    Drive* Use(char letter);
+    void Refresh(Drive& drive);
+    std::optional<Place> Resolve(Drive& drive, const std::vector<std::string>& components);
+    const Listing* CurrentListing(Drive& drive);
+    // Splits an optional drive prefix off a path and finds the directory part's listing;
+    // `last` receives the part after the last separator.
+    const Listing* DirectoryOf(std::string_view path, Drive*& drive, std::string& last);
+
+    std::vector<Drive> drives_;
+    char default_;
+    static constexpr std::size_t SearchSlots = 8;
+    std::array<Search, SearchSlots> searches_{};
+    std::uint32_t lastSearch_ = 0;
+};
+
+// Where the drives come from: TABRY_DRIVE_A and TABRY_DRIVE_B (unset: /dev/fd0 and /dev/fd1),
+// C: the current directory at the call.
+std::vector<DosDisk::DriveSpec> DrivesFromEnvironment();
+// The disk services of the real platform: drives from the environment, C: the default drive.
+std::unique_ptr<DiskServices> MakeDosDisk();
+
+}  // namespace tabry

@@ -1,0 +1,186 @@
+#include "platform/dos_names.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include "platform/cp437.h"
+
+namespace tabry {
+
+namespace {
+
+constexpr std::size_t BaseLength = 8;
+constexpr std::size_t ExtLength = 3;
+
+// Lower-case letters of code page 437 and their capitals.
+constexpr std::array<std::pair<std::uint8_t, std::uint8_t>, 8> AccentedCapitals = {{
+    {0x81, 0x9A},
+    {0x82, 0x90},
+    {0x84, 0x8E},
+    {0x86, 0x8F},
+    {0x87, 0x80},
+    {0x91, 0x92},
+    {0x94, 0x99},
+    {0xA4, 0xA5},
+}};
+
+constexpr std::string_view ForbiddenInNames = "\"*+,./:;<=>?[\\]|";
+
+void FillPart(std::string_view part, char* out, std::size_t length) {
+    std::size_t i = 0;
+    for (; i < length && i < part.size(); ++i) {
+        if (part[i] == '*') {
+            std::fill(out + i, out + length, '?');
+            return;
+        }
+        out[i] = UpperDos(part[i]);
+    }
+    std::fill(out + i, out + length, ' ');
+}
+
+// One code point of UTF-8 text, or nothing for a byte that does not start a valid sequence
+// (the byte is then consumed alone).
+std::optional<char32_t> NextCodePoint(std::string_view text, std::size_t& pos) {
+    const auto lead = static_cast<std::uint8_t>(text[pos++]);
+    if (lead < 0x80) return lead;
+    int extra = 0;
+    char32_t cp = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        extra = 1;
+        cp = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        extra = 2;
+        cp = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        extra = 3;
+        cp = lead & 0x07;
+    } else {
+        return std::nullopt;
+    }
+    if (pos + extra > text.size()) return std::nullopt;
+    for (int i = 0; i < extra; ++i) {
+        const auto b = static_cast<std::uint8_t>(text[pos + i]);
+        if ((b & 0xC0) != 0x80) return std::nullopt;
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    pos += extra;
+    static constexpr std::array<char32_t, 4> Smallest = {0, 0x80, 0x800, 0x10000};
+    if (cp < Smallest[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return std::nullopt;
+    return cp;
+}
+
+// The host name as code page 437 bytes allowed in a DOS name, dots kept; `lossy` tells that
+// something had to be dropped or replaced.
+std::string DosCharacters(std::string_view host, bool& lossy) {
+    std::string out;
+    std::size_t pos = 0;
+    while (pos < host.size() && out.size() < 255) {
+        const auto cp = NextCodePoint(host, pos);
+        const auto byte = cp ? cp437::FromUnicode(*cp) : std::nullopt;
+        if (!byte) {
+            out.push_back('_');
+            lossy = true;
+            continue;
+        }
+        const char c = UpperDos(static_cast<char>(*byte));
+        if (c == ' ') {
+            lossy = true;
+        } else if (c != '.' && ForbiddenInNames.find(c) != std::string_view::npos) {
+            out.push_back('_');
+            lossy = true;
+        } else {
+            out.push_back(c);
+        }
+    }
+    if (pos < host.size()) lossy = true;
+    return out;
+}
+
+}  // namespace
+
+namespace {
+
+constexpr std::array<char, 256> MakeCapitals() {
+    std::array<char, 256> table{};
+    for (int b = 0; b < 256; ++b) table[b] = static_cast<char>(b);
+    for (int b = 'a'; b <= 'z'; ++b) table[b] = static_cast<char>(b - 'a' + 'A');
+    for (const auto& [lower, upper] : AccentedCapitals) table[lower] = static_cast<char>(upper);
+    return table;
+}
+constexpr std::array<char, 256> Capitals = MakeCapitals();
+
+}  // namespace
+
+char UpperDos(char c) {
+    return Capitals[static_cast<std::uint8_t>(c)];
+}
+
+std::optional<NameKey> SearchKey(std::string_view name) {
+    NameKey key;
+    key.fill(' ');
+    if (name == "." || name == "..") {
+        std::copy(name.begin(), name.end(), key.begin());
+        return key;
+    }
+    if (name.empty()) return std::nullopt;
+    const std::size_t dot = name.find('.');
+    const std::string_view base = name.substr(0, dot);
+    const std::string_view ext = dot == std::string_view::npos ? "" : name.substr(dot + 1);
+    if (ext.find('.') != std::string_view::npos || base.empty()) return std::nullopt;
+    FillPart(base, key.data(), BaseLength);
+    FillPart(ext, key.data() + BaseLength, ExtLength);
+    return key;
+}
+
+bool HasWildcards(const NameKey& key) {
+    return std::find(key.begin(), key.end(), '?') != key.end();
+}
+
+bool KeyMatches(const NameKey& pattern, const NameKey& key) {
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] != '?' && pattern[i] != key[i]) return false;
+    }
+    return true;
+}
+
+std::string NameOfKey(const NameKey& key) {
+    auto trimmed = [](std::string_view s) { return s.substr(0, s.find_last_not_of(' ') + 1); };
+    const std::string_view all(key.data(), key.size());
+    std::string name(trimmed(all.substr(0, BaseLength)));
+    const std::string_view ext = trimmed(all.substr(BaseLength));
+    if (!ext.empty()) name.append(".").append(ext);
+    return name;
+}
+
+bool ShortNames::Take(const std::string& name) {
+    return used_.insert(name).second;
+}
+
+std::string ShortNames::Make(std::string_view hostName) {
+    bool lossy = false;
+    const std::size_t lead = hostName.find_first_not_of('.');
+    if (lead == std::string_view::npos)
+        hostName = "_";
+    else
+        hostName.remove_prefix(lead);
+    const std::string chars = DosCharacters(hostName, lossy);
+    const std::size_t dot = chars.rfind('.');
+    std::string base = chars.substr(0, dot);
+    std::string ext = dot == std::string::npos ? "" : chars.substr(dot + 1);
+    if (std::erase(base, '.') > 0) lossy = true;
+    if (base.empty() || base.size() > BaseLength || ext.size() > ExtLength) lossy = true;
+    if (dot != std::string::npos && ext.empty()) lossy = true;
+    if (ext.size() > ExtLength) ext.resize(ExtLength);
+    const std::string suffix = ext.empty() ? "" : "." + ext;
+    if (!lossy && Take(base + suffix)) return base + suffix;
+    if (base.empty()) base = "_";
+    for (unsigned n = 1;; ++n) {
+        const std::string tail = "~" + std::to_string(n);
+        const std::string alias = base.substr(0, BaseLength - tail.size()) + tail + suffix;
+        if (Take(alias)) return alias;
+    }
+}
+
+}  // namespace tabry

@@ -1,0 +1,57 @@
+#pragma once
+// A read-only FAT12/FAT16 volume over a byte source. Only the boot sector, the first FAT and
+// the directory clusters asked for are read, each once; files are read through their cluster
+// chains as they are consumed. A damaged volume never leads a read astray: a chain that loops,
+// leaves the FAT or meets a free or bad cluster ends there, as a failing read would.
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/byte_source.h"
+#include "platform/fat_boot_sector.h"
+#include "platform/volume.h"
+
+namespace tabry {
+
+class FatVolume : public Volume, public std::enable_shared_from_this<FatVolume> {
+  public:
+    // Nothing when the source holds no FAT12/16 volume that can be read.
+    static std::shared_ptr<FatVolume> Mount(std::shared_ptr<ByteSource> source);
+
+    const Listing* Root() override;
+    const Listing* Subdirectory(const Listing& parent, const DirEntry& entry) override;
+    std::optional<std::string> Label() override;
+    std::optional<DiskFree> Free() override;
+    std::unique_ptr<TextFile> Open(const Listing& dir, const DirEntry& entry) override;
+
+    const FatGeometry& Geometry() const { return geometry_; }
+    // The clusters of a chain from `first`, at most `limit` of them; `broken` tells that it
+    // ended at a fault rather than at its end mark or the limit.
+    std::vector<std::uint32_t> Chain(std::uint32_t first, std::size_t limit, bool& broken) const;
+    bool ReadCluster(std::uint32_t cluster, std::span<std::uint8_t> out) const;
+
+  private:
+    FatVolume(std::shared_ptr<ByteSource> source, const FatGeometry& geometry)
+        : source_(std::move(source)), geometry_(geometry) {}
+    bool LoadFat();
+    std::uint32_t Next(std::uint32_t cluster) const;
+    bool IsDataCluster(std::uint32_t cluster) const;
+    // Adds the entries of one directory block; false at the end mark.
+    bool ParseBlock(std::span<const std::uint8_t> block, Listing& listing, bool root);
+    void AddEntry(std::span<const std::uint8_t> raw, Listing& listing, bool root);
+    const Listing* Load(std::uint32_t firstCluster);
+    bool ReadRootPiece(std::uint32_t at, std::vector<std::uint8_t>& block) const;
+
+    std::shared_ptr<ByteSource> source_;
+    FatGeometry geometry_;
+    std::vector<std::uint8_t> fat_;
+    std::uint32_t freeClusters_ = 0;
+    std::unordered_map<std::uint32_t, std::unique_ptr<Listing>> listings_;
+    // Which directory entry first named each subdirectory cluster: a directory is entered by
+    // one name only, so cross-linked or looping trees are walked once.
+    std::unordered_map<std::uint32_t, std::pair<std::uint64_t, std::size_t>> claims_;
+    std::optional<std::string> label_;
+};
+
+}  // namespace tabry

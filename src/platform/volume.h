@@ -1,0 +1,55 @@
+#pragma once
+// A readable volume behind a drive letter: a FAT image or device, or a host directory. It hands
+// out directory listings in on-disk order, the volume label, the free space and plain files.
+// Listings are built on first use and kept for the life of the volume.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace tabry {
+
+// The eleven blank-padded bytes of a name and its extension, upper case: what searches compare.
+using NameKey = std::array<char, 11>;
+
+struct DirEntry {
+    std::string name;  // as a search record shows it: "NAME.EXT", no trailing blanks
+    NameKey key{};
+    std::uint8_t attribute = 0;
+    // A subdirectory that can be made current (false for "." and "..", which paths resolve by
+    // themselves, and for entries that lead nowhere or to a directory reached by another name).
+    bool enterable = false;
+    std::uint32_t size = 0;
+    std::uint64_t ref = 0;  // the volume's own reference (first cluster)
+    std::string native;     // the host name, on host directories
+};
+
+struct Listing {
+    std::uint64_t ref = 0;  // the volume's own reference of this directory
+    std::vector<DirEntry> entries;
+};
+
+// DOS keeps at most this many entries in one directory; a longer one ends there.
+inline constexpr std::size_t MaxDirectoryEntries = 65536;
+
+class Volume {
+  public:
+    virtual ~Volume() = default;
+    // The root directory; nothing when it cannot be read. A directory whose read fails part
+    // way holds the entries read before the failure.
+    virtual const Listing* Root() = 0;
+    // The listing of an enterable subdirectory entry of `parent`; nothing when it cannot be read.
+    virtual const Listing* Subdirectory(const Listing& parent, const DirEntry& entry) = 0;
+    // The 11 characters of the volume label, or nothing.
+    virtual std::optional<std::string> Label() = 0;
+    virtual std::optional<DiskFree> Free() = 0;
+    // Opens a file entry of `dir` for reading; nothing when it cannot be read.
+    virtual std::unique_ptr<TextFile> Open(const Listing& dir, const DirEntry& entry) = 0;
+};
+
+}  // namespace tabry

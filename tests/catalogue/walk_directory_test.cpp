@@ -1,0 +1,122 @@
+#include "catalogue/walk_directory.h"
+
+#include <gtest/gtest.h>
+
+#include "catalogue/disk_directory.h"
+#include "catalogue/file_list.h"
+#include "catalogue_rig.h"
+#include "platform/fat_volume.h"
+
+namespace tabry {
+namespace {
+
+using namespace test;
+using Names = std::vector<std::string>;
+
+// Walks drive A from its root, as the scan does.
+void WalkA(CatalogueRig& rig) {
+    SelectDefaultDrive(rig.ctx, "A");
+    ChangeDirectory(rig.ctx, "\\");
+    rig.ctx.screen.Locate(7, 1);
+    WalkDirectory(rig.ctx, RootDepth);
+}
+
+TEST(WalkDirectory, DepthFirstOwnFilesFirstInDirectoryOrder) {
+    TABRY_REQUIRE_FAT_TOOLS();
+    FatImage img;
+    img.File("ROOT2.TXT").File("ROOT1.TXT").Dir("S1").Dir("S2").File("S1/F1.TXT").Dir("S1/T");
+    img.File("S1/T/TF.TXT").File("S2/F2.TXT").File("ROOT3.TXT").Dir("S1/EMPTY");
+    CatalogueRig rig(img.Path());
+    WalkA(rig);
+    EXPECT_EQ(rig.Names(),
+              (Names{"ROOT2.TXT", "ROOT1.TXT", "ROOT3.TXT", "F1.TXT", "TF.TXT", "F2.TXT"}));
+    EXPECT_EQ(rig.ctx.catalogue.FileCount, 6);
+    EXPECT_EQ(rig.ctx.catalogue.DirCount, 4);  // S1, S2, T and the empty one
+}
+
+TEST(WalkDirectory, NineLevelsDownTheLastIsCountedButNotRead) {
+    TABRY_REQUIRE_FAT_TOOLS();
+    FatImage img;
+    std::string path;
+    for (int level = 1; level <= 9; ++level) {
+        path += (path.empty() ? "" : "/") + std::string("L") + std::to_string(level);
+        img.Dir(path).File(path + "/F" + std::to_string(level) + ".TXT");
+    }
+    CatalogueRig rig(img.Path());
+    rig.screen().Color(4, 3);
+    WalkA(rig);
+    EXPECT_EQ(rig.Names(), (Names{"F1.TXT", "F2.TXT", "F3.TXT", "F4.TXT", "F5.TXT", "F6.TXT",
+                                  "F7.TXT", "F8.TXT"}));
+    EXPECT_EQ(rig.ctx.catalogue.DirCount, 9);
+    EXPECT_EQ(rig.screen().RowText(7, 1, 16), "Too many levels ");
+    EXPECT_EQ(rig.screen().At(7, 1).attr, MakeAttr(4, 3));
+    EXPECT_EQ(rig.screen().CursorRow(), 8);
+    EXPECT_EQ(rig.screen().CursorCol(), 1);
+}
+
+TEST(WalkDirectory, OnlyPlainFilesAndPlainSubdirectoriesAreTaken) {
+    TABRY_REQUIRE_FAT_TOOLS();
+    FatImage img;
+    img.File("RO.TXT").Attrib("RO.TXT", "+r").File("HID.TXT").Attrib("HID.TXT", "+h");
+    img.File("SYS.TXT")
+        .Attrib("SYS.TXT", "+s")
+        .Dir("RODIR")
+        .File("RODIR/IN.TXT")
+        .Attrib("RODIR", "+r");
+    img.Dir("HIDDIR").File("HIDDIR/IN2.TXT").Attrib("HIDDIR", "+h").Label("LABEL");
+    CatalogueRig rig(img.Path());
+    WalkA(rig);
+    EXPECT_EQ(rig.Names(), Names{"RO.TXT"});
+    EXPECT_EQ(rig.ctx.catalogue.DirCount, 0);
+}
+
+TEST(WalkDirectory, ASubdirectoryThatCannotBeEnteredIsCountedNotWalked) {
+    TABRY_REQUIRE_FAT_TOOLS();
+    FatImage img;
+    img.Dir("S1").File("S1/ONCE.TXT").Dir("S2");
+    // S2's entry is made to share S1's cluster: entering it would walk S1 a second time.
+    const auto v = FatVolume::Mount(std::shared_ptr<ByteSource>(FileByteSource::Open(img.Path())));
+    const auto s1 = v->Root()->entries[0].ref;
+    WriteAt(img.Path(), v->Geometry().rootOffset + 32 + 26,
+            std::string{static_cast<char>(s1), '\0'});
+    CatalogueRig rig(img.Path());
+    WalkA(rig);
+    EXPECT_EQ(rig.Names(), Names{"ONCE.TXT"});
+    EXPECT_EQ(rig.ctx.catalogue.DirCount, 2);
+}
+
+TEST(WalkDirectory, MoreThan750FilesAreAllCountedAndTheFirst750Kept) {
+    TABRY_REQUIRE_FAT_TOOLS();
+    FatImage img(1440);
+    std::vector<std::pair<std::string, std::string>> files;
+    for (int i = 1; i <= 760; ++i) files.emplace_back("F" + std::to_string(i) + ".TXT", "");
+    img.Dir("MANY").Files("MANY", files);
+    CatalogueRig rig(img.Path(), 1);
+    WalkA(rig);
+    EXPECT_EQ(rig.ctx.catalogue.FileCount, 760);
+    ASSERT_EQ(rig.ctx.catalogue.FileNames.size(), 751u);
+    EXPECT_EQ(rig.ctx.catalogue.FileNames[750], "F750.TXT");
+    rig.ctx.state.SortFiles = false;
+    ArrangeFileList(rig.ctx);
+    // R = 188: the fourth column holds files 565 to 750.
+    EXPECT_EQ(rig.ctx.catalogue.FileLines[186].substr(45, 12), "F750    .TXT");
+    EXPECT_EQ(rig.ctx.catalogue.FileLines[187].substr(45, 12), std::string(12, ' '));
+    EXPECT_EQ(rig.ctx.catalogue.FileLines[188].substr(30, 13), "F564    .TXT ");
+    EXPECT_EQ(rig.ctx.catalogue.FileLines[189].substr(0, 13), std::string(13, ' '));
+}
+
+TEST(WalkDirectory, CurrentDirectoryTexts) {
+    TABRY_REQUIRE_FAT_TOOLS();
+    FatImage img;
+    img.Dir("SUB1").Dir("SUB1/SUB2");
+    CatalogueRig rig(img.Path());
+    EXPECT_EQ(GetCurrentDirectory(rig.ctx, "a"), "");
+    ChangeDirectory(rig.ctx, "A:\\SUB1\\SUB2");
+    EXPECT_EQ(GetCurrentDirectory(rig.ctx, "A"), "SUB1\\SUB2");
+    EXPECT_EQ(GetCurrentDirectory(rig.ctx, "B"), "*");  // an empty drive
+    EXPECT_EQ(GetCurrentDirectory(rig.ctx, ""), "");    // C, the start directory
+    EXPECT_EQ(GetDefaultDrive(rig.ctx), 'C');
+}
+
+}  // namespace
+}  // namespace tabry

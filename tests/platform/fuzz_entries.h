@@ -1,0 +1,16 @@
+#pragma once
+// What the fuzz targets feed their inputs to; the corpus replay test runs the same code, so
+// every kept input is checked by the normal test suite too.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace tabry::fuzz {
+
+// Takes the bytes as a disk image: mounts it, reads every directory and file that can be
+// reached, the label and the free space, and runs the whole disk scan over it as drive A.
+void ExerciseFatImage(const std::uint8_t* data, std::size_t size);
+// Takes the bytes as a text file and reads every item of it.
+void ExerciseTextItems(const std::uint8_t* data, std::size_t size);
+
+}  // namespace tabry::fuzz

@@ -24,15 +24,22 @@ constexpr int NoteMargin = 4;  // a note line is this much narrower than the lab
 
 }  // namespace
 
+// The logo file of the start directory; without one, the copy installed with the program.
+// Only when neither exists does the notice show, and the program ends.
 void LoadLogoFile(Context& ctx) {
-    if (!FileExists(ctx, LogoFileName)) {
-        ctx.screen.Locate(NoticeRow, NoticeCol);
-        ctx.screen.Color(NoticeFg, NoticeBg);
-        ctx.screen.Print(MissingLogoNotice);
-        Pause(ctx, NoticeSeconds);
-        throw Unwind{Unwind::Reason::End, MissingLogoStatus};
+    std::unique_ptr<TextFile> file;
+    if (FileExists(ctx, LogoFileName)) {
+        file = ctx.platform.disk.OpenTextFile(LogoFileName);
+    } else {
+        file = ctx.platform.system.OpenInstalledFile(LogoFileName);
+        if (!file) {
+            ctx.screen.Locate(NoticeRow, NoticeCol);
+            ctx.screen.Color(NoticeFg, NoticeBg);
+            ctx.screen.Print(MissingLogoNotice);
+            Pause(ctx, NoticeSeconds);
+            throw Unwind{Unwind::Reason::End, MissingLogoStatus};
+        }
     }
-    const auto file = ctx.platform.disk.OpenTextFile(LogoFileName);
     if (!file) return;
     TextItemReader reader(*file);
     for (int n = 1; n <= LogoLineTotal; ++n) {

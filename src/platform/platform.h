@@ -65,12 +65,16 @@ struct Date {
     int year = 1980;
 };
 
+class TextFile;
+
 class SystemInfo {
 public:
     virtual ~SystemInfo() = default;
     virtual Date Today() = 0;
     // The text after the program name, leading spaces removed.
     virtual std::string CommandTail() = 0;
+    // Opens a data file installed with the program (such as the default logo), or nothing.
+    virtual std::unique_ptr<TextFile> OpenInstalledFile(std::string_view name) = 0;
 };
 
 // Attribute bits of a directory entry, as DOS keeps them.

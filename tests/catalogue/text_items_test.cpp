@@ -137,5 +137,20 @@ TEST(LoadLogoFile, AMissingLogoShowsTheNoticeAndEndsWithStatus1) {
     }
 }
 
+TEST(LoadLogoFile, TheInstalledCopyStandsInOnlyWhenTheStartDirectoryHasNone) {
+    for (const bool own : {true, false}) {
+        ScratchDir a;
+        CatalogueRig rig(a.Path());
+        rig.tp.system.installedFiles["WIDELOGO.TXT"] = "installed\r\n";
+        if (own) {
+            rig.start.Write("WIDELOGO.TXT", "own\r\n");
+        } else {
+            std::filesystem::remove(rig.start.Path() + "/WIDELOGO.TXT");
+        }
+        LoadLogoFile(rig.ctx);
+        EXPECT_EQ(rig.ctx.logoLines[1], own ? "own" : "installed");
+    }
+}
+
 }  // namespace
 }  // namespace tabry

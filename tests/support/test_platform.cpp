@@ -220,6 +220,12 @@ private:
 };
 }  // namespace
 
+std::unique_ptr<TextFile> FakeSystem::OpenInstalledFile(std::string_view name) {
+    const auto it = installedFiles.find(name);
+    if (it == installedFiles.end()) return nullptr;
+    return std::make_unique<StringFile>(it->second);
+}
+
 std::unique_ptr<TextFile> FakeDisk::OpenTextFile(std::string_view name) {
     Drive* d = Find(0);
     Entry* dir = d == nullptr ? nullptr : Resolve(*d, d->current);

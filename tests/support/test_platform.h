@@ -118,8 +118,10 @@ class FakeSystem : public SystemInfo {
 public:
     Date Today() override { return date; }
     std::string CommandTail() override { return tail; }
+    std::unique_ptr<TextFile> OpenInstalledFile(std::string_view name) override;
     Date date{3, 15, 1988};
     std::string tail;
+    std::map<std::string, std::string, std::less<>> installedFiles;
 };
 
 // An in-memory disk system: drives of entries with DOS attributes, in the order added.

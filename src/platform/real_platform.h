@@ -1,0 +1,43 @@
+#pragma once
+// The machine the program runs on: the terminal (display and keyboard), real time, the
+// speaker, the disk services, the printer port, the date and the command tail. Constructing
+// it takes the terminal; destroying it gives the terminal back.
+
+#include <string>
+#include <vector>
+
+#include "platform/null_speaker.h"
+#include "platform/placeholder_disk.h"
+#include "platform/placeholder_printer.h"
+#include "platform/platform.h"
+#include "platform/real_clock.h"
+#include "platform/real_system.h"
+#include "platform/terminal.h"
+#include "platform/terminal_display.h"
+#include "platform/terminal_keyboard.h"
+
+namespace tabry {
+
+class RealPlatform {
+  public:
+    // `arguments`: the program's arguments, without its name. Throws std::runtime_error when
+    // the terminal cannot be used.
+    explicit RealPlatform(std::vector<std::string> arguments);
+    RealPlatform(const RealPlatform&) = delete;
+    RealPlatform& operator=(const RealPlatform&) = delete;
+
+    Platform& Get() { return platform_; }
+
+  private:
+    Terminal terminal_;
+    TerminalDisplay display_;
+    TerminalKeyboard keyboard_;
+    RealClock clock_;
+    NullSpeaker speaker_;
+    PlaceholderDisk disk_;
+    PlaceholderPrinter printer_;
+    RealSystem system_;
+    Platform platform_;
+};
+
+}  // namespace tabry

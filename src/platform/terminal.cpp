@@ -1,0 +1,138 @@
+#include "platform/terminal.h"
+
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include <langinfo.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include "platform/terminal_restore.h"
+#include "screen/screen.h"
+
+#include <curses.h>
+#include <term.h>
+
+namespace tabry {
+
+namespace {
+
+constexpr int EscapeDelayMs = 25;
+constexpr const char* SizeNotice = "Tabry needs a terminal of at least 80 x 25.";
+// The capabilities that give the terminal back, in the order sent.
+constexpr const char* RestoreCapabilities[] = {"sgr0", "cnorm", "rmkx", "rmcup"};
+
+// The screen shows CP437 glyphs as Unicode: the character type must be UTF-8.
+void UseUtf8Characters() {
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return;
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+bool NoColourWanted() {
+    const char* value = std::getenv("NO_COLOR");
+    return value != nullptr && value[0] != '\0';
+}
+
+// A capability's string without its padding ("$<5>"), which only a real-time writer honours.
+std::string CapabilityText(const char* name) {
+    const char* value = tigetstr(name);
+    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
+    std::string text;
+    for (const char* p = value; *p != '\0'; ++p) {
+        if (p[0] == '$' && p[1] == '<') {
+            const char* end = std::strchr(p, '>');
+            if (end != nullptr) {
+                p = end;
+                continue;
+            }
+        }
+        text.push_back(*p);
+    }
+    return text;
+}
+
+std::string RestoreSequence() {
+    std::string sequence;
+    for (const char* name : RestoreCapabilities) sequence += CapabilityText(name);
+    return sequence;
+}
+
+}  // namespace
+
+Terminal::Terminal() {
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
+        throw std::runtime_error("standard input and output must be a terminal");
+    UseUtf8Characters();
+    tcgetattr(STDOUT_FILENO, &shellModes_);
+    // Armed before ncurses starts, so that it leaves the termination signals to us.
+    ArmTerminalRestore(STDOUT_FILENO, shellModes_);
+    session_ = newterm(nullptr, stdout, stdin);
+    if (session_ == nullptr) {
+        DisarmTerminalRestore();
+        const char* term = std::getenv("TERM");
+        throw std::runtime_error(std::string("cannot use the terminal type \"") +
+                                 (term ? term : "") + "\"");
+    }
+    SetTerminalRestoreSequence(RestoreSequence());
+    set_escdelay(EscapeDelayMs);
+    cbreak();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, TRUE);
+    typeahead(-1);
+    leaveok(stdscr, TRUE);
+    curs_set(0);
+    if (has_colors() && !NoColourWanted()) {
+        start_color();
+        depth_ = colour::ChooseDepth(COLORS, false);
+    }
+}
+
+Terminal::~Terminal() {
+    endwin();
+    delscreen(session_);
+    tcsetattr(STDOUT_FILENO, TCSANOW, &shellModes_);
+    DisarmTerminalRestore();
+}
+
+int Terminal::PairCapacity() const {
+    return depth_ == colour::ColourDepth::Mono ? 0 : COLOR_PAIRS;
+}
+
+bool Terminal::BigEnough() const {
+    return LINES >= Screen::Rows && COLS >= Screen::Cols;
+}
+
+void Terminal::WaitUntilBigEnough() {
+    while (!BigEnough()) {
+        ShowSizeNotice();
+        wtimeout(stdscr, -1);
+        wint_t ignored = 0;
+        wget_wch(stdscr, &ignored);
+    }
+}
+
+void Terminal::Resized() {
+    WaitUntilBigEnough();
+    if (redraw_) redraw_();
+}
+
+void Terminal::CheckStillThere() const {
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    if (poll(&input, 1, 0) > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
+        std::raise(SIGHUP);
+}
+
+void Terminal::ShowSizeNotice() const {
+    werase(stdscr);
+    wattrset(stdscr, A_NORMAL);
+    mvwaddnstr(stdscr, 0, 0, SizeNotice, COLS);
+    wrefresh(stdscr);
+}
+
+}  // namespace tabry

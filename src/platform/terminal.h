@@ -1,0 +1,50 @@
+#pragma once
+// The ncurses session on the program's terminal: taken at construction, given back at
+// destruction (and by the restore handlers on any other way out). It decides the colour depth
+// and keeps the program on screen across size changes: while the terminal is smaller than the
+// 80 x 25 screen a notice stands in for it.
+
+#include <functional>
+
+#include <termios.h>
+
+#include "platform/ega_colours.h"
+
+struct screen;  // the ncurses session (SCREEN)
+
+namespace tabry {
+
+class Terminal {
+  public:
+    // Throws std::runtime_error when standard input and output are not a usable terminal.
+    Terminal();
+    ~Terminal();
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+
+    colour::ColourDepth Depth() const { return depth_; }
+    // How many colour pairs the terminal has, pair 0 included.
+    int PairCapacity() const;
+    bool BigEnough() const;
+
+    // Shows the size notice until the terminal is at least 80 x 25; keys typed meanwhile are
+    // dropped, since the screen they would act on cannot be seen.
+    void WaitUntilBigEnough();
+    // After the terminal changed size: waits while it is too small, then redraws the screen.
+    void Resized();
+    // After a wait without limit came back empty: when the terminal has gone (hung up, input
+    // closed) the program ends as on a hang-up, rather than reading nothing for ever.
+    void CheckStillThere() const;
+    // What redraws the whole screen from what was last presented.
+    void OnRedraw(std::function<void()> redraw) { redraw_ = std::move(redraw); }
+
+  private:
+    void ShowSizeNotice() const;
+
+    ::screen* session_ = nullptr;
+    termios shellModes_{};
+    colour::ColourDepth depth_ = colour::ColourDepth::Mono;
+    std::function<void()> redraw_;
+};
+
+}  // namespace tabry

@@ -1,0 +1,21 @@
+#pragma once
+// Gives the terminal back however the program ends: a termination signal (SIGTERM, SIGHUP,
+// SIGINT, SIGQUIT), a crash signal, or std::terminate. The restore string (attributes off,
+// cursor shown, keypad off, alternate screen left) and the terminal modes are stored before
+// the handlers go in, so a handler only writes, sets the modes and lets the signal take its
+// default course: everything it calls is async-signal-safe.
+
+#include <string_view>
+
+#include <termios.h>
+
+namespace tabry {
+
+// Arms the handlers for the terminal on `fd`, whose modes to give back are `modes`.
+void ArmTerminalRestore(int fd, const termios& modes);
+// The string that gives the screen back, once the terminal's description is known.
+void SetTerminalRestoreSequence(std::string_view sequence);
+// Restores the signal dispositions and terminate handler that were there before.
+void DisarmTerminalRestore();
+
+}  // namespace tabry

@@ -89,6 +89,9 @@ Terminal::Terminal() {
     curs_set(0);
     if (has_colors() && !NoColourWanted()) {
         start_color();
+        // Pair 0 keeps the terminal's own colours: the margin beyond the 80 x 25 screen and the
+        // size notice show in them, and resetting to them after each update costs fewer bytes.
+        use_default_colors();
         depth_ = colour::ChooseDepth(COLORS, false);
     }
 }

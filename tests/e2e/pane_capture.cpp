@@ -1,0 +1,143 @@
+#include "e2e/pane_capture.h"
+
+#include <charconv>
+
+namespace tabry::e2e {
+
+namespace {
+
+constexpr char Esc = '\x1b';
+
+// The state that SGR sequences build up; tmux carries it from one line to the next.
+struct Rendition {
+    int fg = PaneCell::DefaultColour;
+    int bg = PaneCell::DefaultColour;
+    bool bold = false;
+    bool blink = false;
+    bool reverse = false;
+};
+
+std::vector<int> Numbers(std::string_view params) {
+    std::vector<int> numbers;
+    std::size_t start = 0;
+    while (start <= params.size()) {
+        const std::size_t end = std::min(params.find_first_of(";:", start), params.size());
+        int value = 0;
+        std::from_chars(params.data() + start, params.data() + end, value);
+        numbers.push_back(value);
+        start = end + 1;
+    }
+    return numbers;
+}
+
+// Extended colours: 38;5;n and 48;5;n (direct RGB colours are not used by the program).
+int ExtendedColour(const std::vector<int>& n, std::size_t& i) {
+    if (i + 2 < n.size() && n[i + 1] == 5) {
+        i += 2;
+        return n[i];
+    }
+    i = n.size();
+    return PaneCell::DefaultColour;
+}
+
+void ApplySgr(std::string_view params, Rendition& r) {
+    const std::vector<int> n = Numbers(params);
+    for (std::size_t i = 0; i < n.size(); ++i) {
+        const int code = n[i];
+        if (code == 0)
+            r = Rendition{};
+        else if (code == 1)
+            r.bold = true;
+        else if (code == 5)
+            r.blink = true;
+        else if (code == 7)
+            r.reverse = true;
+        else if (code == 22)
+            r.bold = false;
+        else if (code == 25)
+            r.blink = false;
+        else if (code == 27)
+            r.reverse = false;
+        else if (code >= 30 && code <= 37)
+            r.fg = code - 30;
+        else if (code == 38)
+            r.fg = ExtendedColour(n, i);
+        else if (code == 39)
+            r.fg = PaneCell::DefaultColour;
+        else if (code >= 40 && code <= 47)
+            r.bg = code - 40;
+        else if (code == 48)
+            r.bg = ExtendedColour(n, i);
+        else if (code == 49)
+            r.bg = PaneCell::DefaultColour;
+        else if (code >= 90 && code <= 97)
+            r.fg = code - 90 + 8;
+        else if (code >= 100 && code <= 107)
+            r.bg = code - 100 + 8;
+    }
+}
+
+std::size_t Utf8Length(unsigned char lead) {
+    if (lead >= 0xF0) return 4;
+    if (lead >= 0xE0) return 3;
+    if (lead >= 0xC0) return 2;
+    return 1;
+}
+
+}  // namespace
+
+int CellCount(std::string_view utf8) {
+    int count = 0;
+    for (const char c : utf8) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return count;
+}
+
+PaneCapture PaneCapture::Parse(std::string_view printed, int columns) {
+    PaneCapture capture;
+    capture.columns_ = columns;
+    Rendition r;
+    std::vector<PaneCell> row;
+    std::size_t i = 0;
+    while (i < printed.size()) {
+        const char c = printed[i];
+        if (c == '\n') {
+            capture.rows_.push_back(std::move(row));
+            row.clear();
+            ++i;
+        } else if (c == Esc && i + 1 < printed.size() && printed[i + 1] == '[') {
+            const std::size_t end = printed.find_first_of(
+                "@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~", i + 2);
+            if (end == std::string_view::npos) break;
+            if (printed[end] == 'm') ApplySgr(printed.substr(i + 2, end - i - 2), r);
+            i = end + 1;
+        } else {
+            const std::size_t length =
+                std::min(Utf8Length(static_cast<unsigned char>(c)), printed.size() - i);
+            row.push_back(PaneCell{std::string(printed.substr(i, length)), r.fg, r.bg, r.bold,
+                                   r.blink, r.reverse});
+            i += length;
+        }
+    }
+    if (!row.empty()) capture.rows_.push_back(std::move(row));
+    return capture;
+}
+
+const PaneCell& PaneCapture::At(int row, int col) const {
+    static const PaneCell blank;
+    if (row < 1 || row > Rows()) return blank;
+    const auto& cells = rows_[static_cast<std::size_t>(row - 1)];
+    if (col < 1 || col > static_cast<int>(cells.size())) return blank;
+    return cells[static_cast<std::size_t>(col - 1)];
+}
+
+std::string PaneCapture::Text(int row, int col, int length) const {
+    std::string text;
+    for (int c = col; c < col + length; ++c) text += At(row, c).glyph;
+    return text;
+}
+
+std::string PaneCapture::Row(int row) const {
+    return Text(row, 1, columns_);
+}
+
+}  // namespace tabry::e2e

@@ -1,0 +1,43 @@
+#pragma once
+// A program on a pseudo-terminal of 80 x 25, every byte it sends to the terminal counted. The
+// program marks the end of each of its steps with a line on file descriptor 3; the test reads
+// the step's bytes and lets the program go on by typing a key.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <sys/types.h>
+
+namespace tabry::e2e {
+
+struct PtyStep {
+    std::string name;
+    std::string bytes;  // what the terminal received during the step
+};
+
+class PtySession {
+  public:
+    PtySession(const std::string& program, const std::string& term);
+    ~PtySession();
+    PtySession(const PtySession&) = delete;
+    PtySession& operator=(const PtySession&) = delete;
+
+    // The next step the program marks; nothing once it has ended.
+    std::optional<PtyStep> NextStep();
+    void Type(std::string_view bytes) const;
+    // What the terminal received after the last step; waits for the program to end.
+    std::string Rest();
+
+  private:
+    bool ReadOutput();  // false at the end of the output
+    void DrainOutput();
+
+    int master_ = -1;
+    int marks_ = -1;
+    pid_t child_ = -1;
+    std::string output_;
+    std::string markText_;
+};
+
+}  // namespace tabry::e2e

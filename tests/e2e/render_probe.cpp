@@ -1,0 +1,88 @@
+// Presents a fixed series of screens through the real terminal display, marking the end of
+// each on file descriptor 3 and waiting for a key before the next, so that whoever holds the
+// other side of the terminal can count what each change costs.
+#include <cstdio>
+#include <string>
+
+#include "platform/terminal.h"
+#include "platform/terminal_display.h"
+#include "platform/terminal_keyboard.h"
+#include "screen/screen.h"
+
+namespace {
+
+using tabry::Cell;
+using tabry::Screen;
+
+constexpr int MarkDescriptor = 3;
+
+class Probe {
+  public:
+    Probe() : display_(terminal_), keyboard_(terminal_), marks_(fdopen(MarkDescriptor, "w")) {}
+
+    Screen screen;
+
+    void Step(const char* name) {
+        display_.Present(screen);
+        if (marks_ != nullptr) {
+            std::fprintf(marks_, "%s\n", name);
+            std::fflush(marks_);
+        }
+        while (!keyboard_.Poll()) keyboard_.WaitForInput(-1);
+    }
+
+  private:
+    tabry::Terminal terminal_;
+    tabry::TerminalDisplay display_;
+    tabry::TerminalKeyboard keyboard_;
+    std::FILE* marks_;
+};
+
+// A screen like the program's main window: a blue desk, a cyan panel with a shadow, text.
+void DrawWindow(Screen& screen) {
+    screen.Color(7, 1);
+    screen.Clear();
+    for (int row = 4; row <= 20; ++row)
+        for (int col = 7; col <= 72; ++col) screen.At(row, col).attr = 0x00;
+    for (int row = 3; row <= 19; ++row)
+        for (int col = 9; col <= 74; ++col) screen.At(row, col).attr = 0x30;
+    screen.Color(0, 3);
+    for (int row = 5; row <= 17; row += 2) {
+        screen.Locate(row, 12);
+        screen.Print("Label size, drive, type, title, notes and the file list");
+    }
+}
+
+}  // namespace
+
+int main() {
+    Probe probe;
+    Screen& screen = probe.screen;
+    DrawWindow(screen);
+    probe.Step("first screen");
+
+    screen.At(12, 40) = Cell{'X', 0x30};
+    probe.Step("one cell");
+
+    screen.Locate(10, 20);
+    screen.ShowCursor(true);
+    probe.Step("cursor shown");
+
+    screen.Color(0, 3);
+    screen.Print("a");
+    probe.Step("one typed character");
+
+    screen.RemapColour(3, 38);
+    probe.Step("palette remap");
+
+    for (int row = 1; row <= Screen::Rows; ++row)
+        for (int col = 1; col <= Screen::Cols; ++col)
+            screen.At(row, col) = Cell{static_cast<std::uint8_t>('A' + (row + col) % 26), 0x1F};
+    probe.Step("whole screen");
+
+    const std::string controls = {7, 27, 13, 10, 0};
+    for (std::size_t i = 0; i < controls.size(); ++i)
+        screen.At(1, 1 + static_cast<int>(i)) = Cell{static_cast<std::uint8_t>(controls[i]), 0x07};
+    probe.Step("control bytes");
+    return 0;
+}

@@ -55,6 +55,11 @@ std::string CapabilityText(const char* name) {
     return text;
 }
 
+std::string UnusableTerminal() {
+    const char* term = std::getenv("TERM");
+    return std::string("cannot use the terminal type \"") + (term != nullptr ? term : "") + "\"";
+}
+
 std::string RestoreSequence() {
     std::string sequence;
     for (const char* name : RestoreCapabilities) sequence += CapabilityText(name);
@@ -71,11 +76,15 @@ Terminal::Terminal() {
     // Armed before ncurses starts, so that it leaves the termination signals to us.
     ArmTerminalRestore(STDOUT_FILENO, shellModes_);
     session_ = newterm(nullptr, stdout, stdin);
-    if (session_ == nullptr) {
+    // A terminal that cannot place the cursor cannot show the screen either.
+    if (session_ == nullptr || CapabilityText("cup").empty()) {
+        if (session_ != nullptr) {
+            endwin();
+            delscreen(session_);
+        }
+        tcsetattr(STDOUT_FILENO, TCSANOW, &shellModes_);
         DisarmTerminalRestore();
-        const char* term = std::getenv("TERM");
-        throw std::runtime_error(std::string("cannot use the terminal type \"") +
-                                 (term ? term : "") + "\"");
+        throw std::runtime_error(UnusableTerminal());
     }
     SetTerminalRestoreSequence(RestoreSequence());
     set_escdelay(EscapeDelayMs);
@@ -116,7 +125,7 @@ void Terminal::WaitUntilBigEnough() {
         ShowSizeNotice();
         wtimeout(stdscr, -1);
         wint_t ignored = 0;
-        wget_wch(stdscr, &ignored);
+        if (wget_wch(stdscr, &ignored) == ERR) CheckStillThere();
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// A program on a pseudo-terminal of 80 x 25, every byte it sends to the terminal counted. The
-// program marks the end of each of its steps with a line on file descriptor 3; the test reads
-// the step's bytes and lets the program go on by typing a key.
+// A program (given one argument) on a pseudo-terminal of 80 x 25, every byte it sends to the
+// terminal counted. The program marks the end of each of its steps with a line on file descriptor
+// 3; the test reads the step's bytes and lets the program go on by typing a key.
 
 #include <optional>
 #include <string>
@@ -18,7 +18,7 @@ struct PtyStep {
 
 class PtySession {
   public:
-    PtySession(const std::string& program, const std::string& term);
+    PtySession(const std::string& program, const std::string& mode, const std::string& term);
     ~PtySession();
     PtySession(const PtySession&) = delete;
     PtySession& operator=(const PtySession&) = delete;

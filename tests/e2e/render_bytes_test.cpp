@@ -13,7 +13,7 @@ constexpr char Bell = '\x07';
 constexpr std::size_t SmallChangeBudget = 48;
 
 std::map<std::string, std::string> RunProbe(const std::string& term) {
-    PtySession probe(TABRY_RENDER_PROBE, term);
+    PtySession probe(TABRY_TERMINAL_PROBE, "screens", term);
     std::map<std::string, std::string> steps;
     while (const auto step = probe.NextStep()) {
         steps[step->name] = step->bytes;

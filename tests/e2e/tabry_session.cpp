@@ -102,9 +102,9 @@ std::string TabrySession::PaneCommand(const SessionOptions& options) const {
     for (const std::string& argument : options.arguments) program += " " + ShellQuote(argument);
     // The wrapper traps SIGINT (a Ctrl-C reaches the whole process group) so that it outlives
     // the program; the program itself gets the default action, as from any shell.
-    return "trap : INT; cd " + ShellQuote(directory_.string()) + " && sh -c " + ShellQuote(program) +
-           "; echo $? > " + in("status.part") + "; stty -a > " + in(SttyFile) + "; mv " +
-           in("status.part") + " " + in(StatusFile) + "; exec sleep 86400";
+    return "trap : INT; cd " + ShellQuote(directory_.string()) + " && sh -c " +
+           ShellQuote(program) + "; echo $? > " + in("status.part") + "; stty -a > " +
+           in(SttyFile) + "; mv " + in("status.part") + " " + in(StatusFile) + "; exec sleep 86400";
 }
 
 std::vector<std::string> TabrySession::Tmux(std::vector<std::string> arguments) const {

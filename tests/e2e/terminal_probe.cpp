@@ -1,7 +1,11 @@
-// Presents a fixed series of screens through the real terminal display, marking the end of
-// each on file descriptor 3 and waiting for a key before the next, so that whoever holds the
-// other side of the terminal can count what each change costs.
+// The real terminal display and keyboard on whatever terminal this runs on, reporting on file
+// descriptor 3 to whoever holds the other side of the terminal.
+//   terminal_probe screens: presents a fixed series of screens, marking the end of each and
+//       waiting for a key before the next, so that what each change costs can be counted;
+//   terminal_probe keys: reports every key it reads ("Char 97", "Extended 72", "Function 1")
+//       until F10.
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/terminal.h"
@@ -12,9 +16,11 @@
 namespace {
 
 using tabry::Cell;
+using tabry::Key;
 using tabry::Screen;
 
 constexpr int MarkDescriptor = 3;
+constexpr int EndKey = 10;
 
 class Probe {
   public:
@@ -22,13 +28,25 @@ class Probe {
 
     Screen screen;
 
+    void Mark(const std::string& text) {
+        if (marks_ == nullptr) return;
+        std::fprintf(marks_, "%s\n", text.c_str());
+        std::fflush(marks_);
+    }
+
+    void Present() { display_.Present(screen); }
+
     void Step(const char* name) {
-        display_.Present(screen);
-        if (marks_ != nullptr) {
-            std::fprintf(marks_, "%s\n", name);
-            std::fflush(marks_);
+        Present();
+        Mark(name);
+        NextKey();
+    }
+
+    Key NextKey() {
+        for (;;) {
+            if (const auto key = keyboard_.Poll()) return *key;
+            keyboard_.WaitForInput(-1);
         }
-        while (!keyboard_.Poll()) keyboard_.WaitForInput(-1);
     }
 
   private:
@@ -53,10 +71,7 @@ void DrawWindow(Screen& screen) {
     }
 }
 
-}  // namespace
-
-int main() {
-    Probe probe;
+void Screens(Probe& probe) {
     Screen& screen = probe.screen;
     DrawWindow(screen);
     probe.Step("first screen");
@@ -75,14 +90,39 @@ int main() {
     screen.RemapColour(3, 38);
     probe.Step("palette remap");
 
-    for (int row = 1; row <= Screen::Rows; ++row)
+    for (int row = 1; row <= Screen::Rows; ++row) {
         for (int col = 1; col <= Screen::Cols; ++col)
             screen.At(row, col) = Cell{static_cast<std::uint8_t>('A' + (row + col) % 26), 0x1F};
+    }
     probe.Step("whole screen");
 
     const std::string controls = {7, 27, 13, 10, 0};
     for (std::size_t i = 0; i < controls.size(); ++i)
         screen.At(1, 1 + static_cast<int>(i)) = Cell{static_cast<std::uint8_t>(controls[i]), 0x07};
     probe.Step("control bytes");
+}
+
+void Keys(Probe& probe) {
+    probe.Present();
+    probe.Mark("ready");
+    for (;;) {
+        const Key key = probe.NextKey();
+        const char* kind = key.kind == Key::Kind::Char       ? "Char"
+                           : key.kind == Key::Kind::Extended ? "Extended"
+                                                             : "Function";
+        probe.Mark(std::string(kind) + " " + std::to_string(key.code));
+        if (key.IsFunction() && key.code == EndKey) return;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Probe probe;
+    if (argc > 1 && std::strcmp(argv[1], "keys") == 0) {
+        Keys(probe);
+    } else {
+        Screens(probe);
+    }
     return 0;
 }

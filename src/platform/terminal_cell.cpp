@@ -43,25 +43,20 @@ Look CellLooks::LookOf(std::uint8_t attr, bool& hidden) const {
 Look CellLooks::ColourLook(std::uint8_t fgCode, std::uint8_t bgCode) const {
     const colour::Rgb fg = colour::EgaToRgb(fgCode);
     const colour::Rgb bg = colour::EgaToRgb(bgCode);
+    const auto index = [](int i) { return static_cast<std::int16_t>(i); };
     Look look;
-    switch (depth_) {
-        case colour::ColourDepth::Full256:
-            look.fg = static_cast<std::int16_t>(colour::Nearest256(fg));
-            look.bg = static_cast<std::int16_t>(colour::Nearest256(bg));
-            break;
-        case colour::ColourDepth::Sixteen:
-            look.fg = static_cast<std::int16_t>(colour::Nearest16(fg));
-            look.bg = static_cast<std::int16_t>(colour::Nearest16(bg));
-            break;
-        case colour::ColourDepth::Eight:
-        case colour::ColourDepth::Mono: {
-            // Eight colours: a bright foreground is its dim colour in bold.
-            const int nearest = colour::Nearest16(fg);
-            look.fg = static_cast<std::int16_t>(nearest % AnsiBright);
-            look.bold = nearest >= AnsiBright;
-            look.bg = static_cast<std::int16_t>(colour::Nearest8(bg));
-            break;
-        }
+    if (depth_ == colour::ColourDepth::Full256) {
+        look.fg = index(colour::Nearest256(fg));
+        look.bg = index(colour::Nearest256(bg));
+    } else if (depth_ == colour::ColourDepth::Sixteen) {
+        look.fg = index(colour::Nearest16(fg));
+        look.bg = index(colour::Nearest16(bg));
+    } else {
+        // Eight colours: a bright foreground is its dim colour in bold.
+        const int nearest = colour::Nearest16(fg);
+        look.fg = index(nearest % AnsiBright);
+        look.bold = nearest >= AnsiBright;
+        look.bg = index(colour::Nearest8(bg));
     }
     return look;
 }

@@ -37,7 +37,9 @@ void TerminalDisplay::Present(const Screen& screen) {
         clearok(curscr, TRUE);
         shadow_.Invalidate();
     }
-    if (!Apply(shadow_.Update(screen), false)) {
+    const RenderPlan plan = shadow_.Update(screen);
+    if (plan.cells.empty() && !plan.cursor) return;
+    if (!Apply(plan, false)) {
         // More colour combinations than pairs: hand them out afresh and draw everything.
         pairs_.Clear();
         shadow_.Invalidate();

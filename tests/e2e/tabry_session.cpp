@@ -32,6 +32,7 @@ constexpr const char* ConfigFile = "tmux.conf";
 constexpr const char* SocketFile = "tmux.sock";
 constexpr const char* PidFile = "tabry.pid";
 constexpr const char* StatusFile = "status";
+constexpr const char* StatusPartFile = "status.part";  // becomes StatusFile once complete
 constexpr const char* SttyFile = "stty.txt";
 
 // The tmux server of a session: no status line (the pane is the whole window), a plain shell,
@@ -103,8 +104,9 @@ std::string TabrySession::PaneCommand(const SessionOptions& options) const {
     // The wrapper traps SIGINT (a Ctrl-C reaches the whole process group) so that it outlives
     // the program; the program itself gets the default action, as from any shell.
     return "trap : INT; cd " + ShellQuote(directory_.string()) + " && sh -c " +
-           ShellQuote(program) + "; echo $? > " + in("status.part") + "; stty -a > " +
-           in(SttyFile) + "; mv " + in("status.part") + " " + in(StatusFile) + "; exec sleep 86400";
+           ShellQuote(program) + "; echo $? > " + in(StatusPartFile) + "; stty -a > " +
+           in(SttyFile) + "; mv " + in(StatusPartFile) + " " + in(StatusFile) +
+           "; exec sleep 86400";
 }
 
 std::vector<std::string> TabrySession::Tmux(std::vector<std::string> arguments) const {

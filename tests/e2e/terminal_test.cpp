@@ -69,7 +69,13 @@ TEST_F(TerminalPlatform, TooSmallShowsANoticeUntilResizedThenRedraws) {
     tabry.Keys({"F5"});  // not acted on: the screen it would change cannot be seen
     tabry.Resize(80, 24);
     tabry.Resize(80, 25);
-    ASSERT_TRUE(ShowsTexts(tabry, MainWindowTexts));
+    const auto redrawn = [&before](const PaneCapture& pane) {
+        for (int row = 1; row <= 25; ++row) {
+            if (pane.Row(row) != before.Row(row)) return false;
+        }
+        return true;
+    };
+    tabry.WaitUntil(redrawn);
     const PaneCapture after = tabry.Capture();
     for (int row = 1; row <= 25; ++row) EXPECT_EQ(after.Row(row), before.Row(row)) << "row " << row;
     EXPECT_EQ(after.At(3, 9).bg, Cyan256);

@@ -3,12 +3,10 @@
 // speaker, the disk services, the printer port, the date and the command tail. Constructing
 // it takes the terminal; destroying it gives the terminal back.
 
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/null_speaker.h"
-#include "platform/placeholder_disk.h"
-#include "platform/placeholder_printer.h"
 #include "platform/platform.h"
 #include "platform/real_clock.h"
 #include "platform/real_system.h"
@@ -33,9 +31,9 @@ class RealPlatform {
     TerminalDisplay display_;
     TerminalKeyboard keyboard_;
     RealClock clock_;
-    NullSpeaker speaker_;
-    PlaceholderDisk disk_;
-    PlaceholderPrinter printer_;
+    std::unique_ptr<Speaker> speaker_;
+    std::unique_ptr<DiskServices> disk_;
+    std::unique_ptr<PrinterPort> printer_;
     RealSystem system_;
     Platform platform_;
 };

@@ -1,6 +1,7 @@
 #pragma once
-// The local date and the command tail of this run.
+// The local date, the command tail of this run and the data files installed with the program.
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,17 +11,22 @@ namespace tabry {
 
 class RealSystem : public SystemInfo {
   public:
-    // `arguments`: the program's arguments, without its name.
-    explicit RealSystem(std::vector<std::string> arguments) : arguments_(std::move(arguments)) {}
+    // `arguments`: the program's arguments, without its name; `dataDirectory`: where the
+    // program's data files are installed.
+    RealSystem(std::vector<std::string> arguments, std::filesystem::path dataDirectory)
+        : arguments_(std::move(arguments)), dataDirectory_(std::move(dataDirectory)) {}
 
     Date Today() override;
     std::string CommandTail() override { return JoinCommandTail(arguments_); }
+    // A plain name in the data directory; names with a path in them open nothing.
+    std::unique_ptr<TextFile> OpenInstalledFile(std::string_view name) override;
 
     // The arguments joined with single spaces, leading spaces removed.
     static std::string JoinCommandTail(const std::vector<std::string>& arguments);
 
   private:
     std::vector<std::string> arguments_;
+    std::filesystem::path dataDirectory_;
 };
 
 }  // namespace tabry

@@ -17,11 +17,14 @@ inline constexpr int Black256 = 16;
 inline constexpr int Cyan256 = 37;
 inline constexpr int BrightBlue256 = 63;
 
-// The main window at start: the emblem beside the panel.
+// The screen at start: the main window with its emblem, and the size menu in it.
 inline const std::vector<ScreenText> MainWindowTexts = {
-    {8, 42, "▄▄▄▄▄▄▄"},
-    {11, 42, "█▄▄▄▄▄█"},
-    {12, 42, "disk labels"},
+    {8, 42, "█████ ▄███▄ ████▄ ████▄ █   █"},
+    {12, 44, "labels for floppy disks"},
+    {5, 16, "Use CURSOR & ENTER"},
+    {9, 15, "║ 3.5 x 1.0  Label ║"},
+    {12, 15, "║ 5.0 x 1.5  Label ║"},
+    {25, 31, "Press Esc to Quit"},
 };
 
 // The terminal modes after the program: line editing and echo back on, the normal screen.

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
 namespace tabry {
 namespace {
 
@@ -19,6 +24,22 @@ TEST(RealSystem, CommandTailJoinsArgumentsAndDropsLeadingSpaces) {
         {{"a", "", "b "}, "a  b "},
     };
     for (const Case& c : cases) EXPECT_EQ(RealSystem::JoinCommandTail(c.arguments), c.tail);
+}
+
+TEST(RealSystem, InstalledFilesOpenOnlyByPlainName) {
+    const auto root =
+        std::filesystem::temp_directory_path() / ("tabry-data-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "data");
+    std::ofstream(root / "data" / "WIDELOGO.TXT") << "Logo\r\n";
+    std::ofstream(root / "SECRET.TXT") << "not ours";
+    RealSystem system({}, root / "data");
+
+    const auto logo = system.OpenInstalledFile("WIDELOGO.TXT");
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(logo->Get(), std::optional<std::uint8_t>('L'));
+    for (const char* name : {"../SECRET.TXT", "/etc/passwd", "..", "", "MISSING.TXT"})
+        EXPECT_EQ(system.OpenInstalledFile(name), nullptr) << name;
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace

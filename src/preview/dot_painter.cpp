@@ -17,15 +17,15 @@ constexpr int Levels = 256;
 
 DotPainter::DotPainter(double diameter) {
     const double radius = diameter / 2;
-    reach_ = static_cast<int>(std::ceil(radius));
+    reach_ = static_cast<int>(std::ceil(radius + 0.5));  // the centre may sit up to 3/4 pixel off
     side_ = 2 * reach_ + 1;
     for (int py = 0; py < Phases; ++py) {
         for (int px = 0; px < Phases; ++px) {
             auto& stamp = stamps_[static_cast<std::size_t>(py * Phases + px)];
             stamp.resize(static_cast<std::size_t>(side_ * side_));
             // The centre, relative to the stamp's top left corner.
-            const double cx = reach_ + (px + 0.5) / Phases;
-            const double cy = reach_ + (py + 0.5) / Phases;
+            const double cx = reach_ + 0.5 + static_cast<double>(px) / Phases;
+            const double cy = reach_ + 0.5 + static_cast<double>(py) / Phases;
             for (int j = 0; j < side_; ++j) {
                 for (int i = 0; i < side_; ++i) {
                     double inked = 0;
@@ -58,13 +58,15 @@ DotPainter::DotPainter(double diameter) {
 }
 
 bool DotPainter::Strike(Raster& raster, double x, double y, std::uint8_t colour) const {
-    const double fx = std::floor(x), fy = std::floor(y);
-    const int phaseX = std::min(Phases - 1, static_cast<int>((x - fx) * Phases));
-    const int phaseY = std::min(Phases - 1, static_cast<int>((y - fy) * Phases));
-    const auto& stamp = stamps_[static_cast<std::size_t>(phaseY * Phases + phaseX)];
+    // To the nearest quarter pixel, measured from the centre of pixel 0, so that positions
+    // that differ by whole pixels give the same stamp.
+    const long qx = std::lround((x - 0.5) * Phases), qy = std::lround((y - 0.5) * Phases);
+    const auto floorDiv = [](long q) { return q >= 0 ? q / Phases : -((-q + Phases - 1) / Phases); };
+    const long px = floorDiv(qx), py = floorDiv(qy);
+    const auto& stamp = stamps_[static_cast<std::size_t>((qy - py * Phases) * Phases + (qx - px * Phases))];
     const auto* factors = &factors_[static_cast<std::size_t>(colour % RibbonInks.size()) * Levels];
-    const int left = static_cast<int>(fx) - reach_;
-    const int top = static_cast<int>(fy) - reach_;
+    const int left = static_cast<int>(px) - reach_;
+    const int top = static_cast<int>(py) - reach_;
     bool whole = true;
     for (int j = 0; j < side_; ++j) {
         const int row = top + j;

@@ -1,8 +1,8 @@
 #pragma once
-// A small deflate compressor for the pictures: one block of the fixed Huffman codes, with
-// repeats of the previous byte as the only back-references. PNG rows filtered against their
-// left or upper neighbours are mostly runs of zeros, so this gets most of what a full
-// compressor would for a label picture, at a fraction of the code.
+// A small deflate compressor for the pictures: one block of the fixed Huffman codes, and
+// back-references found by a single hash probe a position. PNG rows filtered against their
+// left or upper neighbours are mostly runs of zeros and repeated dot patterns, so this gets
+// most of what a full compressor would for a label picture, at a fraction of the code.
 
 #include <cstdint>
 #include <span>

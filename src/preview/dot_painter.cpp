@@ -1,5 +1,6 @@
 #include "preview/dot_painter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "preview/ink.h"
@@ -21,8 +22,9 @@ DotPainter::DotPainter(double diameter) {
     side_ = 2 * reach_ + 1;
     for (int py = 0; py < Phases; ++py) {
         for (int px = 0; px < Phases; ++px) {
-            auto& stamp = stamps_[static_cast<std::size_t>(py * Phases + px)];
-            stamp.resize(static_cast<std::size_t>(side_ * side_));
+            Stamp& stamp = stamps_[static_cast<std::size_t>(py * Phases + px)];
+            stamp.level.resize(static_cast<std::size_t>(side_ * side_));
+            stamp.left = stamp.top = side_;
             // The centre, relative to the stamp's top left corner.
             const double cx = reach_ + 0.5 + static_cast<double>(px) / Phases;
             const double cy = reach_ + 0.5 + static_cast<double>(py) / Phases;
@@ -37,8 +39,13 @@ DotPainter::DotPainter(double diameter) {
                             if (d2 <= 1) inked += 1 - RimFade * d2;
                         }
                     }
-                    stamp[static_cast<std::size_t>(j * side_ + i)] =
-                        static_cast<std::uint8_t>(std::lround(inked * 255 / (SamplesPerAxis * SamplesPerAxis)));
+                    const auto level = static_cast<std::uint8_t>(std::lround(inked * 255 / (SamplesPerAxis * SamplesPerAxis)));
+                    stamp.level[static_cast<std::size_t>(j * side_ + i)] = level;
+                    if (level == 0) continue;
+                    stamp.left = std::min(stamp.left, i);
+                    stamp.right = std::max(stamp.right, i);
+                    stamp.top = std::min(stamp.top, j);
+                    stamp.bottom = std::max(stamp.bottom, j);
                 }
             }
         }
@@ -63,15 +70,15 @@ bool DotPainter::Strike(Raster& raster, double x, double y, std::uint8_t colour)
     const long qx = std::lround((x - 0.5) * Phases), qy = std::lround((y - 0.5) * Phases);
     const auto floorDiv = [](long q) { return q >= 0 ? q / Phases : -((-q + Phases - 1) / Phases); };
     const long px = floorDiv(qx), py = floorDiv(qy);
-    const auto& stamp = stamps_[static_cast<std::size_t>((qy - py * Phases) * Phases + (qx - px * Phases))];
+    const Stamp& stamp = stamps_[static_cast<std::size_t>((qy - py * Phases) * Phases + (qx - px * Phases))];
     const auto* factors = &factors_[static_cast<std::size_t>(colour % RibbonInks.size()) * Levels];
     const int left = static_cast<int>(px) - reach_;
     const int top = static_cast<int>(py) - reach_;
     bool whole = true;
-    for (int j = 0; j < side_; ++j) {
+    for (int j = stamp.top; j <= stamp.bottom; ++j) {
         const int row = top + j;
-        for (int i = 0; i < side_; ++i) {
-            const std::uint8_t level = stamp[static_cast<std::size_t>(j * side_ + i)];
+        for (int i = stamp.left; i <= stamp.right; ++i) {
+            const std::uint8_t level = stamp.level[static_cast<std::size_t>(j * side_ + i)];
             if (level == 0) continue;
             const int col = left + i;
             if (!raster.Contains(col, row)) {

@@ -24,8 +24,13 @@ private:
     static constexpr int Phases = 4;
     int reach_;  // pixels either side of the centre pixel
     int side_;   // 2 * reach_ + 1
-    // Coverage 0..255 by phase (y phase * Phases + x phase), then by pixel.
-    std::array<std::vector<std::uint8_t>, Phases * Phases> stamps_;
+    // Coverage 0..255 by phase (y phase * Phases + x phase), then by pixel, with the box of
+    // the pixels that have any.
+    struct Stamp {
+        std::vector<std::uint8_t> level;
+        int left = 0, top = 0, right = -1, bottom = -1;
+    };
+    std::array<Stamp, Phases * Phases> stamps_;
     // Per ink, coverage level and channel: what the channel is multiplied by, in 1/256.
     std::vector<std::array<std::uint16_t, 3>> factors_;
 };

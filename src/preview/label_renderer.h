@@ -3,7 +3,9 @@
 // corners and pale outline on the backing paper, and every struck character as the dots of
 // its glyph. A blank page gives no picture.
 
+#include <cstdint>
 #include <functional>
+#include <unordered_map>
 
 #include "preview/dot_painter.h"
 #include "preview/font.h"
@@ -14,7 +16,7 @@ namespace tabry::preview {
 
 struct LabelPicture {
     int number = 0;    // 1 for the first page with print on it
-    int cutDots = 0;   // dots that fell partly or wholly off the label
+    int cutCharacters = 0;  // characters whose ink fell partly or wholly off the label
     const Raster& raster;
 };
 
@@ -32,8 +34,16 @@ public:
     int PicturesDelivered() const { return delivered_; }
 
 private:
+    // A character as struck on white paper, kept so each shape is drawn once: the glyph's
+    // dots at one quarter-pixel position of its cell, in one style and colour.
+    struct Stamp {
+        int left = 0, top = 0;  // offset from the cell's anchor pixel
+        Raster image;
+    };
+
     void StartPicture();
-    void StrikeDot(double xInches, double yInches, std::uint8_t colour);
+    const Stamp& StampFor(const PrintMark& mark, int phaseX, int phaseY);
+    Stamp DrawStamp(const PrintMark& mark, int phaseX, int phaseY) const;
 
     const Font& font_;
     int dpi_;
@@ -42,7 +52,8 @@ private:
     DotPainter painter_;
     int pageLength_ = 0;
     bool inked_ = false;
-    int cutDots_ = 0;
+    int cutCharacters_ = 0;
+    std::unordered_map<std::uint64_t, Stamp> stamps_;
     int delivered_ = 0;
     Raster blank_;  // the empty label of the current page length, copied at each new picture
     Raster page_;

@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cmath>
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -37,27 +39,38 @@ void PutChunk(std::vector<std::uint8_t>& out, std::string_view type, std::span<c
 // bytes, the usual heuristic, which here turns blank paper into runs of zeros.
 void FilterRow(const std::uint8_t* row, const std::uint8_t* above, std::size_t n,
                std::vector<std::uint8_t>& out) {
-    auto sub = [&](std::size_t i) {
-        return static_cast<std::uint8_t>(row[i] - (i >= BytesPerPixel ? row[i - BytesPerPixel] : 0));
-    };
-    auto up = [&](std::size_t i) { return static_cast<std::uint8_t>(row[i] - (above ? above[i] : 0)); };
-    auto cost = [&](auto filtered) {
-        long sum = 0;
-        for (std::size_t i = 0; i < n; ++i) sum += std::abs(static_cast<std::int8_t>(filtered(i)));
-        return sum;
-    };
-    const long none = cost([&](std::size_t i) { return row[i]; });
-    const long subCost = cost(sub);
-    const long upCost = cost(up);
-    if (upCost <= subCost && upCost <= none) {
-        out.push_back(FilterUp);
-        for (std::size_t i = 0; i < n; ++i) out.push_back(up(i));
-    } else if (subCost <= none) {
-        out.push_back(FilterSub);
-        for (std::size_t i = 0; i < n; ++i) out.push_back(sub(i));
+    const std::size_t at = out.size();
+    out.resize(at + 1 + n);
+    std::uint8_t* dst = out.data() + at + 1;
+    // Most rows of a label are blank paper, the same as the row above.
+    if (above != nullptr && std::memcmp(row, above, n) == 0) {
+        out[at] = FilterUp;
+        std::memset(dst, 0, n);
+        return;
+    }
+    const std::size_t lead = std::min<std::size_t>(BytesPerPixel, n);
+    long none = 0, sub = 0, up = 0;
+    auto cost = [](int v) { return std::abs(static_cast<int>(static_cast<std::int8_t>(v))); };
+    for (std::size_t i = 0; i < lead; ++i) {
+        none += cost(row[i]);
+        sub += cost(row[i]);
+        up += cost(row[i] - (above != nullptr ? above[i] : 0));
+    }
+    for (std::size_t i = lead; i < n; ++i) {
+        none += cost(row[i]);
+        sub += cost(row[i] - row[i - BytesPerPixel]);
+        up += cost(row[i] - (above != nullptr ? above[i] : 0));
+    }
+    if (up <= sub && up <= none) {
+        out[at] = FilterUp;
+        for (std::size_t i = 0; i < n; ++i) dst[i] = static_cast<std::uint8_t>(row[i] - (above != nullptr ? above[i] : 0));
+    } else if (sub <= none) {
+        out[at] = FilterSub;
+        std::memcpy(dst, row, lead);
+        for (std::size_t i = lead; i < n; ++i) dst[i] = static_cast<std::uint8_t>(row[i] - row[i - BytesPerPixel]);
     } else {
-        out.push_back(FilterNone);
-        out.insert(out.end(), row, row + n);
+        out[at] = FilterNone;
+        std::memcpy(dst, row, n);
     }
 }
 

@@ -159,7 +159,7 @@ private:
                 failure = "cannot write '" + name + "': " + error;
                 return;
             }
-            if (picture.cutDots > 0) {
+            if (picture.cutCharacters > 0) {
                 s_.err << Program << ": label " << picture.number << ": the print runs off the label\n";
             }
             Progress(picture.number, survey.pictures);

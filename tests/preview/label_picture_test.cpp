@@ -22,7 +22,7 @@ namespace {
 
 struct Picture {
     Raster raster;
-    int cutDots = 0;
+    int cutCharacters = 0;
 };
 
 // Draws a stream as tabry-preview does, with the built-in font, and reads each PNG back.
@@ -36,7 +36,7 @@ std::vector<Picture> Render(const std::string& stream, PrinterModel model = Prin
         auto decoded = test::DecodePng(EncodePng(p.raster));
         ASSERT_TRUE(decoded.has_value());
         EXPECT_EQ(decoded->dotsPerInch, dpi);
-        pictures.push_back({std::move(*decoded), p.cutDots});
+        pictures.push_back({std::move(*decoded), p.cutCharacters});
     });
     InterpretStream(bytes, model, renderer);
     return pictures;
@@ -114,7 +114,7 @@ TEST(LabelPicture, TwoLabelRunGivesTwoWholeLabels) {
     for (const Picture& p : pictures) {
         EXPECT_EQ(p.raster.Height(), 216);  // 1.5 inches
         EXPECT_EQ(p.raster.Width(), 504);   // 3.5 inches, guessed from the 57-character rules
-        EXPECT_EQ(p.cutDots, 0);
+        EXPECT_EQ(p.cutCharacters, 0);
         const Box ink = InkBox(p.raster);
         EXPECT_GE(ink.left, Margin - 1);
         EXPECT_LT(ink.right, p.raster.Width() - 2);
@@ -182,7 +182,7 @@ TEST(LabelPicture, OneInchLabelsAreOneInchTall) {
     ASSERT_EQ(pictures.size(), 2u);
     for (const Picture& p : pictures) {
         EXPECT_EQ(p.raster.Height(), 144);
-        EXPECT_EQ(p.cutDots, 0);
+        EXPECT_EQ(p.cutCharacters, 0);
     }
 }
 
@@ -211,10 +211,10 @@ TEST(LabelPicture, PrintPastTheLabelEdgeIsCountedAsCut) {
     // 80 condensed characters on a 3.5-inch label, and a line on the label's last row.
     auto pictures = Render(ESC "@" ESC "0" ESC "C\x0C\x0F" + std::string(80, 'X'), PrinterModel::Fx, Dpi, 3.5);
     ASSERT_EQ(pictures.size(), 1u);
-    EXPECT_GT(pictures[0].cutDots, 0);
+    EXPECT_GT(pictures[0].cutCharacters, 0);
     pictures = Render(ESC "@" ESC "0" ESC "C\x0C" ESC "J\xFF" ESC "J\x3A" "X");  // 313 of 324 units down
     ASSERT_EQ(pictures.size(), 1u);
-    EXPECT_GT(pictures[0].cutDots, 0);
+    EXPECT_GT(pictures[0].cutCharacters, 0);
 }
 
 // The mean darkness (0..255) over the inked pixels of a picture.

@@ -173,8 +173,7 @@ constexpr std::array<int, 2> DoubleLines = {2, 4};
 // Accents of the lower-case letters, drawn on rows 0 and 1 above the x-height.
 enum class Accent { Acute, Grave, Circumflex, Diaeresis, Ring, Tilde, Cedilla };
 constexpr std::array<std::string_view, 7> AccentRows = {
-    "...#. ..#..", ".#... ..#..", "..#.. .#.#.", ".#.#. .....",
-    ".###. .#.#.", ".##.# #..#.", ""};
+    "...#. ..#..", ".#... ..#..", "..#.. .#.#.", ".#.#. .....", ".###. .#.#.", ".##.# #..#.", ""};
 
 struct Composed {
     std::uint8_t byte;
@@ -258,15 +257,15 @@ void DrawBox(Font& font, const BoxArms& box) {
 void DrawBlocks(Font& font) {
     for (int r = 0; r < CellSize; ++r) {
         for (int c = 0; c < CellSize; ++c) {
-            if ((r % 2 == 0) && ((c + r / 2) % 4 == 0)) font.SetDot(176, c, r);  // light shade
-            if ((r + c) % 2 == 0) font.SetDot(177, c, r);                        // medium shade
+            if ((r % 2 == 0) && ((c + r / 2) % 4 == 0)) font.SetDot(176, c, r);     // light shade
+            if ((r + c) % 2 == 0) font.SetDot(177, c, r);                           // medium shade
             if (!((r % 2 == 1) && ((c + r / 2) % 4 == 1))) font.SetDot(178, c, r);  // dark shade
-            font.SetDot(219, c, r);                        // full block
-            if (r >= CellSize / 2) font.SetDot(220, c, r);  // lower half
-            if (c < CellSize / 2) font.SetDot(221, c, r);   // left half
-            if (c >= CellSize / 2) font.SetDot(222, c, r);  // right half
-            if (r < CellSize / 2) font.SetDot(223, c, r);   // upper half
-            if (r >= 2 && r <= 5 && c >= 2 && c <= 5) font.SetDot(254, c, r);  // small square
+            font.SetDot(219, c, r);                                                 // full block
+            if (r >= CellSize / 2) font.SetDot(220, c, r);                          // lower half
+            if (c < CellSize / 2) font.SetDot(221, c, r);                           // left half
+            if (c >= CellSize / 2) font.SetDot(222, c, r);                          // right half
+            if (r < CellSize / 2) font.SetDot(223, c, r);                           // upper half
+            if (r >= 2 && r <= 5 && c >= 2 && c <= 5) font.SetDot(254, c, r);       // small square
         }
     }
 }
@@ -311,8 +310,8 @@ Font MakeBuiltInFont() {
     for (const BoxArms& box : BoxCharacters) DrawBox(font, box);
     DrawBlocks(font);
     for (const Composed& letter : ComposedLetters) DrawComposed(font, letter);
-    DrawTurned(font, 173, '!', true, false);   // inverted exclamation
-    DrawTurned(font, 168, '?', true, true);    // inverted question
+    DrawTurned(font, 173, '!', true, false);     // inverted exclamation
+    DrawTurned(font, 168, '?', true, true);      // inverted question
     DrawTurned(font, 169, '\xAA', false, true);  // reversed not sign
     // Bytes 0, 32 and 255 print blank; everything else without a shape shows as a hollow box.
     for (int b = 1; b < 255; ++b) {

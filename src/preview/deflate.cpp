@@ -12,15 +12,15 @@ namespace tabry::preview {
 namespace {
 
 // Match lengths 3..258 as length codes 257..285: base length and extra bits of each.
-constexpr std::array<int, 29> LengthBase = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,
-                                            15, 17, 19, 23, 27, 31, 35, 43, 51,  59,
+constexpr std::array<int, 29> LengthBase = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
+                                            15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
                                             67, 83, 99, 115, 131, 163, 195, 227, 258};
 constexpr std::array<int, 29> LengthExtra = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                              2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr std::array<int, 30> DistanceBase = {1,    2,    3,    4,    5,    7,     9,     13,    17,  25,
-                                              33,   49,   65,   97,   129,  193,   257,   385,   513, 769,
-                                              1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-constexpr std::array<int, 30> DistanceExtra = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6,
+constexpr std::array<int, 30> DistanceBase = {
+    1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
+    193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+constexpr std::array<int, 30> DistanceExtra = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
                                                6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 constexpr int MinMatch = 3;
 constexpr int MaxMatch = 258;
@@ -31,7 +31,7 @@ constexpr int EndOfBlock = 256;
 constexpr int HashBits = 15;
 
 class BitWriter {
-public:
+  public:
     explicit BitWriter(std::vector<std::uint8_t>& out) : out_(out) {}
 
     // Writes the low `count` bits of `value` (at most 32), least significant first.
@@ -39,7 +39,8 @@ public:
         buffer_ |= static_cast<std::uint64_t>(value) << filled_;
         filled_ += count;
         if (filled_ >= 32) {
-            for (int i = 0; i < 4; ++i) out_.push_back(static_cast<std::uint8_t>(buffer_ >> (8 * i)));
+            for (int i = 0; i < 4; ++i)
+                out_.push_back(static_cast<std::uint8_t>(buffer_ >> (8 * i)));
             buffer_ >>= 32;
             filled_ -= 32;
         }
@@ -55,7 +56,7 @@ public:
         filled_ = 0;
     }
 
-private:
+  private:
     std::vector<std::uint8_t>& out_;
     std::uint64_t buffer_ = 0;
     int filled_ = 0;
@@ -78,10 +79,14 @@ constexpr Code Reversed(std::uint32_t code, int length) {
 constexpr std::array<Code, 288> MakeFixedCodes() {
     std::array<Code, 288> codes{};
     for (int s = 0; s < 288; ++s) {
-        if (s < 144) codes[s] = Reversed(0x30 + s, 8);
-        else if (s < 256) codes[s] = Reversed(0x190 + (s - 144), 9);
-        else if (s < 280) codes[s] = Reversed(s - 256, 7);
-        else codes[s] = Reversed(0xC0 + (s - 280), 8);
+        if (s < 144)
+            codes[s] = Reversed(0x30 + s, 8);
+        else if (s < 256)
+            codes[s] = Reversed(0x190 + (s - 144), 9);
+        else if (s < 280)
+            codes[s] = Reversed(s - 256, 7);
+        else
+            codes[s] = Reversed(0xC0 + (s - 280), 8);
     }
     return codes;
 }
@@ -92,14 +97,17 @@ constexpr std::array<std::uint8_t, MaxMatch + 1> MakeLengthCodes() {
     std::array<std::uint8_t, MaxMatch + 1> codes{};
     int code = 0;
     for (int len = MinMatch; len <= MaxMatch; ++len) {
-        while (code + 1 < static_cast<int>(LengthBase.size()) && LengthBase[code + 1] <= len) ++code;
+        while (code + 1 < static_cast<int>(LengthBase.size()) && LengthBase[code + 1] <= len)
+            ++code;
         codes[len] = static_cast<std::uint8_t>(code);
     }
     return codes;
 }
 constexpr auto LengthCodes = MakeLengthCodes();
 
-void WriteSymbol(BitWriter& bits, int symbol) { bits.Bits(FixedCodes[symbol].bits, FixedCodes[symbol].length); }
+void WriteSymbol(BitWriter& bits, int symbol) {
+    bits.Bits(FixedCodes[symbol].bits, FixedCodes[symbol].length);
+}
 
 // A back-reference: the length code with its extra bits, then the five-bit distance code
 // with its extra bits.
@@ -107,7 +115,8 @@ void WriteMatch(BitWriter& bits, int length, int distance) {
     const int code = LengthCodes[length];
     WriteSymbol(bits, 257 + code);
     bits.Bits(static_cast<std::uint32_t>(length - LengthBase[code]), LengthExtra[code]);
-    const auto d = std::upper_bound(DistanceBase.begin(), DistanceBase.end(), distance) - DistanceBase.begin() - 1;
+    const auto d = std::upper_bound(DistanceBase.begin(), DistanceBase.end(), distance) -
+                   DistanceBase.begin() - 1;
     bits.Bits(Reversed(static_cast<std::uint32_t>(d), 5).bits, 5);
     bits.Bits(static_cast<std::uint32_t>(distance - DistanceBase[d]), DistanceExtra[d]);
 }
@@ -119,7 +128,8 @@ int MatchLength(const std::uint8_t* a, const std::uint8_t* b, int limit) {
         std::uint64_t x, y;
         std::memcpy(&x, a + length, 8);
         std::memcpy(&y, b + length, 8);
-        if (x != y) return length + std::countr_zero(x ^ y) / 8;  // little-endian: first differing byte
+        if (x != y)
+            return length + std::countr_zero(x ^ y) / 8;  // little-endian: first differing byte
         length += 8;
     }
     while (length < limit && a[length] == b[length]) ++length;
@@ -150,7 +160,8 @@ std::vector<std::uint8_t> DeflateRaw(std::span<const std::uint8_t> bytes) {
             const int candidate = last[h];
             last[h] = i;
             distance = i - candidate;
-            if (distance <= Window) length = MatchLength(data + candidate, data + i, std::min(MaxMatch, n - i));
+            if (distance <= Window)
+                length = MatchLength(data + candidate, data + i, std::min(MaxMatch, n - i));
         }
         if (length >= MinMatch) {
             WriteMatch(bits, length, distance);
@@ -171,7 +182,8 @@ std::vector<std::uint8_t> ZlibCompress(std::span<const std::uint8_t> bytes) {
     const std::vector<std::uint8_t> body = DeflateRaw(bytes);
     out.insert(out.end(), body.begin(), body.end());
     const std::uint32_t adler = Adler32(bytes);
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(adler >> shift));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<std::uint8_t>(adler >> shift));
     return out;
 }
 

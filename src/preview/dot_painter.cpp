@@ -39,7 +39,8 @@ DotPainter::DotPainter(double diameter) {
                             if (d2 <= 1) inked += 1 - RimFade * d2;
                         }
                     }
-                    const auto level = static_cast<std::uint8_t>(std::lround(inked * 255 / (SamplesPerAxis * SamplesPerAxis)));
+                    const auto level = static_cast<std::uint8_t>(
+                        std::lround(inked * 255 / (SamplesPerAxis * SamplesPerAxis)));
                     stamp.level[static_cast<std::size_t>(j * side_ + i)] = level;
                     if (level == 0) continue;
                     stamp.left = std::min(stamp.left, i);
@@ -68,9 +69,12 @@ bool DotPainter::Strike(Raster& raster, double x, double y, std::uint8_t colour)
     // To the nearest quarter pixel, measured from the centre of pixel 0, so that positions
     // that differ by whole pixels give the same stamp.
     const long qx = std::lround((x - 0.5) * Phases), qy = std::lround((y - 0.5) * Phases);
-    const auto floorDiv = [](long q) { return q >= 0 ? q / Phases : -((-q + Phases - 1) / Phases); };
+    const auto floorDiv = [](long q) {
+        return q >= 0 ? q / Phases : -((-q + Phases - 1) / Phases);
+    };
     const long px = floorDiv(qx), py = floorDiv(qy);
-    const Stamp& stamp = stamps_[static_cast<std::size_t>((qy - py * Phases) * Phases + (qx - px * Phases))];
+    const Stamp& stamp =
+        stamps_[static_cast<std::size_t>((qy - py * Phases) * Phases + (qx - px * Phases))];
     const auto* factors = &factors_[static_cast<std::size_t>(colour % RibbonInks.size()) * Levels];
     const int left = static_cast<int>(px) - reach_;
     const int top = static_cast<int>(py) - reach_;
@@ -87,7 +91,8 @@ bool DotPainter::Strike(Raster& raster, double x, double y, std::uint8_t colour)
             }
             std::uint8_t* p = raster.Row(row) + static_cast<std::size_t>(col) * 3;
             const auto& f = factors[level];
-            for (std::size_t k = 0; k < 3; ++k) p[k] = static_cast<std::uint8_t>((p[k] * f[k]) >> 8);
+            for (std::size_t k = 0; k < 3; ++k)
+                p[k] = static_cast<std::uint8_t>((p[k] * f[k]) >> 8);
         }
     }
     return whole;

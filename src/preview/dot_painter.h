@@ -12,7 +12,7 @@
 namespace tabry::preview {
 
 class DotPainter {
-public:
+  public:
     // A dot `diameter` pixels across.
     explicit DotPainter(double diameter);
 
@@ -20,7 +20,7 @@ public:
     // false when part of the dot fell outside the raster (that part is lost).
     bool Strike(Raster& raster, double x, double y, std::uint8_t colour) const;
 
-private:
+  private:
     static constexpr int Phases = 4;
     int reach_;  // pixels either side of the centre pixel
     int side_;   // 2 * reach_ + 1

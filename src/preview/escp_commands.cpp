@@ -15,10 +15,10 @@ struct EscParameterCount {
 };
 
 constexpr std::array<EscParameterCount, 41> FixedEscParameters = {{
-    {'3', 1}, {'A', 1}, {'+', 1}, {'J', 1}, {'j', 1}, {'S', 1}, {'r', 1}, {'-', 1}, {'W', 1},
-    {'w', 1}, {'x', 1}, {'k', 1}, {'!', 1}, {'l', 1}, {'Q', 1}, {'N', 1}, {'R', 1}, {'t', 1},
-    {'I', 1}, {'U', 1}, {'s', 1}, {'i', 1}, {'m', 1}, {'/', 1}, {' ', 1}, {'p', 1}, {'a', 1},
-    {'q', 1}, {'h', 1}, {'%', 1}, {'u', 1}, {'V', 1}, {0x19, 1}, {'e', 2}, {'f', 2}, {'$', 2},
+    {'3', 1},  {'A', 1}, {'+', 1}, {'J', 1}, {'j', 1}, {'S', 1},  {'r', 1}, {'-', 1}, {'W', 1},
+    {'w', 1},  {'x', 1}, {'k', 1}, {'!', 1}, {'l', 1}, {'Q', 1},  {'N', 1}, {'R', 1}, {'t', 1},
+    {'I', 1},  {'U', 1}, {'s', 1}, {'i', 1}, {'m', 1}, {'/', 1},  {' ', 1}, {'p', 1}, {'a', 1},
+    {'q', 1},  {'h', 1}, {'%', 1}, {'u', 1}, {'V', 1}, {0x19, 1}, {'e', 2}, {'f', 2}, {'$', 2},
     {'\\', 2}, {'c', 2}, {'?', 2}, {'X', 3}, {':', 3},
 }};
 
@@ -31,7 +31,9 @@ constexpr std::size_t FxDefinedCharBytes = 12;
 constexpr std::size_t LqDefinedCharHeader = 3;
 constexpr std::size_t LqBytesPerColumn = 3;
 
-std::size_t Byte(std::span<const std::uint8_t> rest, std::size_t at) { return at < rest.size() ? rest[at] : 0; }
+std::size_t Byte(std::span<const std::uint8_t> rest, std::size_t at) {
+    return at < rest.size() ? rest[at] : 0;
+}
 
 std::size_t Word(std::span<const std::uint8_t> rest, std::size_t at) {
     return Byte(rest, at) + 256 * Byte(rest, at + 1);
@@ -91,20 +93,31 @@ std::size_t DefinedCharsLength(std::span<const std::uint8_t> rest, bool letterQu
 std::size_t EscSequenceLength(std::span<const std::uint8_t> rest, bool letterQuality) {
     const std::uint8_t code = rest[0];
     switch (code) {
-        case 'C': return Byte(rest, 1) == 0 ? 3 : 2;  // lines, or 0 and inches
+        case 'C':
+            return Byte(rest, 1) == 0 ? 3 : 2;  // lines, or 0 and inches
         case 'K':
         case 'L':
         case 'Y':
-        case 'Z': return 3 + Word(rest, 1);  // 8-dot graphics: nL nH, then the columns
-        case '*': return 4 + Word(rest, 2) * GraphicsColumnBytes(Byte(rest, 1));
-        case '^': return 4 + 2 * Word(rest, 2);  // 9-dot graphics, two bytes a column
-        case '(': return 4 + Word(rest, 2);       // extended command: c nL nH data
-        case '.': return RasterLength(rest);
-        case '&': return DefinedCharsLength(rest, letterQuality);
-        case 'D': return ZeroEnded(rest, 1, MaxHorizontalTabs);
-        case 'B': return ZeroEnded(rest, 1, MaxVerticalTabs);
-        case 'b': return ZeroEnded(rest, 2, MaxVerticalTabs);  // channel, then the stops
-        default: break;
+        case 'Z':
+            return 3 + Word(rest, 1);  // 8-dot graphics: nL nH, then the columns
+        case '*':
+            return 4 + Word(rest, 2) * GraphicsColumnBytes(Byte(rest, 1));
+        case '^':
+            return 4 + 2 * Word(rest, 2);  // 9-dot graphics, two bytes a column
+        case '(':
+            return 4 + Word(rest, 2);  // extended command: c nL nH data
+        case '.':
+            return RasterLength(rest);
+        case '&':
+            return DefinedCharsLength(rest, letterQuality);
+        case 'D':
+            return ZeroEnded(rest, 1, MaxHorizontalTabs);
+        case 'B':
+            return ZeroEnded(rest, 1, MaxVerticalTabs);
+        case 'b':
+            return ZeroEnded(rest, 2, MaxVerticalTabs);  // channel, then the stops
+        default:
+            break;
     }
     const auto it = std::find_if(FixedEscParameters.begin(), FixedEscParameters.end(),
                                  [code](const EscParameterCount& e) { return e.code == code; });

@@ -10,7 +10,17 @@ namespace tabry::preview {
 namespace {
 
 enum Control : std::uint8_t {
-    BS = 8, HT = 9, LF = 10, VT = 11, FF = 12, CR = 13, SO = 14, SI = 15, DC2 = 18, DC4 = 20, ESC = 27,
+    BS = 8,
+    HT = 9,
+    LF = 10,
+    VT = 11,
+    FF = 12,
+    CR = 13,
+    SO = 14,
+    SI = 15,
+    DC2 = 18,
+    DC4 = 20,
+    ESC = 27,
 };
 
 constexpr std::uint8_t Delete = 127;
@@ -25,10 +35,12 @@ constexpr int Spacing8th = UnitsPerInch / 8;
 constexpr double WidthSlack = 1e-9;
 
 // A switch parameter: 0/1 or the digits '0'/'1'.
-int SwitchValue(std::uint8_t n) { return n >= '0' && n <= '9' ? n - '0' : n; }
+int SwitchValue(std::uint8_t n) {
+    return n >= '0' && n <= '9' ? n - '0' : n;
+}
 
 class Interpreter {
-public:
+  public:
     Interpreter(PrinterModel model, PageSink& sink) : model_(model), sink_(sink) {}
 
     void Run(std::span<const std::uint8_t> bytes) {
@@ -38,7 +50,8 @@ public:
             const std::uint8_t b = bytes[at++];
             if (b == ESC) {
                 if (at >= bytes.size()) break;
-                const std::size_t length = EscSequenceLength(bytes.subspan(at), model_ == PrinterModel::Lq);
+                const std::size_t length =
+                    EscSequenceLength(bytes.subspan(at), model_ == PrinterModel::Lq);
                 if (at + length > bytes.size()) break;  // cut off at the end of the stream
                 Escape(bytes.subspan(at, length));
                 at += length;
@@ -49,7 +62,7 @@ public:
         sink_.EndPage();
     }
 
-private:
+  private:
     PrintStyle Style() const {
         PrintStyle s = modes_;
         s.doubleWidth = lineDoubleWidth_ || modes_.doubleWidth;
@@ -58,16 +71,34 @@ private:
 
     void Byte(std::uint8_t b) {
         switch (b) {
-            case CR: x_ = 0; break;
+            case CR:
+                x_ = 0;
+                break;
             case LF:
-            case VT: LineFeed(); break;
-            case FF: FormFeed(); break;
-            case BS: x_ = std::max(0.0, x_ - CellWidth(Style())); break;
-            case HT: Tab(); break;
-            case SO: lineDoubleWidth_ = true; break;
-            case DC4: lineDoubleWidth_ = false; break;
-            case SI: modes_.condensed = true; break;
-            case DC2: modes_.condensed = false; break;
+            case VT:
+                LineFeed();
+                break;
+            case FF:
+                FormFeed();
+                break;
+            case BS:
+                x_ = std::max(0.0, x_ - CellWidth(Style()));
+                break;
+            case HT:
+                Tab();
+                break;
+            case SO:
+                lineDoubleWidth_ = true;
+                break;
+            case DC4:
+                lineDoubleWidth_ = false;
+                break;
+            case SI:
+                modes_.condensed = true;
+                break;
+            case DC2:
+                modes_.condensed = false;
+                break;
             default:
                 if (b >= ' ' && b != Delete) Strike(b);
                 break;  // other control bytes do nothing
@@ -77,27 +108,62 @@ private:
     void Escape(std::span<const std::uint8_t> seq) {
         const std::uint8_t p = seq.size() > 1 ? seq[1] : 0;
         switch (seq[0]) {
-            case '@': Reset(); break;
-            case '0': spacing_ = Spacing8th; break;
-            case '1': spacing_ = Spacing7of72; break;
-            case '2': spacing_ = DefaultLineSpacing; break;
-            case '3': spacing_ = p * SpacingUnit(model_); break;
-            case 'A': spacing_ = p * (model_ == PrinterModel::Lq ? LqSpacingA : FxSpacingA); break;
+            case '@':
+                Reset();
+                break;
+            case '0':
+                spacing_ = Spacing8th;
+                break;
+            case '1':
+                spacing_ = Spacing7of72;
+                break;
+            case '2':
+                spacing_ = DefaultLineSpacing;
+                break;
+            case '3':
+                spacing_ = p * SpacingUnit(model_);
+                break;
+            case 'A':
+                spacing_ = p * (model_ == PrinterModel::Lq ? LqSpacingA : FxSpacingA);
+                break;
             case '+':
                 if (model_ == PrinterModel::Lq) spacing_ = p * LqSpacingPlus;
                 break;
-            case 'C': SetPageLength(p == 0 ? seq[2] * UnitsPerInch : p * spacing_); break;
-            case 'J': Advance(p * SpacingUnit(model_)); break;
-            case 'j': y_ = std::max(0, y_ - p * SpacingUnit(model_)); break;  // not above the top of form
-            case 'S': SelectScript(p); break;
-            case 'T': modes_.script = Script::None; break;
-            case 'G': modes_.doubleStrike = true; break;
-            case 'H': modes_.doubleStrike = false; break;
-            case 'W': DoubleWidth(p); break;
-            case 'r': Colour(p); break;
-            case SO: lineDoubleWidth_ = true; break;
-            case SI: modes_.condensed = true; break;
-            default: break;  // ESC 8, ESC 9, ESC O and the rest: no effect on the picture
+            case 'C':
+                SetPageLength(p == 0 ? seq[2] * UnitsPerInch : p * spacing_);
+                break;
+            case 'J':
+                Advance(p * SpacingUnit(model_));
+                break;
+            case 'j':
+                y_ = std::max(0, y_ - p * SpacingUnit(model_));
+                break;  // not above the top of form
+            case 'S':
+                SelectScript(p);
+                break;
+            case 'T':
+                modes_.script = Script::None;
+                break;
+            case 'G':
+                modes_.doubleStrike = true;
+                break;
+            case 'H':
+                modes_.doubleStrike = false;
+                break;
+            case 'W':
+                DoubleWidth(p);
+                break;
+            case 'r':
+                Colour(p);
+                break;
+            case SO:
+                lineDoubleWidth_ = true;
+                break;
+            case SI:
+                modes_.condensed = true;
+                break;
+            default:
+                break;  // ESC 8, ESC 9, ESC O and the rest: no effect on the picture
         }
     }
 
@@ -136,7 +202,8 @@ private:
 
     void Colour(std::uint8_t p) {
         const int n = SwitchValue(p);
-        if (model_ == PrinterModel::Lq && n >= 0 && n <= MaxColour) modes_.colour = static_cast<std::uint8_t>(n);
+        if (model_ == PrinterModel::Lq && n >= 0 && n <= MaxColour)
+            modes_.colour = static_cast<std::uint8_t>(n);
     }
 
     void Advance(int units) {
@@ -165,7 +232,8 @@ private:
     void Tab() {
         const double stop = TabStopColumns * CellWidth(Style());
         const double next = (std::floor(x_ / stop + WidthSlack) + 1) * stop;
-        if (next <= PrintableWidthInches + WidthSlack) x_ = next;  // a stop past the edge is ignored
+        if (next <= PrintableWidthInches + WidthSlack)
+            x_ = next;  // a stop past the edge is ignored
     }
 
     void Strike(std::uint8_t ch) {

@@ -29,7 +29,9 @@ inline constexpr int TabStopColumns = 8;
 
 // Units of the line-spacing commands: ESC 3, J and j count 1/216 inch on FX printers and
 // 1/180 inch on LQ printers.
-constexpr int SpacingUnit(PrinterModel model) { return model == PrinterModel::Lq ? UnitsPerInch / 180 : UnitsPerInch / 216; }
+constexpr int SpacingUnit(PrinterModel model) {
+    return model == PrinterModel::Lq ? UnitsPerInch / 180 : UnitsPerInch / 216;
+}
 
 void InterpretStream(std::span<const std::uint8_t> bytes, PrinterModel model, PageSink& sink);
 

@@ -17,7 +17,7 @@ struct Glyph {
 };
 
 class Font {
-public:
+  public:
     // Pre: 1 <= width <= MaxGlyphWidth, 1 <= height <= MaxGlyphHeight.
     Font(int width, int height);
 
@@ -38,7 +38,7 @@ public:
     // The last column of the glyph that holds a dot, or -1.
     int LastColumn(std::uint8_t ch) const;
 
-private:
+  private:
     int width_;
     int height_;
     std::array<Glyph, 256> glyphs_{};

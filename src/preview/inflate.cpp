@@ -15,18 +15,16 @@ constexpr int FixedLiteralCodes = 288;
 constexpr int EndOfBlock = 256;
 constexpr std::size_t Window = 32768;
 
-constexpr std::array<std::uint16_t, 29> LengthBase = {3,  4,  5,  6,  7,  8,  9,  10,
-                                                      11, 13, 15, 17, 19, 23, 27, 31,
-                                                      35, 43, 51, 59, 67, 83, 99, 115,
-                                                      131, 163, 195, 227, 258};
-constexpr std::array<std::uint8_t, 29> LengthExtra = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1,
-                                                      1, 1, 2, 2, 2, 2, 3, 3, 3, 3,
-                                                      4, 4, 4, 4, 5, 5, 5, 5, 0};
+constexpr std::array<std::uint16_t, 29> LengthBase = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
+                                                      15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
+                                                      67, 83, 99, 115, 131, 163, 195, 227, 258};
+constexpr std::array<std::uint8_t, 29> LengthExtra = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                                      2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
 constexpr std::array<std::uint16_t, 30> DistanceBase = {
     1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
     193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-constexpr std::array<std::uint8_t, 30> DistanceExtra = {0, 0, 0, 0, 1, 1, 2,  2,  3,  3,
-                                                        4, 4, 5, 5, 6, 6, 7,  7,  8,  8,
+constexpr std::array<std::uint8_t, 30> DistanceExtra = {0, 0, 0,  0,  1,  1,  2,  2,  3,  3,
+                                                        4, 4, 5,  5,  6,  6,  7,  7,  8,  8,
                                                         9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 // The order in which a dynamic block lists the lengths of the code-length code.
 constexpr std::array<std::uint8_t, 19> CodeLengthOrder = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
@@ -59,12 +57,12 @@ CodeShape Build(Huffman& h, std::span<const std::uint8_t> lengths) {
 
 // A code may be incomplete only when it holds a single code of one bit.
 bool Usable(CodeShape shape, const Huffman& h, std::size_t n) {
-    return shape == CodeShape::Complete ||
-           (shape == CodeShape::Incomplete && n == static_cast<std::size_t>(h.count[0] + h.count[1]));
+    return shape == CodeShape::Complete || (shape == CodeShape::Incomplete &&
+                                            n == static_cast<std::size_t>(h.count[0] + h.count[1]));
 }
 
 class Decoder {
-public:
+  public:
     Decoder(std::span<const std::uint8_t> in, std::size_t maxOutput) : in_(in), max_(maxOutput) {}
 
     bool Run() {
@@ -72,10 +70,17 @@ public:
         while (!last && ok_) {
             last = Bits(1) == 1;
             switch (Bits(2)) {
-                case 0: Stored(); break;
-                case 1: Fixed(); break;
-                case 2: Dynamic(); break;
-                default: ok_ = false;
+                case 0:
+                    Stored();
+                    break;
+                case 1:
+                    Fixed();
+                    break;
+                case 2:
+                    Dynamic();
+                    break;
+                default:
+                    ok_ = false;
             }
         }
         return ok_;
@@ -84,7 +89,7 @@ public:
     std::vector<std::uint8_t>& Output() { return out_; }
     std::size_t Consumed() const { return pos_; }
 
-private:
+  private:
     std::uint32_t Bits(int need) {
         std::uint32_t value = bitBuffer_;
         while (bitCount_ < need) {
@@ -134,7 +139,8 @@ private:
             ok_ = false;
             return;
         }
-        for (unsigned i = 0; i < len && Put(in_[pos_ + i]); ++i) {}
+        for (unsigned i = 0; i < len && Put(in_[pos_ + i]); ++i) {
+        }
         pos_ += len;
     }
 
@@ -158,12 +164,14 @@ private:
                 ok_ = false;
                 return;
             }
-            const std::size_t distance = DistanceBase[distanceCode] + Bits(DistanceExtra[distanceCode]);
+            const std::size_t distance =
+                DistanceBase[distanceCode] + Bits(DistanceExtra[distanceCode]);
             if (!ok_ || distance > out_.size() || distance > Window) {
                 ok_ = false;
                 return;
             }
-            for (std::size_t i = 0; i < length && Put(out_[out_.size() - distance]); ++i) {}
+            for (std::size_t i = 0; i < length && Put(out_[out_.size() - distance]); ++i) {
+            }
         }
     }
 
@@ -189,7 +197,8 @@ private:
             return;
         }
         std::array<std::uint8_t, 19> codeLengths{};
-        for (int i = 0; i < ncode; ++i) codeLengths[CodeLengthOrder[i]] = static_cast<std::uint8_t>(Bits(3));
+        for (int i = 0; i < ncode; ++i)
+            codeLengths[CodeLengthOrder[i]] = static_cast<std::uint8_t>(Bits(3));
         Huffman lengthCode;
         if (Build(lengthCode, codeLengths) != CodeShape::Complete) {
             ok_ = false;
@@ -249,7 +258,8 @@ private:
 };
 
 std::uint32_t ReadLittle32(std::span<const std::uint8_t> d, std::size_t at) {
-    return d[at] | (d[at + 1] << 8) | (d[at + 2] << 16) | (static_cast<std::uint32_t>(d[at + 3]) << 24);
+    return d[at] | (d[at + 1] << 8) | (d[at + 2] << 16) |
+           (static_cast<std::uint32_t>(d[at + 3]) << 24);
 }
 
 // gzip header flags.
@@ -300,8 +310,8 @@ std::optional<std::vector<std::uint8_t>> ZlibDecompress(std::span<const std::uin
     auto out = Inflate(data.subspan(2), maxOutput, &used);
     if (!out || 2 + used + 4 > data.size()) return std::nullopt;
     const std::size_t at = 2 + used;
-    const std::uint32_t stored = (static_cast<std::uint32_t>(data[at]) << 24) | (data[at + 1] << 16) |
-                                 (data[at + 2] << 8) | data[at + 3];
+    const std::uint32_t stored = (static_cast<std::uint32_t>(data[at]) << 24) |
+                                 (data[at + 1] << 16) | (data[at + 2] << 8) | data[at + 3];
     if (stored != Adler32(*out)) return std::nullopt;
     return out;
 }

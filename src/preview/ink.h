@@ -10,7 +10,13 @@ namespace tabry::preview {
 // The ribbon colours by colour byte: 0 black, 1 red, 2 blue, 3 violet, 4 yellow, 5 orange,
 // 6 green.
 inline constexpr std::array<Rgb, 7> RibbonInks = {{
-    {20, 20, 26}, {205, 32, 44}, {32, 64, 196}, {124, 44, 168}, {236, 200, 24}, {240, 128, 24}, {30, 140, 62},
+    {20, 20, 26},
+    {205, 32, 44},
+    {32, 64, 196},
+    {124, 44, 168},
+    {236, 200, 24},
+    {240, 128, 24},
+    {30, 140, 62},
 }};
 
 // How much light one strike of the ribbon takes away where a dot lands fully (0..1).

@@ -29,20 +29,30 @@ Raster BlankLabel(int widthPx, int heightPx, int dotsPerInch) {
     Raster label(widthPx, heightPx, LabelFace);
     label.dotsPerInch = dotsPerInch;
     const double radius = CornerRadiusInches * dotsPerInch;
+    // Only the rim and the corners differ from the face: the rows and columns within a corner
+    // radius of an edge.
+    const int band = static_cast<int>(std::ceil(radius)) + 1;
+    auto paint = [&](int x, int y) {
+        const double outside = OutsideFace(x + 0.5, y + 0.5, widthPx, heightPx, radius);
+        if (outside > 0) {
+            label.Set(x, y, BackingPaper);
+        } else if (outside > -1) {
+            label.Set(x, y, LabelOutline);
+        }
+    };
     for (int y = 0; y < heightPx; ++y) {
+        const bool nearTopOrBottom = y < band || y >= heightPx - band;
         for (int x = 0; x < widthPx; ++x) {
-            const double outside = OutsideFace(x + 0.5, y + 0.5, widthPx, heightPx, radius);
-            if (outside > 0) {
-                label.Set(x, y, BackingPaper);
-            } else if (outside > -1) {
-                label.Set(x, y, LabelOutline);
-            }
+            if (!nearTopOrBottom && x == band)
+                x = std::max(band, widthPx - band);  // skip the middle
+            paint(x, y);
         }
     }
     return label;
 }
 
-LabelRenderer::LabelRenderer(const Font& font, int dotsPerInch, double labelWidthInches, Deliver deliver)
+LabelRenderer::LabelRenderer(const Font& font, int dotsPerInch, double labelWidthInches,
+                             Deliver deliver)
     : font_(font),
       dpi_(dotsPerInch),
       widthPx_(ToPixels(labelWidthInches, dotsPerInch)),
@@ -77,7 +87,8 @@ LabelRenderer::Stamp LabelRenderer::DrawStamp(const PrintMark& mark, int phaseX,
     stamp.left = -reach;
     stamp.top = -reach;
     const int width = static_cast<int>(std::ceil(CellWidth(s) * dpi_)) + 2 * reach + 1;
-    const int height = static_cast<int>(std::ceil(CharacterHeightInches * dpi_ + drop)) + 2 * reach + 1;
+    const int height =
+        static_cast<int>(std::ceil(CharacterHeightInches * dpi_ + drop)) + 2 * reach + 1;
     stamp.image = Raster(width, height, {255, 255, 255});
     const double originX = reach + phaseX / static_cast<double>(Subpixels);
     const double originY = reach + phaseY / static_cast<double>(Subpixels);
@@ -98,11 +109,11 @@ LabelRenderer::Stamp LabelRenderer::DrawStamp(const PrintMark& mark, int phaseX,
 
 const LabelRenderer::Stamp& LabelRenderer::StampFor(const PrintMark& mark, int phaseX, int phaseY) {
     const PrintStyle& s = mark.style;
-    const std::uint64_t key = mark.ch | (std::uint64_t{s.condensed} << 8) | (std::uint64_t{s.doubleWidth} << 9) |
-                              (std::uint64_t{s.doubleStrike} << 10) |
-                              (static_cast<std::uint64_t>(s.script) << 11) |
-                              (static_cast<std::uint64_t>(s.colour) << 16) |
-                              (static_cast<std::uint64_t>(phaseX) << 24) | (static_cast<std::uint64_t>(phaseY) << 32);
+    const std::uint64_t key =
+        mark.ch | (std::uint64_t{s.condensed} << 8) | (std::uint64_t{s.doubleWidth} << 9) |
+        (std::uint64_t{s.doubleStrike} << 10) | (static_cast<std::uint64_t>(s.script) << 11) |
+        (static_cast<std::uint64_t>(s.colour) << 16) | (static_cast<std::uint64_t>(phaseX) << 24) |
+        (static_cast<std::uint64_t>(phaseY) << 32);
     if (const auto it = stamps_.find(key); it != stamps_.end()) return it->second;
     if (stamps_.size() >= MaxStamps) stamps_.clear();  // odd streams: keep the memory bounded
     return stamps_.emplace(key, DrawStamp(mark, phaseX, phaseY)).first->second;
@@ -114,9 +125,12 @@ void LabelRenderer::Strike(const PrintMark& mark) {
     // The cell's corner to the nearest quarter pixel: whole pixels and a phase.
     const long qx = std::lround((LeftMarginInches + mark.x) * dpi_ * Subpixels);
     const long qy = std::lround(static_cast<double>(mark.y) / UnitsPerInch * dpi_ * Subpixels);
-    const auto floorDiv = [](long q) { return q >= 0 ? q / Subpixels : -((-q + Subpixels - 1) / Subpixels); };
+    const auto floorDiv = [](long q) {
+        return q >= 0 ? q / Subpixels : -((-q + Subpixels - 1) / Subpixels);
+    };
     const long px = floorDiv(qx), py = floorDiv(qy);
-    const Stamp& stamp = StampFor(mark, static_cast<int>(qx - px * Subpixels), static_cast<int>(qy - py * Subpixels));
+    const Stamp& stamp = StampFor(mark, static_cast<int>(qx - px * Subpixels),
+                                  static_cast<int>(qy - py * Subpixels));
     const Raster& image = stamp.image;
     bool cut = false;
     for (int j = 0; j < image.Height(); ++j) {
@@ -130,7 +144,8 @@ void LabelRenderer::Strike(const PrintMark& mark) {
                 continue;
             }
             std::uint8_t* dst = page_.Row(row) + static_cast<std::size_t>(col) * 3;
-            for (int k = 0; k < 3; ++k) dst[k] = static_cast<std::uint8_t>((dst[k] * src[k] + 127) / 255);
+            for (int k = 0; k < 3; ++k)
+                dst[k] = static_cast<std::uint8_t>((dst[k] * src[k] + 127) / 255);
         }
     }
     if (cut) ++cutCharacters_;

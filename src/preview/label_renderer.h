@@ -15,13 +15,13 @@
 namespace tabry::preview {
 
 struct LabelPicture {
-    int number = 0;    // 1 for the first page with print on it
+    int number = 0;         // 1 for the first page with print on it
     int cutCharacters = 0;  // characters whose ink fell partly or wholly off the label
     const Raster& raster;
 };
 
 class LabelRenderer : public PageSink {
-public:
+  public:
     using Deliver = std::function<void(const LabelPicture&)>;
 
     // Pre: `font` outlives the renderer.
@@ -33,7 +33,7 @@ public:
 
     int PicturesDelivered() const { return delivered_; }
 
-private:
+  private:
     // A character as struck on white paper, kept so each shape is drawn once: the glyph's
     // dots at one quarter-pixel position of its cell, in one style and colour.
     struct Stamp {

@@ -34,7 +34,8 @@ std::optional<OutputNames> OutputNames::Parse(std::string_view spec, std::string
         const bool zero = j < pattern.size() && pattern[j] == '0';
         if (zero) ++j;
         int width = 0;
-        while (j < pattern.size() && std::isdigit(static_cast<unsigned char>(pattern[j])) && width <= MaxNumberWidth) {
+        while (j < pattern.size() && std::isdigit(static_cast<unsigned char>(pattern[j])) &&
+               width <= MaxNumberWidth) {
             width = width * 10 + (pattern[j++] - '0');
         }
         if (haveNumber || j >= pattern.size() || pattern[j] != 'd' || width > MaxNumberWidth) {

@@ -10,7 +10,7 @@
 namespace tabry::preview {
 
 class OutputNames {
-public:
+  public:
     // A directory ("out", "out/") gets label-001.png, label-002.png, ... inside; text holding a
     // '%' is a pattern. `error` says what is wrong with a pattern that cannot be used.
     static std::optional<OutputNames> Parse(std::string_view spec, std::string& error);
@@ -19,7 +19,7 @@ public:
     // The directory that must exist before the pictures are written ("" for the current one).
     std::string Directory() const;
 
-private:
+  private:
     std::string prefix_;
     std::string suffix_;
     int width_ = 0;

@@ -1,8 +1,8 @@
 #include "preview/png_writer.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <span>
@@ -24,10 +24,12 @@ constexpr double MetresPerInch = 0.0254;
 enum Filter : std::uint8_t { FilterNone = 0, FilterSub = 1, FilterUp = 2 };
 
 void PutBig32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<std::uint8_t>(v >> shift));
 }
 
-void PutChunk(std::vector<std::uint8_t>& out, std::string_view type, std::span<const std::uint8_t> data) {
+void PutChunk(std::vector<std::uint8_t>& out, std::string_view type,
+              std::span<const std::uint8_t> data) {
     PutBig32(out, static_cast<std::uint32_t>(data.size()));
     const std::size_t typeAt = out.size();
     out.insert(out.end(), type.begin(), type.end());
@@ -63,11 +65,13 @@ void FilterRow(const std::uint8_t* row, const std::uint8_t* above, std::size_t n
     }
     if (up <= sub && up <= none) {
         out[at] = FilterUp;
-        for (std::size_t i = 0; i < n; ++i) dst[i] = static_cast<std::uint8_t>(row[i] - (above != nullptr ? above[i] : 0));
+        for (std::size_t i = 0; i < n; ++i)
+            dst[i] = static_cast<std::uint8_t>(row[i] - (above != nullptr ? above[i] : 0));
     } else if (sub <= none) {
         out[at] = FilterSub;
         std::memcpy(dst, row, lead);
-        for (std::size_t i = lead; i < n; ++i) dst[i] = static_cast<std::uint8_t>(row[i] - row[i - BytesPerPixel]);
+        for (std::size_t i = lead; i < n; ++i)
+            dst[i] = static_cast<std::uint8_t>(row[i] - row[i - BytesPerPixel]);
     } else {
         out[at] = FilterNone;
         std::memcpy(dst, row, n);
@@ -87,7 +91,8 @@ std::vector<std::uint8_t> EncodePng(const Raster& raster) {
 
     if (raster.dotsPerInch > 0) {
         std::vector<std::uint8_t> phys;
-        const auto perMetre = static_cast<std::uint32_t>(std::lround(raster.dotsPerInch / MetresPerInch));
+        const auto perMetre =
+            static_cast<std::uint32_t>(std::lround(raster.dotsPerInch / MetresPerInch));
         PutBig32(phys, perMetre);
         PutBig32(phys, perMetre);
         phys.push_back(1);  // unit: metre

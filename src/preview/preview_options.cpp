@@ -22,7 +22,8 @@ std::optional<int> ParseInt(std::string_view text) {
 std::optional<double> ParseInches(std::string_view text) {
     double value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc{} || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+    if (ec != std::errc{} || end != text.data() + text.size() || !std::isfinite(value))
+        return std::nullopt;
     return value;
 }
 
@@ -37,7 +38,7 @@ constexpr ValueOption WidthIn{"--width-in", ""};
 constexpr ValueOption FontFile{"--font", ""};
 
 class Parser {
-public:
+  public:
     explicit Parser(std::span<const std::string_view> args) : args_(args) {}
 
     ParsedOptions Run() {
@@ -60,7 +61,7 @@ public:
         return {options_, ""};
     }
 
-private:
+  private:
     // The value of a value option written as "--name value", "--name=value", "-x value" or
     // "-xvalue"; nothing when `arg` is not that option.
     std::optional<std::string_view> Value(std::string_view arg, const ValueOption& opt) {
@@ -70,7 +71,8 @@ private:
             error_ = "option '" + std::string(arg) + "' needs a value";
             return std::string_view{};
         }
-        if (arg.size() > opt.longName.size() && arg.starts_with(opt.longName) && arg[opt.longName.size()] == '=') {
+        if (arg.size() > opt.longName.size() && arg.starts_with(opt.longName) &&
+            arg[opt.longName.size()] == '=') {
             return arg.substr(opt.longName.size() + 1);
         }
         if (hasShort && !arg.starts_with("--") && arg.starts_with(opt.shortName)) {
@@ -94,13 +96,15 @@ private:
         } else if (const auto d = Value(arg, Dpi)) {
             const auto n = ParseInt(*d);
             if (error_.empty() && (!n || *n < MinDotsPerInch || *n > MaxDotsPerInch)) {
-                error_ = "--dpi takes a whole number from " + std::to_string(MinDotsPerInch) + " to " +
-                         std::to_string(MaxDotsPerInch) + ", not '" + std::string(*d) + "'";
+                error_ = "--dpi takes a whole number from " + std::to_string(MinDotsPerInch) +
+                         " to " + std::to_string(MaxDotsPerInch) + ", not '" + std::string(*d) +
+                         "'";
             }
             if (n) options_.dotsPerInch = *n;
         } else if (const auto w = Value(arg, WidthIn)) {
             const auto inches = ParseInches(*w);
-            if (error_.empty() && (!inches || *inches < MinWidthInches || *inches > MaxWidthInches)) {
+            if (error_.empty() &&
+                (!inches || *inches < MinWidthInches || *inches > MaxWidthInches)) {
                 error_ = "--width-in takes inches from 0.5 to 9, not '" + std::string(*w) + "'";
             }
             options_.labelWidthInches = inches;
@@ -119,7 +123,9 @@ private:
 
 }  // namespace
 
-ParsedOptions ParsePreviewOptions(std::span<const std::string_view> args) { return Parser(args).Run(); }
+ParsedOptions ParsePreviewOptions(std::span<const std::string_view> args) {
+    return Parser(args).Run();
+}
 
 std::string PreviewUsage() {
     return "Usage: tabry-preview [OPTION]... [INPUT]\n"

@@ -11,7 +11,7 @@
 namespace tabry::preview {
 
 struct PreviewOptions {
-    std::string input = "-";  // a file, or "-" for standard input
+    std::string input = "-";   // a file, or "-" for standard input
     std::string output = ".";  // a directory, or a file pattern holding one %d
     PrinterModel model = PrinterModel::Fx;
     int dotsPerInch = 0;                     // 0: the default

@@ -34,13 +34,14 @@ constexpr std::string_view BuiltInFontName = "builtin";
 std::optional<std::vector<std::uint8_t>> ReadAll(std::istream& in) {
     std::vector<std::uint8_t> bytes;
     char buffer[65536];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) bytes.insert(bytes.end(), buffer, buffer + in.gcount());
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+        bytes.insert(bytes.end(), buffer, buffer + in.gcount());
     if (in.bad()) return std::nullopt;
     return bytes;
 }
 
-std::optional<std::vector<std::uint8_t>> ReadInput(const std::string& name, std::istream& stdinStream,
-                                                   std::string& error) {
+std::optional<std::vector<std::uint8_t>> ReadInput(const std::string& name,
+                                                   std::istream& stdinStream, std::string& error) {
     if (name == "-") {
         auto bytes = ReadAll(stdinStream);
         if (!bytes) error = "read error";
@@ -62,7 +63,8 @@ std::optional<std::vector<std::uint8_t>> ReadInput(const std::string& name, std:
 }
 
 // Writes the whole file, or says why it could not.
-bool WriteFile(const std::string& name, const std::vector<std::uint8_t>& bytes, std::string& error) {
+bool WriteFile(const std::string& name, const std::vector<std::uint8_t>& bytes,
+               std::string& error) {
     std::FILE* f = std::fopen(name.c_str(), "wb");
     if (f == nullptr) {
         error = std::strerror(errno);
@@ -99,7 +101,7 @@ bool ChooseFont(const std::string& name, FontChoice& choice, std::string& error)
 }
 
 class Run {
-public:
+  public:
     Run(PreviewStreams streams) : s_(streams) {}
 
     int Main(std::span<const std::string_view> args) {
@@ -125,9 +127,10 @@ public:
         return Draw(o, *names, font.Get(), *bytes, inputName);
     }
 
-private:
+  private:
     int Usage(const std::string& error) {
-        s_.err << Program << ": " << error << "\nTry '" << Program << " --help' for more information.\n";
+        s_.err << Program << ": " << error << "\nTry '" << Program
+               << " --help' for more information.\n";
         return ExitUsage;
     }
 
@@ -146,7 +149,8 @@ private:
         if (const std::string dir = names.Directory(); !dir.empty()) {
             std::error_code ec;
             std::filesystem::create_directories(dir, ec);
-            if (ec && !std::filesystem::is_directory(dir)) return Fail("cannot make the directory '" + dir + "': " + ec.message());
+            if (ec && !std::filesystem::is_directory(dir))
+                return Fail("cannot make the directory '" + dir + "': " + ec.message());
         }
         const double width = o.labelWidthInches.value_or(GuessLabelWidth(survey.inkWidthInches));
         const int dpi = o.dotsPerInch > 0 ? o.dotsPerInch : DefaultDotsPerInch;
@@ -160,7 +164,8 @@ private:
                 return;
             }
             if (picture.cutCharacters > 0) {
-                s_.err << Program << ": label " << picture.number << ": the print runs off the label\n";
+                s_.err << Program << ": label " << picture.number
+                       << ": the print runs off the label\n";
             }
             Progress(picture.number, survey.pictures);
         });
@@ -182,6 +187,8 @@ private:
 
 }  // namespace
 
-int RunPreview(std::span<const std::string_view> args, PreviewStreams streams) { return Run(streams).Main(args); }
+int RunPreview(std::span<const std::string_view> args, PreviewStreams streams) {
+    return Run(streams).Main(args);
+}
 
 }  // namespace tabry::preview

@@ -39,7 +39,7 @@ struct PrintMark {
 // Receives the form page by page: BeginPage, the marks on it, EndPage. A page that receives no
 // marks is blank paper.
 class PageSink {
-public:
+  public:
     virtual ~PageSink() = default;
     virtual void BeginPage(int lengthUnits) = 0;
     virtual void Strike(const PrintMark& mark) = 0;

@@ -43,7 +43,8 @@ struct PsfLayout {
 };
 
 std::uint32_t Little32(std::span<const std::uint8_t> d, std::size_t at) {
-    return d[at] | (d[at + 1] << 8) | (d[at + 2] << 16) | (static_cast<std::uint32_t>(d[at + 3]) << 24);
+    return d[at] | (d[at + 1] << 8) | (d[at + 2] << 16) |
+           (static_cast<std::uint32_t>(d[at + 3]) << 24);
 }
 
 std::optional<PsfLayout> ReadHeader(std::span<const std::uint8_t> d) {
@@ -72,7 +73,8 @@ std::optional<PsfLayout> ReadHeader(std::span<const std::uint8_t> d) {
 }
 
 bool Plausible(const PsfLayout& l, std::size_t size) {
-    if (l.width < 1 || l.width > MaxGlyphWidth || l.height < 1 || l.height > MaxGlyphHeight) return false;
+    if (l.width < 1 || l.width > MaxGlyphWidth || l.height < 1 || l.height > MaxGlyphHeight)
+        return false;
     if (l.glyphCount == 0 || l.glyphCount > MaxGlyphCount) return false;
     const std::size_t rowBytes = (static_cast<std::size_t>(l.width) + 7) / 8;
     if (l.bytesPerGlyph < rowBytes * static_cast<std::size_t>(l.height)) return false;
@@ -146,7 +148,8 @@ Glyph ReadGlyph(const PsfLayout& l, std::span<const std::uint8_t> d, std::uint32
         for (std::size_t b = 0; b < rowBytes; ++b) {
             bits |= static_cast<std::uint16_t>(d[at + r * rowBytes + b] << (8 * (1 - b)));
         }
-        glyph.rows[static_cast<std::size_t>(r)] = bits & static_cast<std::uint16_t>(0xFFFF0000u >> l.width);
+        glyph.rows[static_cast<std::size_t>(r)] =
+            bits & static_cast<std::uint16_t>(0xFFFF0000u >> l.width);
     }
     return glyph;
 }
@@ -164,14 +167,16 @@ std::optional<Font> ParsePsfFont(std::span<const std::uint8_t> bytes) {
     if (!layout || !Plausible(*layout, bytes.size())) return std::nullopt;
 
     Font font(layout->width, layout->height);
-    const std::size_t tableAt = layout->glyphsAt + static_cast<std::size_t>(layout->glyphCount) * layout->bytesPerGlyph;
+    const std::size_t tableAt =
+        layout->glyphsAt + static_cast<std::size_t>(layout->glyphCount) * layout->bytesPerGlyph;
     const auto table = layout->hasTable ? ReadTable(*layout, bytes.subspan(tableAt))
                                         : std::map<char32_t, std::uint32_t>{};
     for (int b = 0; b < 256; ++b) {
         const auto byte = static_cast<std::uint8_t>(b);
         std::optional<std::uint32_t> index;
         if (!layout->hasTable) {
-            if (static_cast<std::uint32_t>(b) < layout->glyphCount) index = static_cast<std::uint32_t>(b);  // CP437 order
+            if (static_cast<std::uint32_t>(b) < layout->glyphCount)
+                index = static_cast<std::uint32_t>(b);  // CP437 order
         } else if (const auto it = table.find(cp437::ToUnicode(byte)); it != table.end()) {
             index = it->second;
         }

@@ -12,7 +12,7 @@ struct Rgb {
 };
 
 class Raster {
-public:
+  public:
     Raster() = default;
     Raster(int width, int height, Rgb fill = {255, 255, 255});
 
@@ -26,13 +26,15 @@ public:
 
     // Channel bytes of row y (3 * Width() of them).
     std::uint8_t* Row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * Stride(); }
-    const std::uint8_t* Row(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * Stride(); }
+    const std::uint8_t* Row(int y) const {
+        return pixels_.data() + static_cast<std::size_t>(y) * Stride();
+    }
     std::size_t Stride() const { return static_cast<std::size_t>(width_) * 3; }
 
     // Pixels per inch, recorded in the picture so that it prints at the label's size.
     int dotsPerInch = 0;
 
-private:
+  private:
     int width_ = 0;
     int height_ = 0;
     std::vector<std::uint8_t> pixels_;

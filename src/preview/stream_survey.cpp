@@ -19,7 +19,8 @@ void SurveySink::EndPage() {
     inked_ = false;
 }
 
-StreamSurvey SurveyStream(std::span<const std::uint8_t> bytes, PrinterModel model, const Font& font) {
+StreamSurvey SurveyStream(std::span<const std::uint8_t> bytes, PrinterModel model,
+                          const Font& font) {
     SurveySink sink(font);
     InterpretStream(bytes, model, sink);
     return sink.Result();

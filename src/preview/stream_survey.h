@@ -12,12 +12,12 @@
 namespace tabry::preview {
 
 struct StreamSurvey {
-    int pictures = 0;          // pages with at least one dot
-    double inkWidthInches = 0; // from the left margin to the right edge of the widest print
+    int pictures = 0;           // pages with at least one dot
+    double inkWidthInches = 0;  // from the left margin to the right edge of the widest print
 };
 
 class SurveySink : public PageSink {
-public:
+  public:
     explicit SurveySink(const Font& font) : font_(font) {}
 
     void BeginPage(int) override { inked_ = false; }
@@ -26,12 +26,13 @@ public:
 
     const StreamSurvey& Result() const { return result_; }
 
-private:
+  private:
     const Font& font_;
     bool inked_ = false;
     StreamSurvey result_;
 };
 
-StreamSurvey SurveyStream(std::span<const std::uint8_t> bytes, PrinterModel model, const Font& font);
+StreamSurvey SurveyStream(std::span<const std::uint8_t> bytes, PrinterModel model,
+                          const Font& font);
 
 }  // namespace tabry::preview

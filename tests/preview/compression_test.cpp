@@ -11,7 +11,9 @@
 namespace tabry::preview {
 namespace {
 
-std::vector<std::uint8_t> Of(std::string_view s) { return {s.begin(), s.end()}; }
+std::vector<std::uint8_t> Of(std::string_view s) {
+    return {s.begin(), s.end()};
+}
 
 TEST(Checksums, MatchTheStandardCheckValues) {
     EXPECT_EQ(Crc32(Of("123456789")), 0xCBF43926u);
@@ -21,7 +23,8 @@ TEST(Checksums, MatchTheStandardCheckValues) {
     const std::span<const std::uint8_t> all(whole);
     EXPECT_EQ(Crc32(all.subspan(10), Crc32(all.first(10))), Crc32(all));
     std::vector<std::uint8_t> big(100000, 0xFF);  // past the point where Adler sums must be reduced
-    EXPECT_EQ(Adler32(big), Adler32(std::span(big).subspan(5000), Adler32(std::span(big).first(5000))));
+    EXPECT_EQ(Adler32(big),
+              Adler32(std::span(big).subspan(5000), Adler32(std::span(big).first(5000))));
 }
 
 TEST(Deflate, RoundTripsThroughInflate) {
@@ -32,7 +35,8 @@ TEST(Deflate, RoundTripsThroughInflate) {
     for (auto& b : noise) b = static_cast<std::uint8_t>(random());
     inputs.push_back(noise);
     std::vector<std::uint8_t> runs;
-    for (int i = 0; i < 3000; ++i) runs.insert(runs.end(), static_cast<std::size_t>(i % 300), static_cast<std::uint8_t>(i));
+    for (int i = 0; i < 3000; ++i)
+        runs.insert(runs.end(), static_cast<std::size_t>(i % 300), static_cast<std::uint8_t>(i));
     inputs.push_back(runs);
     for (const auto& input : inputs) {
         const auto back = ZlibDecompress(ZlibCompress(input));
@@ -54,7 +58,8 @@ const std::vector<std::uint8_t> GzipWithName = {
 
 std::string ExpectedFixtureText() {
     std::string text;
-    for (int i = 0; i < 40; ++i) text += "Tabry prints floppy-disk labels, line " + std::to_string(i) + ".\n";
+    for (int i = 0; i < 40; ++i)
+        text += "Tabry prints floppy-disk labels, line " + std::to_string(i) + ".\n";
     return text;
 }
 
@@ -79,7 +84,8 @@ TEST(Inflate, RefusesDamagedData) {
     // A fixed-code block whose first symbol copies from distance 1 of an empty output.
     EXPECT_FALSE(Inflate(std::vector<std::uint8_t>{0x03, 0x02, 0x00}).has_value());
     // The output limit counts as damage, so a small file cannot unpack into a huge one.
-    EXPECT_FALSE(ZlibDecompress(ZlibCompress(std::vector<std::uint8_t>(10000, 1)), 9999).has_value());
+    EXPECT_FALSE(
+        ZlibDecompress(ZlibCompress(std::vector<std::uint8_t>(10000, 1)), 9999).has_value());
     EXPECT_FALSE(Gunzip(Of("not gzip at all")).has_value());
 }
 

@@ -42,12 +42,14 @@ bool AnyFullColumn(const Font& f, std::uint8_t ch) {
 
 TEST(BuiltInFont, LinesAndBlocksReachTheCellEdgesSoTheyJoin) {
     const Font& f = BuiltInFont();
-    for (const std::uint8_t ch : {0xC4, 0xCD, 0xC5, 0xCE, 0xDB}) EXPECT_TRUE(AnyFullRow(f, ch)) << int(ch);
-    for (const std::uint8_t ch : {0xB3, 0xBA, 0xC5, 0xCE, 0xDB}) EXPECT_TRUE(AnyFullColumn(f, ch)) << int(ch);
+    for (const std::uint8_t ch : {0xC4, 0xCD, 0xC5, 0xCE, 0xDB})
+        EXPECT_TRUE(AnyFullRow(f, ch)) << int(ch);
+    for (const std::uint8_t ch : {0xB3, 0xBA, 0xC5, 0xCE, 0xDB})
+        EXPECT_TRUE(AnyFullColumn(f, ch)) << int(ch);
     EXPECT_EQ(f.GlyphOf(0xC4), f.GlyphOf(0xC4));
     EXPECT_FALSE(FullRow(f, 0xDC, 0));  // lower half block
     EXPECT_TRUE(FullRow(f, 0xDC, f.Height() - 1));
-    EXPECT_TRUE(FullRow(f, 0xDF, 0));   // upper half block
+    EXPECT_TRUE(FullRow(f, 0xDF, 0));  // upper half block
     // Corners join their two neighbours: the top-left corner reaches the right and bottom edges.
     EXPECT_TRUE(f.Dot(0xDA, f.Width() - 1, 3) && f.Dot(0xDA, 3, f.Height() - 1));
     EXPECT_FALSE(f.Dot(0xDA, 0, 3) || f.Dot(0xDA, 3, 0));
@@ -67,7 +69,8 @@ TEST(BuiltInFont, EveryPrintableByteLeavesAMarkAndOnlySpacesAreBlank) {
 
 // A PSF file built here: version 1 (16-bit table) or 2 (UTF-8 table). Glyph i is filled with
 // the row pattern i + 1, and the table maps each glyph to the given characters.
-std::vector<std::uint8_t> MakePsf(int version, int height, const std::vector<std::vector<char32_t>>& table) {
+std::vector<std::uint8_t> MakePsf(int version, int height,
+                                  const std::vector<std::vector<char32_t>>& table) {
     std::vector<std::uint8_t> f;
     const int glyphs = version == 1 ? 256 : static_cast<int>(table.size());
     if (version == 1) {
@@ -77,15 +80,18 @@ std::vector<std::uint8_t> MakePsf(int version, int height, const std::vector<std
             for (int i = 0; i < 4; ++i) f.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
         };
         f = {0x72, 0xB5, 0x4A, 0x86};
-        for (const std::uint32_t v : {0u, 32u, 1u, static_cast<std::uint32_t>(glyphs),
-                                      static_cast<std::uint32_t>(height), static_cast<std::uint32_t>(height), 8u}) {
+        for (const std::uint32_t v :
+             {0u, 32u, 1u, static_cast<std::uint32_t>(glyphs), static_cast<std::uint32_t>(height),
+              static_cast<std::uint32_t>(height), 8u}) {
             put32(v);
         }
     }
-    for (int g = 0; g < glyphs; ++g) f.insert(f.end(), static_cast<std::size_t>(height), static_cast<std::uint8_t>(g + 1));
+    for (int g = 0; g < glyphs; ++g)
+        f.insert(f.end(), static_cast<std::size_t>(height), static_cast<std::uint8_t>(g + 1));
     for (int g = 0; g < glyphs; ++g) {
-        for (const char32_t ch : g < static_cast<int>(table.size()) ? table[static_cast<std::size_t>(g)]
-                                                                     : std::vector<char32_t>{}) {
+        for (const char32_t ch : g < static_cast<int>(table.size())
+                                     ? table[static_cast<std::size_t>(g)]
+                                     : std::vector<char32_t>{}) {
             if (version == 1) {
                 f.push_back(static_cast<std::uint8_t>(ch));
                 f.push_back(static_cast<std::uint8_t>(ch >> 8));
@@ -130,7 +136,8 @@ TEST(PsfFont, GlyphsAreFoundThroughTheUnicodeTable) {
             const auto file = MakePsf(version, 8, table);
             const auto font = ParsePsfFont(gzipped ? Gzip(file) : file);
             ASSERT_TRUE(font.has_value()) << version << gzipped;
-            EXPECT_EQ(font->GlyphOf(0xC4).rows[0], 0x0100) << version;  // pattern 1 in the high byte
+            EXPECT_EQ(font->GlyphOf(0xC4).rows[0], 0x0100)
+                << version;  // pattern 1 in the high byte
             EXPECT_EQ(font->GlyphOf('A').rows[7], 0x0200) << version;
             EXPECT_EQ(font->GlyphOf(0x82).rows[3], 0x0300) << version;
             // Characters the font lacks keep the built-in glyphs.
@@ -161,9 +168,9 @@ TEST(PsfFont, DamagedFilesAreRefused) {
     const auto good = MakePsf(2, 8, {{U'A'}});
     std::vector<std::vector<std::uint8_t>> bad = {
         {},
-        {0x36, 0x04},                                            // cut in the header
+        {0x36, 0x04},                                              // cut in the header
         std::vector<std::uint8_t>(good.begin(), good.end() - 12),  // cut in the glyphs
-        {0x1F, 0x8B, 8, 0},                                      // gzip with nothing in it
+        {0x1F, 0x8B, 8, 0},                                        // gzip with nothing in it
     };
     auto wide = good;
     wide[28] = 17;  // wider than a glyph row holds

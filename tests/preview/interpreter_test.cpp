@@ -19,7 +19,7 @@ struct Page {
 };
 
 class Recorder : public PageSink {
-public:
+  public:
     void BeginPage(int lengthUnits) override {
         EXPECT_FALSE(open_) << "a page began inside another";
         open_ = true;
@@ -45,7 +45,7 @@ public:
 
     std::vector<Page> pages;
 
-private:
+  private:
     bool open_ = false;
 };
 
@@ -103,10 +103,10 @@ TEST(Interpreter, PageLengthFollowsTheSpacingInForceAndStartsThePageThere) {
     } cases[] = {
         {ESC "@" ESC "0" ESC "C\x0C", 3 * UnitsPerInch / 2},  // 12 lines of 1/8 inch
         {ESC "@" ESC "0" ESC "C\x08", UnitsPerInch},
-        {ESC "C\x0C", 2 * UnitsPerInch},                  // 12 lines of 1/6 inch
-        {ESC "C\x00\x02"s, 2 * UnitsPerInch},              // in inches
-        {ESC "C\x00\x17"s, DefaultPageLength},             // 23 inches: refused
-        {ESC "3\x01" ESC "C\x01", DefaultPageLength},     // 1/216 inch: refused
+        {ESC "C\x0C", 2 * UnitsPerInch},               // 12 lines of 1/6 inch
+        {ESC "C\x00\x02"s, 2 * UnitsPerInch},          // in inches
+        {ESC "C\x00\x17"s, DefaultPageLength},         // 23 inches: refused
+        {ESC "3\x01" ESC "C\x01", DefaultPageLength},  // 1/216 inch: refused
         {ESC "C\x00\x00"s, DefaultPageLength},
     };
     for (const auto& c : cases) {
@@ -115,7 +115,8 @@ TEST(Interpreter, PageLengthFollowsTheSpacingInForceAndStartsThePageThere) {
         ASSERT_EQ(pages.size(), 1u);
         EXPECT_EQ(pages[0].length, c.length) << testing::PrintToString(c.bytes);
         const bool accepted = c.length != DefaultPageLength;
-        EXPECT_EQ(pages[0].marks[0].y, accepted ? 0 : UnitsPerInch / 6) << testing::PrintToString(c.bytes);
+        EXPECT_EQ(pages[0].marks[0].y, accepted ? 0 : UnitsPerInch / 6)
+            << testing::PrintToString(c.bytes);
     }
 }
 
@@ -130,7 +131,10 @@ TEST(Interpreter, PagesEndAtFormFeedResetAndThePageLength) {
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_EQ(pages[1].marks[0].y, UnitsPerInch / 8);
     // ESC @ makes the current position the top of form and resets every mode.
-    pages = Interpret(label + ESC "G\x0F" "A\n\n\n" ESC "@B").Printed();
+    pages = Interpret(label + ESC
+                      "G\x0F"
+                      "A\n\n\n" ESC "@B")
+                .Printed();
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_EQ(pages[1].marks[0].y, 0);
     EXPECT_EQ(pages[1].length, DefaultPageLength);
@@ -181,7 +185,8 @@ TEST(Interpreter, PrintModesSwitchOnAndOff) {
         {ESC "8" ESC "9" ESC "O", plain},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(OnlyMark(c.before + "X", c.model).style, c.style) << testing::PrintToString(c.before);
+        EXPECT_EQ(OnlyMark(c.before + "X", c.model).style, c.style)
+            << testing::PrintToString(c.before);
     }
 }
 
@@ -192,12 +197,21 @@ TEST(Interpreter, CharactersAdvanceByTheirPitch) {
         double lastX;
     } cases[] = {
         {"ABC", 2 * pica},
-        {"\x0F" "ABC", 2 * small},
-        {"\x0F\x0E" "ABC", 4 * small},
-        {"\x0E" "A\x14" "BC", 2 * pica + pica},
+        {"\x0F"
+         "ABC",
+         2 * small},
+        {"\x0F\x0E"
+         "ABC",
+         4 * small},
+        {"\x0E"
+         "A\x14"
+         "BC",
+         2 * pica + pica},
         {"A\tB", 8 * pica},
         {"ABCDEFGH\tI", 16 * pica},
-        {"\x0F" "A\tB", 8 * small},
+        {"\x0F"
+         "A\tB",
+         8 * small},
         {"AB\bC", pica},
         {"\b\bC", 0},
         {"AB\rC", 0},
@@ -210,7 +224,8 @@ TEST(Interpreter, CharactersAdvanceByTheirPitch) {
 }
 
 TEST(Interpreter, ALineTooLongForTheCarriageBreaks) {
-    const auto pages = Interpret(std::string(81, 'A')).Printed();  // 80 columns of pica fit in 8 inches
+    const auto pages =
+        Interpret(std::string(81, 'A')).Printed();  // 80 columns of pica fit in 8 inches
     ASSERT_EQ(pages.size(), 1u);
     ASSERT_EQ(pages[0].marks.size(), 81u);
     EXPECT_EQ(pages[0].marks[79].y, 0);
@@ -220,18 +235,32 @@ TEST(Interpreter, ALineTooLongForTheCarriageBreaks) {
 
 TEST(Interpreter, OtherCodesPassWithTheirParametersAndNeverPrint) {
     const std::string skipped[] = {
-        ESC "K\x03\x00" "abc"s,              // 8-dot graphics, 3 columns
-        ESC "*\x27\x02\x00" "abcdef"s,       // 24-dot graphics, 3 bytes a column
-        ESC "^\x00\x02\x00" "abcd"s,         // 9-dot graphics, 2 bytes a column
-        ESC "D\x08\x10\x00"s,                // tab stops
-        ESC "B\x05\x00"s,                    // vertical tab stops
-        ESC "(U\x01\x00\x0A"s,               // extended command with its data
-        ESC "$\x41\x42",                    // absolute position
-        ESC "&\x00" "AA" "\x8B" "abcdefghijk"s,  // one user-defined character (FX layout)
+        ESC
+        "K\x03\x00"
+        "abc"s,  // 8-dot graphics, 3 columns
+        ESC
+        "*\x27\x02\x00"
+        "abcdef"s,  // 24-dot graphics, 3 bytes a column
+        ESC
+        "^\x00\x02\x00"
+        "abcd"s,                // 9-dot graphics, 2 bytes a column
+        ESC "D\x08\x10\x00"s,   // tab stops
+        ESC "B\x05\x00"s,       // vertical tab stops
+        ESC "(U\x01\x00\x0A"s,  // extended command with its data
+        ESC "$\x41\x42",        // absolute position
+        ESC
+        "&\x00"
+        "AA"
+        "\x8B"
+        "abcdefghijk"s,  // one user-defined character (FX layout)
         ESC "x1" ESC "k1" ESC "!1",
-        ESC ".\x00\x0A\x0A\x01\x08\x00" "a"s,   // one raster row of 8 dots
-        ESC ".\x01\x0A\x0A\x01\x10\x00\xFF" "a"s,  // the same, run-length coded: 2 bytes of 'a'
-        ESC "\x7F",                         // an unknown letter takes no parameters
+        ESC
+        ".\x00\x0A\x0A\x01\x08\x00"
+        "a"s,  // one raster row of 8 dots
+        ESC
+        ".\x01\x0A\x0A\x01\x10\x00\xFF"
+        "a"s,                                        // the same, run-length coded: 2 bytes of 'a'
+        ESC "\x7F",                                  // an unknown letter takes no parameters
         std::string("\x00\x07\x11\x13\x18\x7F", 6),  // control bytes that do nothing here
     };
     for (const std::string& s : skipped) {
@@ -245,9 +274,18 @@ TEST(Interpreter, OtherCodesPassWithTheirParametersAndNeverPrint) {
 }
 
 TEST(Interpreter, ASequenceCutOffByTheEndOfTheStreamPrintsNothing) {
-    const std::string cut[] = {ESC,           ESC "3",          ESC "C",
-                               ESC "C\x00"s,   ESC "K\xC8\x00" "ab"s, ESC "D\x08\x10",
-                               ESC "*\x21\xFF\xFF" "abc", ESC ".\x01\x0A\x0A\x08\x10\x00\x05"s};
+    const std::string cut[] = {ESC,
+                               ESC "3",
+                               ESC "C",
+                               ESC "C\x00"s,
+                               ESC
+                               "K\xC8\x00"
+                               "ab"s,
+                               ESC "D\x08\x10",
+                               ESC
+                               "*\x21\xFF\xFF"
+                               "abc",
+                               ESC ".\x01\x0A\x0A\x08\x10\x00\x05"s};
     for (const std::string& s : cut) {
         const Recorder r = Interpret(s);
         EXPECT_TRUE(r.Printed().empty()) << testing::PrintToString(s);

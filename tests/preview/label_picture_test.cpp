@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "preview/escp_interpreter.h"
+#include "preview/ink.h"
 #include "preview/label_geometry.h"
 #include "preview/label_renderer.h"
 #include "preview/label_stream.h"
@@ -27,10 +28,12 @@ struct Picture {
 
 // Draws a stream as tabry-preview does, with the built-in font, and reads each PNG back.
 std::vector<Picture> Render(const std::string& stream, PrinterModel model = PrinterModel::Fx,
-                            int dpi = DefaultDotsPerInch, std::optional<double> width = std::nullopt) {
+                            int dpi = DefaultDotsPerInch,
+                            std::optional<double> width = std::nullopt) {
     const auto bytes = test::Bytes(stream);
     const Font& font = BuiltInFont();
-    const double w = width.value_or(GuessLabelWidth(SurveyStream(bytes, model, font).inkWidthInches));
+    const double w =
+        width.value_or(GuessLabelWidth(SurveyStream(bytes, model, font).inkWidthInches));
     std::vector<Picture> pictures;
     LabelRenderer renderer(font, dpi, w, [&](const LabelPicture& p) {
         auto decoded = test::DecodePng(EncodePng(p.raster));
@@ -42,7 +45,9 @@ std::vector<Picture> Render(const std::string& stream, PrinterModel model = Prin
     return pictures;
 }
 
-bool Inked(Rgb p) { return p.r + p.g + p.b < 3 * 128; }
+bool Inked(Rgb p) {
+    return p.r + p.g + p.b < 3 * 128;
+}
 
 struct Box {
     int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
@@ -70,7 +75,9 @@ Box InkBox(const Raster& r, int top = 0, int bottom = 1 << 30) {
 // the head's position, a half-height one takes the lower 8 of them.
 constexpr int Dpi = DefaultDotsPerInch;
 constexpr double PixelsPerUnit = Dpi / 216.0;
-int Px(int units) { return static_cast<int>(units * PixelsPerUnit + 0.5); }
+int Px(int units) {
+    return static_cast<int>(units * PixelsPerUnit + 0.5);
+}
 constexpr int FullLine = 16;
 constexpr int HalfLine = 8;
 // Head positions (in units, from the top of form) of the first label's lines.
@@ -133,7 +140,8 @@ TEST(LabelPicture, TwoLabelRunGivesTwoWholeLabels) {
         for (int x = 3; x < first.Width() - 3; ++x) {
             if (first.At(x, y) == second.At(x, y + shift)) continue;
             ++differing;
-            EXPECT_TRUE(x >= markerLeft && x <= markerRight && y >= Px(TitleAt) && y <= Px(TitleAt) + FullLine)
+            EXPECT_TRUE(x >= markerLeft && x <= markerRight && y >= Px(TitleAt) &&
+                        y <= Px(TitleAt) + FullLine)
                 << "at " << x << "," << y;
         }
     }
@@ -147,7 +155,8 @@ TEST(LabelPicture, RulesAreUnbrokenLinesAcrossTheLabel) {
     const int x1 = Margin + static_cast<int>(RuleCharacters * Condensed) - 2;
     for (const int at : {Rule1At, Rule2At, Rule3At}) {
         const int line = Px(at) + HalfLine;
-        EXPECT_TRUE(HasUnbrokenRow(pictures[0].raster, line, line + HalfLine, x0, x1)) << "rule at " << at;
+        EXPECT_TRUE(HasUnbrokenRow(pictures[0].raster, line, line + HalfLine, x0, x1))
+            << "rule at " << at;
     }
     // A line of file names is not a rule: the separators do not join up across it.
     const int files = Px(Rule3At + 18) + HalfLine;
@@ -168,8 +177,8 @@ TEST(LabelPicture, TitleIsDoubleWidthFullHeightAndTheHeaderSmallPrint) {
     // The summary line's letters keep to the lower half of its line. The rules above and
     // below reach into its band; rows inked in the gap after "Dir" are theirs.
     const auto column = [&](int c) { return Margin + static_cast<int>(c * Condensed); };
-    const Box letters = LetterRows(r, Px(SummaryAt), Px(SummaryAt) + FullLine + 1, column(0), column(3) - 1,
-                                   column(3) + 2);
+    const Box letters = LetterRows(r, Px(SummaryAt), Px(SummaryAt) + FullLine + 1, column(0),
+                                   column(3) - 1, column(3) + 2);
     EXPECT_GE(letters.top, Px(SummaryAt) + HalfLine - 1);
     EXPECT_LE(letters.Height(), HalfLine + 2);
     // 57 condensed characters: the summary with its date fills the rule's width.
@@ -193,14 +202,15 @@ TEST(LabelPicture, WidthAndResolutionFollowTheOptionsAndTheStream) {
         int dpi;
         int expectedWidth, expectedHeight;
     } cases[] = {
-        {std::string(57, 'X'), std::nullopt, 144, 504, 216},    // 3.5-inch stock
-        {std::string(66, 'X'), std::nullopt, 144, 576, 216},    // 4.0
-        {std::string(80, 'X'), std::nullopt, 144, 720, 216},    // 5.0
+        {std::string(57, 'X'), std::nullopt, 144, 504, 216},  // 3.5-inch stock
+        {std::string(66, 'X'), std::nullopt, 144, 576, 216},  // 4.0
+        {std::string(80, 'X'), std::nullopt, 144, 720, 216},  // 5.0
         {std::string(57, 'X'), 4.0, 300, 1200, 450},
         {std::string(57, 'X'), std::nullopt, 600, 2100, 900},
     };
     for (const auto& c : cases) {
-        const auto pictures = Render(ESC "@" ESC "0" ESC "C\x0C\x0F" + c.line + "\r\n", PrinterModel::Fx, c.dpi, c.width);
+        const auto pictures = Render(ESC "@" ESC "0" ESC "C\x0C\x0F" + c.line + "\r\n",
+                                     PrinterModel::Fx, c.dpi, c.width);
         ASSERT_EQ(pictures.size(), 1u);
         EXPECT_EQ(pictures[0].raster.Width(), c.expectedWidth) << c.line.size();
         EXPECT_EQ(pictures[0].raster.Height(), c.expectedHeight) << c.line.size();
@@ -209,10 +219,13 @@ TEST(LabelPicture, WidthAndResolutionFollowTheOptionsAndTheStream) {
 
 TEST(LabelPicture, PrintPastTheLabelEdgeIsCountedAsCut) {
     // 80 condensed characters on a 3.5-inch label, and a line on the label's last row.
-    auto pictures = Render(ESC "@" ESC "0" ESC "C\x0C\x0F" + std::string(80, 'X'), PrinterModel::Fx, Dpi, 3.5);
+    auto pictures =
+        Render(ESC "@" ESC "0" ESC "C\x0C\x0F" + std::string(80, 'X'), PrinterModel::Fx, Dpi, 3.5);
     ASSERT_EQ(pictures.size(), 1u);
     EXPECT_GT(pictures[0].cutCharacters, 0);
-    pictures = Render(ESC "@" ESC "0" ESC "C\x0C" ESC "J\xFF" ESC "J\x3A" "X");  // 313 of 324 units down
+    pictures = Render(ESC "@" ESC "0" ESC "C\x0C" ESC "J\xFF" ESC
+                          "J\x3A"
+                          "X");  // 313 of 324 units down
     ASSERT_EQ(pictures.size(), 1u);
     EXPECT_GT(pictures[0].cutCharacters, 0);
 }
@@ -249,11 +262,18 @@ TEST(LabelPicture, ScriptsDoubleStrikeAndColours) {
         EXPECT_GE(ink.Height(), (s.bottom - s.top) * 3 / 4) << testing::PrintToString(s.code);
     }
     const double once = Darkness(Render(form + "HHHH", PrinterModel::Fx, Dpi, 3.5)[0].raster);
-    const double twice = Darkness(Render(form + ESC "G" "HHHH", PrinterModel::Fx, Dpi, 3.5)[0].raster);
+    const double twice = Darkness(Render(form + ESC "G"
+                                                    "HHHH",
+                                         PrinterModel::Fx, Dpi, 3.5)[0]
+                                      .raster);
     EXPECT_GT(twice, once + 10);
 
     // LQ colour bytes colour the ribbon: red title, blue rest; an FX printer prints black.
-    const std::string coloured = form + ESC "r\x01" "TITLE\r\n" ESC "r\x02" "FILES\r\n";
+    const std::string coloured = form + ESC
+                                 "r\x01"
+                                 "TITLE\r\n" ESC
+                                 "r\x02"
+                                 "FILES\r\n";
     auto channelMeans = [](const Raster& r, int top, int bottom) {
         double red = 0, blue = 0;
         int n = 0;
@@ -282,8 +302,20 @@ TEST(LabelPicture, ScriptsDoubleStrikeAndColours) {
     EXPECT_LT(std::abs(fxBlue), 10);
 }
 
+TEST(LabelPicture, TheLabelShowsItsEdgeOnTheBackingPaper) {
+    const Raster label = BlankLabel(504, 216, Dpi);
+    EXPECT_EQ(label.At(0, 0), BackingPaper);  // a rounded corner
+    EXPECT_EQ(label.At(503, 215), BackingPaper);
+    EXPECT_EQ(label.At(0, 108), LabelOutline);
+    EXPECT_EQ(label.At(252, 215), LabelOutline);
+    EXPECT_EQ(label.At(252, 108), LabelFace);
+    EXPECT_EQ(label.At(5, 5), LabelFace);  // inside the corner's curve
+}
+
 TEST(LabelPicture, BlankPagesGiveNoPicture) {
-    EXPECT_TRUE(Render(ESC "@" ESC "0" ESC "C\x0C" "\x0C\r\n   \x0C\xFF\x0C").empty());
+    EXPECT_TRUE(Render(ESC "@" ESC "0" ESC "C\x0C"
+                           "\x0C\r\n   \x0C\xFF\x0C")
+                    .empty());
 }
 
 }  // namespace

@@ -10,17 +10,27 @@ namespace {
 const std::string CrLf = "\r\n";
 constexpr int Width = 57;  // condensed characters across a 3.5-inch label
 
-std::string Code(PrinterCode code) { return std::string(PrinterCodeBytes[code]); }
+std::string Code(PrinterCode code) {
+    return std::string(PrinterCodeBytes[code]);
+}
 
-std::string Rule() { return std::string(Width, '\xC4'); }
+std::string Rule() {
+    return std::string(Width, '\xC4');
+}
 
-std::string BodyMode() { return Code(CondensedOn) + Code(Spacing18) + Code(SubscriptOn); }
-std::string HeaderMode() { return Code(Spacing12) + Code(SubscriptOn) + Code(CondensedOn); }
+std::string BodyMode() {
+    return Code(CondensedOn) + Code(Spacing18) + Code(SubscriptOn);
+}
+std::string HeaderMode() {
+    return Code(Spacing12) + Code(SubscriptOn) + Code(CondensedOn);
+}
 
 const std::string LogoLines[] = {
-    " \xDB\xDB\xDB\xDB\xDB\xDB  \xDB\xDB\xDB\xDB\xDB   \xDB\xDB\xDB\xDB\xDB\xDB  \xDB\xDB\xDB\xDB\xDB\xDB  \xDB\xDB  \xDB\xDB",
+    " \xDB\xDB\xDB\xDB\xDB\xDB  \xDB\xDB\xDB\xDB\xDB   \xDB\xDB\xDB\xDB\xDB\xDB  "
+    "\xDB\xDB\xDB\xDB\xDB\xDB  \xDB\xDB  \xDB\xDB",
     "   \xDB\xDB   \xDB\xDB   \xDB\xDB  \xDB\xDB   \xDB\xDB \xDB\xDB   \xDB\xDB  \xDB\xDB\xDB\xDB",
-    "   \xDB\xDB   \xDB\xDB\xDB\xDB\xDB\xDB\xDB  \xDB\xDB\xDB\xDB\xDB\xDB  \xDB\xDB\xDB\xDB\xDB\xDB    \xDB\xDB",
+    "   \xDB\xDB   \xDB\xDB\xDB\xDB\xDB\xDB\xDB  \xDB\xDB\xDB\xDB\xDB\xDB  "
+    "\xDB\xDB\xDB\xDB\xDB\xDB    \xDB\xDB",
     "   \xDB\xDB   \xDB\xDB   \xDB\xDB  \xDB\xDB   \xDB\xDB \xDB\xDB  \xDB\xDB     \xDB\xDB",
     "   \xDB\xDB   \xDB\xDB   \xDB\xDB  \xDB\xDB\xDB\xDB\xDB\xDB  \xDB\xDB   \xDB\xDB    \xDB\xDB",
     "",
@@ -28,15 +38,27 @@ const std::string LogoLines[] = {
     "  \xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF",
 };
 
-const std::string Notes[] = {"Backup of the accounts, March 1988", "Keep away from magnets", "Copy 2 of 3"};
+const std::string Notes[] = {"Backup of the accounts, March 1988", "Keep away from magnets",
+                             "Copy 2 of 3"};
 
 const std::string FileLines[] = {
-    "ACCOUNTS.DBF \xB3""AUTOEXEC.BAT \xB3""COMMAND .COM \xB3""CONFIG  .SYS",
-    "INVOICE .TXT \xB3""LEDGER  .DBF \xB3""PAYROLL .WK1 \xB3""README  .DOC",
-    "REPORT  .TXT \xB3""SALES88 .WK1 \xB3""TAXES   .WK1 \xB3""VENDORS .DBF",
+    "ACCOUNTS.DBF \xB3"
+    "AUTOEXEC.BAT \xB3"
+    "COMMAND .COM \xB3"
+    "CONFIG  .SYS",
+    "INVOICE .TXT \xB3"
+    "LEDGER  .DBF \xB3"
+    "PAYROLL .WK1 \xB3"
+    "README  .DOC",
+    "REPORT  .TXT \xB3"
+    "SALES88 .WK1 \xB3"
+    "TAXES   .WK1 \xB3"
+    "VENDORS .DBF",
 };
 
-std::string Line(const std::string& text) { return text + CrLf; }
+std::string Line(const std::string& text) {
+    return text + CrLf;
+}
 
 }  // namespace
 
@@ -55,10 +77,11 @@ std::string LabelBody(LabelStock stock, char marker) {
     const bool tall = stock == LabelStock::Inch15;
     std::string s = BodyMode() + Code(ScriptOff) + CrLf;
     s += HeaderMode();
-    s += Code(ScriptOff) + Code(CondensedOn) + Code(DoubleStrikeOn) + Code(DoubleWidthOn) + TitleLine(marker) +
-         Code(DoubleWidthOff) + CrLf;
+    s += Code(ScriptOff) + Code(CondensedOn) + Code(DoubleStrikeOn) + Code(DoubleWidthOn) +
+         TitleLine(marker) + Code(DoubleWidthOff) + CrLf;
     s += HeaderMode() + Line(Rule());
-    s += Line(FormatPicture(SummaryFormatTexts[tall ? 2 : 1], {3, 42, 362496, 120832}) + "03-15-1988");
+    s += Line(FormatPicture(SummaryFormatTexts[tall ? 2 : 1], {3, 42, 362496, 120832}) +
+              "03-15-1988");
     s += Line(Rule());
     const int logoLines = tall ? 8 : 7;
     for (int i = 0; i < logoLines; ++i) s += Line(LogoLines[i]);
@@ -79,6 +102,8 @@ std::string LabelRun(LabelStock stock, int count) {
     return s;
 }
 
-std::vector<std::uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+std::vector<std::uint8_t> Bytes(const std::string& s) {
+    return {s.begin(), s.end()};
+}
 
 }  // namespace tabry::preview::test

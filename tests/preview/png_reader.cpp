@@ -12,7 +12,8 @@ namespace tabry::preview::test {
 namespace {
 
 std::uint32_t Big32(std::span<const std::uint8_t> d, std::size_t at) {
-    return (static_cast<std::uint32_t>(d[at]) << 24) | (d[at + 1] << 16) | (d[at + 2] << 8) | d[at + 3];
+    return (static_cast<std::uint32_t>(d[at]) << 24) | (d[at + 1] << 16) | (d[at + 2] << 8) |
+           d[at + 3];
 }
 
 int Paeth(int a, int b, int c) {
@@ -34,12 +35,22 @@ bool Unfilter(std::vector<std::uint8_t>& data, int width, int height, Raster& ou
             const int a = i >= 3 ? px[i - 3] : 0, b = prev[i], c = i >= 3 ? prev[i - 3] : 0;
             int add = 0;
             switch (filter) {
-                case 0: break;
-                case 1: add = a; break;
-                case 2: add = b; break;
-                case 3: add = (a + b) / 2; break;
-                case 4: add = Paeth(a, b, c); break;
-                default: return false;
+                case 0:
+                    break;
+                case 1:
+                    add = a;
+                    break;
+                case 2:
+                    add = b;
+                    break;
+                case 3:
+                    add = (a + b) / 2;
+                    break;
+                case 4:
+                    add = Paeth(a, b, c);
+                    break;
+                default:
+                    return false;
             }
             px[i] = static_cast<std::uint8_t>(px[i] + add);
         }
@@ -53,7 +64,8 @@ bool Unfilter(std::vector<std::uint8_t>& data, int width, int height, Raster& ou
 
 std::optional<Raster> DecodePng(std::span<const std::uint8_t> file) {
     constexpr std::string_view Signature = "\x89PNG\r\n\x1A\n";
-    if (file.size() < Signature.size() || std::string_view(reinterpret_cast<const char*>(file.data()), 8) != Signature) {
+    if (file.size() < Signature.size() ||
+        std::string_view(reinterpret_cast<const char*>(file.data()), 8) != Signature) {
         return std::nullopt;
     }
     std::size_t at = Signature.size();

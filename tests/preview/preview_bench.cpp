@@ -26,7 +26,8 @@ void BM_HundredLabelsToPng(benchmark::State& state) {
         InterpretStream(stream, PrinterModel::Fx, renderer);
         benchmark::DoNotOptimize(bytes);
     }
-    state.counters["png_bytes_per_label"] = static_cast<double>(bytes) / (state.iterations() * Labels);
+    state.counters["png_bytes_per_label"] =
+        static_cast<double>(bytes) / (state.iterations() * Labels);
 }
 BENCHMARK(BM_HundredLabelsToPng)->Arg(144)->Arg(300)->Unit(benchmark::kMillisecond);
 
@@ -36,7 +37,8 @@ void BM_HundredLabelsDrawn(benchmark::State& state) {
     const Font& font = BuiltInFont();
     for (auto _ : state) {
         int pictures = 0;
-        LabelRenderer renderer(font, DefaultDotsPerInch, 3.5, [&](const LabelPicture&) { ++pictures; });
+        LabelRenderer renderer(font, DefaultDotsPerInch, 3.5,
+                               [&](const LabelPicture&) { ++pictures; });
         InterpretStream(stream, PrinterModel::Fx, renderer);
         benchmark::DoNotOptimize(pictures);
     }

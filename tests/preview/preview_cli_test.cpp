@@ -26,10 +26,11 @@ struct Outcome {
 };
 
 class PreviewCli : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("tabry-preview-" + std::to_string(::getpid()) + "-" +
-                                            testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() /
+               ("tabry-preview-" + std::to_string(::getpid()) + "-" +
+                testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -51,7 +52,8 @@ protected:
 
     std::optional<Raster> ReadPicture(const std::string& name) const {
         std::ifstream f(Path(name), std::ios::binary);
-        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(f)),
+                                              std::istreambuf_iterator<char>());
         return test::DecodePng(bytes);
     }
 
@@ -80,13 +82,15 @@ TEST_F(PreviewCli, WritesOnePictureALabelFromAFileOrStandardInput) {
 }
 
 TEST_F(PreviewCli, LongRunsReportProgressAndPrintOffTheLabelIsReported) {
-    Outcome o = Run({"-o", Path("many"), "--font=builtin"}, test::LabelRun(test::LabelStock::Inch10, 20));
+    Outcome o =
+        Run({"-o", Path("many"), "--font=builtin"}, test::LabelRun(test::LabelStock::Inch10, 20));
     EXPECT_EQ(o.status, 0);
     EXPECT_NE(o.err.find("tabry-preview: 2 of 20 labels drawn\n"), std::string::npos) << o.err;
     EXPECT_NE(o.err.find("tabry-preview: 20 of 20 labels drawn\n"), std::string::npos) << o.err;
     EXPECT_TRUE(fs::exists(Path("many/label-020.png")));
 
-    o = Run({"-o", Path("narrow"), "--width-in=3", "--font=builtin"}, test::LabelRun(test::LabelStock::Inch15, 1));
+    o = Run({"-o", Path("narrow"), "--width-in=3", "--font=builtin"},
+            test::LabelRun(test::LabelStock::Inch15, 1));
     EXPECT_EQ(o.status, 0);
     EXPECT_EQ(o.err, "tabry-preview: label 1: the print runs off the label\n");
 }
@@ -100,19 +104,30 @@ TEST_F(PreviewCli, FailuresSayWhatAndExitNonZero) {
         int status;
         std::string err;
     } cases[] = {
-        {{Path("missing.prn")}, 1, "tabry-preview: cannot read '" + Path("missing.prn") + "': No such file or directory\n"},
-        {{dir_.string()}, 1, "tabry-preview: cannot read '" + dir_.string() + "': Is a directory\n"},
-        {{Path("run.prn"), "-o", Path("taken")}, 1,
+        {{Path("missing.prn")},
+         1,
+         "tabry-preview: cannot read '" + Path("missing.prn") + "': No such file or directory\n"},
+        {{dir_.string()},
+         1,
+         "tabry-preview: cannot read '" + dir_.string() + "': Is a directory\n"},
+        {{Path("run.prn"), "-o", Path("taken")},
+         1,
          "tabry-preview: cannot write '" + Path("taken/label-001.png") + "': Is a directory\n"},
-        {{Path("run.prn"), "-o", Path("plain-file/sub")}, 1,
-         "tabry-preview: cannot make the directory '" + Path("plain-file/sub") + "': Not a directory\n"},
-        {{Path("run.prn"), "--font", Path("run.prn")}, 1,
+        {{Path("run.prn"), "-o", Path("plain-file/sub")},
+         1,
+         "tabry-preview: cannot make the directory '" + Path("plain-file/sub") +
+             "': Not a directory\n"},
+        {{Path("run.prn"), "--font", Path("run.prn")},
+         1,
          "tabry-preview: cannot use the font '" + Path("run.prn") + "': not a PSF console font\n"},
-        {{"--dpi", "72"}, 2,
+        {{"--dpi", "72"},
+         2,
          "tabry-preview: --dpi takes a whole number from 144 to 600, not '72'\n"
          "Try 'tabry-preview --help' for more information.\n"},
-        {{Path("run.prn"), "-o", "%s"}, 2,
-         "tabry-preview: the output pattern '%s' must hold one %d, %3d or %03d and no other % than %%\n"
+        {{Path("run.prn"), "-o", "%s"},
+         2,
+         "tabry-preview: the output pattern '%s' must hold one %d, %3d or %03d and no other % than "
+         "%%\n"
          "Try 'tabry-preview --help' for more information.\n"},
     };
     for (const auto& c : cases) {
@@ -123,7 +138,10 @@ TEST_F(PreviewCli, FailuresSayWhatAndExitNonZero) {
 }
 
 TEST_F(PreviewCli, AStreamWithoutPrintWritesNothing) {
-    const Outcome o = Run({"-o", Path("none")}, "\x1B@\x1B" "0\x1B" "C\x0C\x0C\r\n");
+    const Outcome o = Run({"-o", Path("none")},
+                          "\x1B@\x1B"
+                          "0\x1B"
+                          "C\x0C\x0C\r\n");
     EXPECT_EQ(o.status, 0);
     EXPECT_EQ(o.err, "tabry-preview: standard input prints nothing: no pictures written\n");
     EXPECT_FALSE(fs::exists(Path("none")));
@@ -140,8 +158,8 @@ TEST_F(PreviewCli, HelpAndVersionGoToStandardOutput) {
 
 TEST_F(PreviewCli, TheInstalledProgramReadsStandardInput) {
     Write("run.prn", test::LabelRun(test::LabelStock::Inch10, 1));
-    const std::string command = std::string(TABRY_PREVIEW_BINARY) + " -o '" + Path("bin") + "' < '" + Path("run.prn") +
-                                "' 2> '" + Path("err.txt") + "'";
+    const std::string command = std::string(TABRY_PREVIEW_BINARY) + " -o '" + Path("bin") +
+                                "' < '" + Path("run.prn") + "' 2> '" + Path("err.txt") + "'";
     EXPECT_EQ(std::system(command.c_str()), 0);
     const auto picture = ReadPicture("bin/label-001.png");
     ASSERT_TRUE(picture.has_value());

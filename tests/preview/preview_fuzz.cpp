@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <span>
 
 #include "preview/escp_interpreter.h"
@@ -15,8 +16,10 @@
 
 namespace {
 
-// Pictures beyond this many per input are drawn but not encoded, to keep each run short.
-constexpr int EncodedPerInput = 3;
+// Pictures beyond this many per input are drawn but not encoded, to keep each run short; a
+// low resolution does the same for the drawing, which works alike at any.
+constexpr int EncodedPerInput = 2;
+constexpr int FuzzDotsPerInch = 48;
 
 }  // namespace
 
@@ -30,14 +33,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const StreamSurvey survey = SurveyStream(stream, model, font);
     const double width = guessWidth ? GuessLabelWidth(survey.inkWidthInches) : 3.5;
     int pictures = 0;
-    LabelRenderer renderer(font, MinDotsPerInch, width, [&](const LabelPicture& p) {
+    LabelRenderer renderer(font, FuzzDotsPerInch, width, [&](const LabelPicture& p) {
         if (++pictures > EncodedPerInput) return;
         const auto back = tabry::preview::test::DecodePng(EncodePng(p.raster));
-        if (!back || back->Width() != p.raster.Width() || back->Height() != p.raster.Height()) std::abort();
+        if (!back || back->Width() != p.raster.Width() || back->Height() != p.raster.Height())
+            std::abort();
         for (int y = 0; y < p.raster.Height(); ++y) {
-            for (int x = 0; x < p.raster.Width(); ++x) {
-                if (!(back->At(x, y) == p.raster.At(x, y))) std::abort();
-            }
+            if (std::memcmp(back->Row(y), p.raster.Row(y), p.raster.Stride()) != 0) std::abort();
         }
     });
     InterpretStream(stream, model, renderer);

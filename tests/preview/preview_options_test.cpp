@@ -9,7 +9,9 @@
 namespace tabry::preview {
 namespace {
 
-ParsedOptions Parse(std::vector<std::string_view> args) { return ParsePreviewOptions(args); }
+ParsedOptions Parse(std::vector<std::string_view> args) {
+    return ParsePreviewOptions(args);
+}
 
 TEST(PreviewOptions, ReadsEveryOptionInItsUsualForms) {
     auto p = Parse({"--lq", "--dpi", "300", "--width-in=4", "-o", "out", "labels.prn"});
@@ -91,7 +93,8 @@ TEST(OutputNames, DirectoriesAndPatterns) {
 TEST(OutputNames, PatternsOtherThanOneNumberAreRefused) {
     // Nothing but the one number conversion may reach the name, so %s, %n and the like never
     // act on anything.
-    for (const std::string spec : {"%s.png", "%d-%d.png", "%", "out%", "%x", "%n", "%-3d", "%99999999999d", "50%%.png"}) {
+    for (const std::string spec :
+         {"%s.png", "%d-%d.png", "%", "out%", "%x", "%n", "%-3d", "%99999999999d", "50%%.png"}) {
         std::string error;
         EXPECT_FALSE(OutputNames::Parse(spec, error).has_value()) << spec;
         EXPECT_NE(error.find(spec), std::string::npos) << error;

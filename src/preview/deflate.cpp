@@ -6,26 +6,14 @@
 #include <cstring>
 
 #include "preview/checksums.h"
+#include "preview/deflate_tables.h"
 
 namespace tabry::preview {
 
 namespace {
 
-// Match lengths 3..258 as length codes 257..285: base length and extra bits of each.
-constexpr std::array<int, 29> LengthBase = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
-                                            15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
-                                            67, 83, 99, 115, 131, 163, 195, 227, 258};
-constexpr std::array<int, 29> LengthExtra = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
-                                             2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr std::array<int, 30> DistanceBase = {
-    1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
-    193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-constexpr std::array<int, 30> DistanceExtra = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
-                                               6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
-constexpr int MinMatch = 3;
-constexpr int MaxMatch = 258;
-constexpr int Window = 32768;
-constexpr int EndOfBlock = 256;
+using namespace deflate;
+
 // Matches are found through a table of the last position of each hashed 3-byte string: one
 // probe a position, the fast end of what deflate allows.
 constexpr int HashBits = 15;

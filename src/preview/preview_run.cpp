@@ -102,7 +102,7 @@ bool ChooseFont(const std::string& name, FontChoice& choice, std::string& error)
 
 class Run {
   public:
-    Run(PreviewStreams streams) : s_(streams) {}
+    explicit Run(PreviewStreams streams) : s_(streams) {}
 
     int Main(std::span<const std::string_view> args) {
         const ParsedOptions parsed = ParsePreviewOptions(args);

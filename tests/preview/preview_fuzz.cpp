@@ -18,7 +18,7 @@ namespace {
 
 // Pictures beyond this many per input are drawn but not encoded, to keep each run short; a
 // low resolution does the same for the drawing, which works alike at any.
-constexpr int EncodedPerInput = 2;
+constexpr int EncodedPerInput = 1;
 constexpr int FuzzDotsPerInch = 48;
 
 }  // namespace

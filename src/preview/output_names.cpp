@@ -11,9 +11,9 @@ constexpr int MaxNumberWidth = 9;
 
 }  // namespace
 
-std::optional<OutputNames> OutputNames::Parse(std::string_view spec, std::string& error) {
-    std::string pattern(spec);
-    if (spec.find('%') == std::string_view::npos) {
+std::optional<OutputNames> OutputNames::Parse(std::string_view target, std::string& error) {
+    std::string pattern(target);
+    if (target.find('%') == std::string_view::npos) {
         if (!pattern.empty() && pattern.back() != '/') pattern += '/';
         pattern += DefaultPattern;
     }
@@ -39,7 +39,7 @@ std::optional<OutputNames> OutputNames::Parse(std::string_view spec, std::string
             width = width * 10 + (pattern[j++] - '0');
         }
         if (haveNumber || j >= pattern.size() || pattern[j] != 'd' || width > MaxNumberWidth) {
-            error = "the output pattern '" + std::string(spec) +
+            error = "the output pattern '" + std::string(target) +
                     "' must hold one %d, %3d or %03d and no other % than %%";
             return std::nullopt;
         }
@@ -50,7 +50,7 @@ std::optional<OutputNames> OutputNames::Parse(std::string_view spec, std::string
         i = j;
     }
     if (!haveNumber) {
-        error = "the output pattern '" + std::string(spec) + "' has no %d for the label number";
+        error = "the output pattern '" + std::string(target) + "' has no %d for the label number";
         return std::nullopt;
     }
     return names;

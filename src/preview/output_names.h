@@ -13,7 +13,7 @@ class OutputNames {
   public:
     // A directory ("out", "out/") gets label-001.png, label-002.png, ... inside; text holding a
     // '%' is a pattern. `error` says what is wrong with a pattern that cannot be used.
-    static std::optional<OutputNames> Parse(std::string_view spec, std::string& error);
+    static std::optional<OutputNames> Parse(std::string_view target, std::string& error);
 
     std::string NameOf(int number) const;
     // The directory that must exist before the pictures are written ("" for the current one).

@@ -67,7 +67,7 @@ TEST(PreviewOptions, MistakesAreNamed) {
 
 TEST(OutputNames, DirectoriesAndPatterns) {
     struct Case {
-        std::string spec;
+        std::string target;
         int number;
         std::string name, directory;
     } cases[] = {
@@ -83,21 +83,21 @@ TEST(OutputNames, DirectoriesAndPatterns) {
     };
     for (const auto& c : cases) {
         std::string error;
-        const auto names = OutputNames::Parse(c.spec, error);
-        ASSERT_TRUE(names.has_value()) << c.spec << ": " << error;
+        const auto names = OutputNames::Parse(c.target, error);
+        ASSERT_TRUE(names.has_value()) << c.target << ": " << error;
         EXPECT_EQ(names->NameOf(c.number), c.name);
-        EXPECT_EQ(names->Directory(), c.directory) << c.spec;
+        EXPECT_EQ(names->Directory(), c.directory) << c.target;
     }
 }
 
 TEST(OutputNames, PatternsOtherThanOneNumberAreRefused) {
     // Nothing but the one number conversion may reach the name, so %s, %n and the like never
     // act on anything.
-    for (const std::string spec :
+    for (const std::string target :
          {"%s.png", "%d-%d.png", "%", "out%", "%x", "%n", "%-3d", "%99999999999d", "50%%.png"}) {
         std::string error;
-        EXPECT_FALSE(OutputNames::Parse(spec, error).has_value()) << spec;
-        EXPECT_NE(error.find(spec), std::string::npos) << error;
+        EXPECT_FALSE(OutputNames::Parse(target, error).has_value()) << target;
+        EXPECT_NE(error.find(target), std::string::npos) << error;
     }
 }
 

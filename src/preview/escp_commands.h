@@ -1,0 +1,17 @@
+#pragma once
+// The lengths of the ESC sequences: how many bytes follow the command letter, so that a code
+// the preview does not act on is passed over whole and its parameters never print.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace tabry::preview {
+
+// The number of bytes that the ESC sequence takes after the ESC byte, command letter
+// included, given the bytes from the letter on (pre: `rest` is not empty). The result may run
+// past the end of `rest` when the sequence is cut off. `letterQuality` selects the LQ layout of
+// user-defined characters.
+std::size_t EscSequenceLength(std::span<const std::uint8_t> rest, bool letterQuality);
+
+}  // namespace tabry::preview

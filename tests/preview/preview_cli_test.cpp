@@ -1,0 +1,170 @@
+// tabry-preview end to end: files in, pictures out, messages and exit statuses.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "preview/label_stream.h"
+#include "preview/png_reader.h"
+#include "preview/preview_run.h"
+
+namespace tabry::preview {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status;
+    std::string out, err;
+};
+
+class PreviewCli : public testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("tabry-preview-" + std::to_string(::getpid()) + "-" +
+                testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    Outcome Run(std::vector<std::string> args, const std::string& input = "") {
+        std::istringstream in(input);
+        std::ostringstream out, err;
+        const std::vector<std::string_view> views(args.begin(), args.end());
+        const int status = RunPreview(views, {in, out, err});
+        return {status, out.str(), err.str()};
+    }
+
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+    void Write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(Path(name), std::ios::binary) << bytes;
+    }
+
+    std::optional<Raster> ReadPicture(const std::string& name) const {
+        std::ifstream f(Path(name), std::ios::binary);
+        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(f)),
+                                              std::istreambuf_iterator<char>());
+        return test::DecodePng(bytes);
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(PreviewCli, WritesOnePictureALabelFromAFileOrStandardInput) {
+    const std::string run = test::LabelRun(test::LabelStock::Inch15, 2);
+    Write("run.prn", run);
+    Outcome o = Run({Path("run.prn"), "-o", Path("out"), "--font=builtin"});
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.err, "");
+    for (const std::string name : {"out/label-001.png", "out/label-002.png"}) {
+        const auto picture = ReadPicture(name);
+        ASSERT_TRUE(picture.has_value()) << name;
+        EXPECT_EQ(picture->Width(), 504);
+        EXPECT_EQ(picture->Height(), 216);
+    }
+    EXPECT_FALSE(fs::exists(Path("out/label-003.png")));
+
+    o = Run({"-o", Path("in-%d.png"), "--dpi=288", "--font=builtin", "-"}, run);
+    EXPECT_EQ(o.status, 0) << o.err;
+    const auto picture = ReadPicture("in-2.png");
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_EQ(picture->Height(), 432);
+}
+
+TEST_F(PreviewCli, LongRunsReportProgressAndPrintOffTheLabelIsReported) {
+    Outcome o =
+        Run({"-o", Path("many"), "--font=builtin"}, test::LabelRun(test::LabelStock::Inch10, 20));
+    EXPECT_EQ(o.status, 0);
+    EXPECT_NE(o.err.find("tabry-preview: 2 of 20 labels drawn\n"), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find("tabry-preview: 20 of 20 labels drawn\n"), std::string::npos) << o.err;
+    EXPECT_TRUE(fs::exists(Path("many/label-020.png")));
+
+    o = Run({"-o", Path("narrow"), "--width-in=3", "--font=builtin"},
+            test::LabelRun(test::LabelStock::Inch15, 1));
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.err, "tabry-preview: label 1: the print runs off the label\n");
+}
+
+TEST_F(PreviewCli, FailuresSayWhatAndExitNonZero) {
+    Write("run.prn", test::LabelRun(test::LabelStock::Inch15, 1));
+    Write("plain-file", "x");
+    fs::create_directories(Path("taken/label-001.png"));  // a directory where a picture must go
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    } cases[] = {
+        {{Path("missing.prn")},
+         1,
+         "tabry-preview: cannot read '" + Path("missing.prn") + "': No such file or directory\n"},
+        {{dir_.string()},
+         1,
+         "tabry-preview: cannot read '" + dir_.string() + "': Is a directory\n"},
+        {{Path("run.prn"), "-o", Path("taken")},
+         1,
+         "tabry-preview: cannot write '" + Path("taken/label-001.png") + "': Is a directory\n"},
+        {{Path("run.prn"), "-o", Path("plain-file/sub")},
+         1,
+         "tabry-preview: cannot make the directory '" + Path("plain-file/sub") +
+             "': Not a directory\n"},
+        {{Path("run.prn"), "--font", Path("run.prn")},
+         1,
+         "tabry-preview: cannot use the font '" + Path("run.prn") + "': not a PSF console font\n"},
+        {{"--dpi", "72"},
+         2,
+         "tabry-preview: --dpi takes a whole number from 144 to 600, not '72'\n"
+         "Try 'tabry-preview --help' for more information.\n"},
+        {{Path("run.prn"), "-o", "%s"},
+         2,
+         "tabry-preview: the output pattern '%s' must hold one %d, %3d or %03d and no other % than "
+         "%%\n"
+         "Try 'tabry-preview --help' for more information.\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome o = Run(c.args);
+        EXPECT_EQ(o.status, c.status) << c.err;
+        EXPECT_EQ(o.err, c.err);
+    }
+}
+
+TEST_F(PreviewCli, AStreamWithoutPrintWritesNothing) {
+    const Outcome o = Run({"-o", Path("none")},
+                          "\x1B@\x1B"
+                          "0\x1B"
+                          "C\x0C\x0C\r\n");
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.err, "tabry-preview: standard input prints nothing: no pictures written\n");
+    EXPECT_FALSE(fs::exists(Path("none")));
+}
+
+TEST_F(PreviewCli, HelpAndVersionGoToStandardOutput) {
+    Outcome o = Run({"--help"});
+    EXPECT_EQ(o.status, 0);
+    EXPECT_TRUE(o.out.starts_with("Usage: tabry-preview [OPTION]... [INPUT]\n"));
+    EXPECT_NE(o.out.find("--width-in"), std::string::npos);
+    o = Run({"--version"});
+    EXPECT_EQ(o.out, std::string("tabry-preview ") + TABRY_VERSION + "\n");
+}
+
+TEST_F(PreviewCli, TheInstalledProgramReadsStandardInput) {
+    Write("run.prn", test::LabelRun(test::LabelStock::Inch10, 1));
+    const std::string command = std::string(TABRY_PREVIEW_BINARY) + " -o '" + Path("bin") +
+                                "' < '" + Path("run.prn") + "' 2> '" + Path("err.txt") + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    const auto picture = ReadPicture("bin/label-001.png");
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_EQ(picture->Height(), 144);
+}
+
+}  // namespace
+}  // namespace tabry::preview

@@ -48,7 +48,7 @@ EntryResult Ask(Context& ctx, const Question& question, std::string& answer) {
     answer = "N";
     EnterFieldAt(ctx, question.row, question.answerCol);
     const EntryResult result = AskYesNo(ctx, answer);
-    PrintAt(ctx, question.row, question.answerCol, AnswerColours, answer);
+    ctx.screen.PrintAt(question.row, question.answerCol, AnswerColours, answer);
     SelectCurrentColours(ctx);
     return result;
 }
@@ -60,7 +60,7 @@ ClosingOutcome Escaped(Context& ctx) {
 }
 
 ClosingOutcome ToDifferentDisk(Context& ctx) {
-    PrintAt(ctx, HeaderRow, HeaderCol, HeaderColours, std::string(HeaderWidth, ' '));
+    ctx.screen.PrintAt(HeaderRow, HeaderCol, HeaderColours, std::string(HeaderWidth, ' '));
     ctx.functionKeys.Disarm(HelpKey);
     return ClosingOutcome::DifferentDisk;
 }

@@ -37,6 +37,9 @@ struct Context {
     unsigned actionsServed = 0;
     bool exitSequenceRunning = false;
 
+    // Every screen chooses its colours by this.
+    bool Monochrome() const { return state.DisplayMode == DisplayMode::Mono; }
+
     // Shows the screen model on the display.
     void Present() { platform.display.Present(screen); }
 };

@@ -68,24 +68,15 @@ constexpr double ClosingTicks = 0.02;
 constexpr int CurtainSteps = 13;
 constexpr int CurtainRow = 13;
 
-bool Mono(const Context& ctx) {
-    return ctx.state.DisplayMode == DisplayMode::Mono;
-}
-
-void Write(Screen& screen, int row, int col, std::string_view text) {
-    screen.Locate(row, col);
-    screen.Print(text);
-}
-
 void Wipe(Context& ctx) {
     Screen& screen = ctx.screen;
-    if (Mono(ctx)) {
+    if (ctx.Monochrome()) {
         screen.Color(7, 0);
     } else {
         screen.Color(1, 3);
     }
     for (int k = WipePasses - 1; k >= 0; --k) {
-        for (int row = WipeTop; row <= WipeBottom; ++row) Write(screen, row, WipeLeft, " ");
+        for (int row = WipeTop; row <= WipeBottom; ++row) screen.PrintAt(row, WipeLeft, " ");
         RScroll(screen, WipeTop, WipeLeft, WipeBottom, WipeRight, 1);
         ctx.Present();
         if (ctx.state.SoundPrompts) Sound(ctx, k * WipeStepHz + WipeBaseHz, WipeTicks);
@@ -93,12 +84,12 @@ void Wipe(Context& ctx) {
 }
 
 void ShowCredits(Context& ctx) {
-    if (Mono(ctx)) {
+    if (ctx.Monochrome()) {
         ctx.screen.Color(7, 0);
     } else {
         ctx.screen.Color(1, 3);
     }
-    for (const Placed& line : Credits) Write(ctx.screen, line.row, line.col, line.text);
+    for (const Placed& line : Credits) ctx.screen.PrintAt(line.row, line.col, line.text);
 }
 
 // Colour 14's random colour is span x r + base, rounded: a colour 1 to 15 on CGA, an EGA code
@@ -145,19 +136,19 @@ void ExitSequence(Context& ctx) {
     Wipe(ctx);
 
     screen.Color(7, 1);
-    Write(screen, HintRow, HintCol, std::string(HintWidth, ' '));
-    if (Mono(ctx)) screen.RemapColour(Yellow, 0);
+    screen.PrintAt(HintRow, HintCol, std::string(HintWidth, ' '));
+    if (ctx.Monochrome()) screen.RemapColour(Yellow, 0);
 
     ShowBanner(ctx);
     ShowCredits(ctx);
 
     FlushKeys(ctx);
     screen.Color(0, 7);
-    Write(screen, PromptRow, PromptCol, PressAnyKey);
+    screen.PrintAt(PromptRow, PromptCol, PressAnyKey);
     CycleUntilKey(ctx);
 
     screen.Color(31, 0);
-    Write(screen, PromptRow, PromptCol, TurnPrinterOn);
+    screen.PrintAt(PromptRow, PromptCol, TurnPrinterOn);
     // The printer may be off: the notice is on the screen while its time-out runs.
     ctx.Present();
     SendCode(ctx, Reset);

@@ -55,7 +55,7 @@ void Remap(Context& ctx, const std::pair<int, int> (&table)[N]) {
 void ApplyDisplayPalette(Context& ctx) {
     ctx.screen.ResetPalette();
     if (ctx.state.DisplayMode == DisplayMode::Ega) Remap(ctx, EgaRemap);
-    if (ctx.state.DisplayMode == DisplayMode::Mono) Remap(ctx, MonoRemap);
+    if (ctx.Monochrome()) Remap(ctx, MonoRemap);
 }
 
 void RefreshStatus(Context& ctx) {

@@ -47,7 +47,7 @@ Step SizeStep(Context& ctx) {
 Step DriveMenuEscaped(Context& ctx) {
     Screen& screen = ctx.screen;
     WholeScreenRest(ctx, ctx.BaseSnapshot);
-    if (ctx.state.DisplayMode == DisplayMode::Mono) {
+    if (ctx.Monochrome()) {
         screen.Color(7, 0);
     } else {
         screen.Color(0, 3);

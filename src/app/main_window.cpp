@@ -24,7 +24,7 @@ constexpr int EmblemCol = 42;
 
 void DrawMainWindow(Context& ctx) {
     Screen& screen = ctx.screen;
-    const bool mono = ctx.state.DisplayMode == DisplayMode::Mono;
+    const bool mono = ctx.Monochrome();
     PaintBox(screen, 4, 7, 20, 72, 0);
     if (mono) PaintBox(screen, 2, 7, 20, 76, 0x70);
     PaintBox(screen, 3, 9, 19, 74, 0x30);

@@ -4,12 +4,6 @@
 
 namespace tabry {
 
-void PrintAt(Context& ctx, int row, int col, Colours colours, std::string_view text) {
-    ctx.screen.Color(colours.fg, colours.bg);
-    ctx.screen.Locate(row, col);
-    ctx.screen.Print(text);
-}
-
 void EnterFieldAt(Context& ctx, int row, int col) {
     ctx.state.InputRow = row;
     ctx.state.InputCol = col;

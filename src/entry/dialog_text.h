@@ -4,17 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "screen/screen.h"
+
 namespace tabry {
 
 struct Context;
-
-struct Colours {
-    int fg;
-    int bg;
-};
-
-// Prints text at row, col in the given colours; the cursor ends after it.
-void PrintAt(Context& ctx, int row, int col, Colours colours, std::string_view text);
 
 // Records an entry field's position for the function-key actions and puts the cursor there.
 void EnterFieldAt(Context& ctx, int row, int col);

@@ -37,15 +37,6 @@ constexpr std::string_view PressAKey = "   Press a key   ";
 constexpr int PressAKeyRow = 23;
 constexpr int PressAKeyCol = 31;
 
-bool Mono(const Context& ctx) {
-    return ctx.state.DisplayMode == DisplayMode::Mono;
-}
-
-void WriteAt(Screen& screen, int row, int col, std::string_view text) {
-    screen.Locate(row, col);
-    screen.Print(text);
-}
-
 // Fills the window with black on white from the top; the help also shows the cursor.
 void CurtainDown(Context& ctx, bool showCursor) {
     for (int i = 0; i < WindowHeight; ++i) {
@@ -68,7 +59,7 @@ void CurtainUp(Context& ctx) {
 
 void ShowPressAKey(Screen& screen) {
     screen.Foreground(Red);
-    WriteAt(screen, PressAKeyRow, PressAKeyCol, PressAKey);
+    screen.PrintAt(PressAKeyRow, PressAKeyCol, PressAKey);
 }
 
 // ---- F1 help ----
@@ -161,12 +152,12 @@ constexpr int Page2Lines = 256 + 14;
 
 template <std::size_t N>
 void WriteLines(Screen& screen, const std::array<Line, N>& lines) {
-    for (const Line& line : lines) WriteAt(screen, line.row, line.col, line.text);
+    for (const Line& line : lines) screen.PrintAt(line.row, line.col, line.text);
 }
 
 void InformationPage1(Context& ctx) {
     CurtainDown(ctx, false);
-    ctx.screen.Color(Mono(ctx) ? 0 : 1, 7);
+    ctx.screen.Color(ctx.Monochrome() ? 0 : 1, 7);
     WriteLines(ctx.screen, AboutLines);
     ShowPressAKey(ctx.screen);
     ReadKey(ctx);
@@ -177,7 +168,7 @@ void InformationPage2(Context& ctx) {
     ScrollWindow(screen, Page2Top, WindowLeft, WindowBottom, WindowRight, Page2Lines, CurtainAttr);
     screen.Color(0, 7);
     WriteLines(screen, UsageLines);
-    screen.Foreground(Mono(ctx) ? 0 : Red);
+    screen.Foreground(ctx.Monochrome() ? 0 : Red);
     WriteLines(screen, KeyMeanings);
     WaitUntilKeyWaiting(ctx);
 }
@@ -221,8 +212,8 @@ void ShowFileLines(Context& ctx) {
     Screen& screen = ctx.screen;
     screen.Color(0, 7);
     for (int i = 1; i <= ViewerLines; ++i)
-        WriteAt(
-            screen, i + 1, 1,
+        screen.PrintAt(
+            i + 1, 1,
             ViewerText(ctx.catalogue.FileLines[static_cast<std::size_t>(i)], ctx.state.LabelSize));
     screen.Color(7, 4);
     if (ctx.state.LabelSize == 1) {
@@ -239,11 +230,11 @@ void HelpScreen(Context& ctx) {
     const ProgramState& s = ctx.state;
     ScrnSave(screen, 1, 1, 25, 80, ctx.HelpSnapshot);
     CurtainDown(ctx, true);
-    screen.Color(Mono(ctx) ? 0 : 1, 7);
+    screen.Color(ctx.Monochrome() ? 0 : 1, 7);
     screen.ShowCursor(false);
     const HelpPageLines& page = HelpPageFor(s.HelpPage);
     for (std::size_t i = 0; i < page.size(); ++i)
-        WriteAt(screen, HelpFirstRow + HelpRowStep * static_cast<int>(i), HelpCol, page[i]);
+        screen.PrintAt(HelpFirstRow + HelpRowStep * static_cast<int>(i), HelpCol, page[i]);
     ShowPressAKey(screen);
     WaitUntilKeyWaiting(ctx);
     CurtainUp(ctx);
@@ -266,7 +257,7 @@ void InformationScreen(Context& ctx) {
 
 void FileViewer(Context& ctx) {
     Screen& screen = ctx.screen;
-    if (Mono(ctx)) {
+    if (ctx.Monochrome()) {
         screen.Color(7, 0);
     } else {
         screen.Color(1, 3);
@@ -274,8 +265,8 @@ void FileViewer(Context& ctx) {
     screen.Clear();
     ShowFileLines(ctx);
     screen.Color(7, 1);
-    WriteAt(screen, 1, 1, ViewerHeader);
-    WriteAt(screen, 25, 34, PressAnyKey);
+    screen.PrintAt(1, 1, ViewerHeader);
+    screen.PrintAt(25, 34, PressAnyKey);
     ReadKey(ctx);
 
     screen.Color(7, 1);

@@ -63,15 +63,15 @@ void ShowHeader(Context& ctx) {
     const ProgramState& s = ctx.state;
     std::string drive = " Drive ";
     if (ctx.catalogue.Drive != 0) drive.push_back(ctx.catalogue.Drive);
-    PrintAt(ctx, HeaderRow, DriveCol, HeaderColours, drive + ": ");
-    PrintAt(ctx, HeaderRow, TitleCol, HeaderColours, " " + s.LabelTitle + " ");
-    PrintAt(ctx, HeaderRow, CodeCol, HeaderColours, " " + s.LibraryCode + " ");
+    ctx.screen.PrintAt(HeaderRow, DriveCol, HeaderColours, drive + ": ");
+    ctx.screen.PrintAt(HeaderRow, TitleCol, HeaderColours, " " + s.LabelTitle + " ");
+    ctx.screen.PrintAt(HeaderRow, CodeCol, HeaderColours, " " + s.LibraryCode + " ");
 }
 
 // A note line as it rests in its field, in black on white. A line too long for the field (the
 // notes file cuts them, so none should be) shows only what fits, keeping the frame whole.
 void ShowLine(Context& ctx, int row, int col, const std::string& line, int width) {
-    PrintAt(ctx, row, col, BoxColours,
+    ctx.screen.PrintAt(row, col, BoxColours,
             std::string_view(line).substr(0, static_cast<std::size_t>(width)));
 }
 
@@ -92,7 +92,7 @@ void ShowBox(Context& ctx, int left, const NoteFields& fields) {
     ctx.screen.Color(BoxColours.fg, BoxColours.bg);
     DrawBox(ctx, BoxTop, left, fields.width + FrameCells, fields.count + FrameCells);
     const std::string blank(static_cast<std::size_t>(fields.width), ' ');
-    for (int k = 1; k <= fields.count; ++k) PrintAt(ctx, BoxTop + k, fields.col, BoxColours, blank);
+    for (int k = 1; k <= fields.count; ++k) ctx.screen.PrintAt(BoxTop + k, fields.col, BoxColours, blank);
     ctx.state.CurrentFg = FieldColours.fg;
     ctx.state.CurrentBg = FieldColours.bg;
     for (int k = 1; k <= fields.count; ++k)
@@ -138,7 +138,7 @@ EntryResult NotesDialog(Context& ctx) {
         ctx.screen.Color(DialogColours.fg, DialogColours.bg);
         return EntryResult::Forward;
     }
-    PrintAt(ctx, HeadingRow, HeadingCol, HeadingColours, HeadingText);
+    ctx.screen.PrintAt(HeadingRow, HeadingCol, HeadingColours, HeadingText);
     const int left = BoxLeft(s.LabelSize, s.LabelWidth);
     const NoteFields fields{count, left + 1, s.LabelWidth - FieldMargin};
     ShowBox(ctx, left, fields);

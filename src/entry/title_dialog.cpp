@@ -112,7 +112,7 @@ class Dialog {
 
     Stage Start() {
         s_.HelpPage = 1;
-        PrintAt(ctx_, QuitRow, QuitCol, QuitColours, QuitText);
+        ctx_.screen.PrintAt(QuitRow, QuitCol, QuitColours, QuitText);
         s_.CurrentFg = FieldColours.fg;
         s_.CurrentBg = FieldColours.bg;
         PaintBackground();
@@ -120,10 +120,10 @@ class Dialog {
                                      std::string(TableText(ctx_.tables.SizeNames, s_.LabelSize)) +
                                      " with" +
                                      std::string(TableText(ctx_.tables.TypeItems, s_.LabelType));
-        PrintAt(ctx_, PrintingRow, PrintingCol, DialogColours, printing);
-        PrintAt(ctx_, HeadingRow, HeadingCol, HeadingColours, HeadingText);
-        PrintAt(ctx_, DiskNameRow, PromptCol, DialogColours, DiskNameText());
-        PrintAt(ctx_, TitleRow, PromptCol, DialogColours, NewTitlePrompt);
+        ctx_.screen.PrintAt(PrintingRow, PrintingCol, DialogColours, printing);
+        ctx_.screen.PrintAt(HeadingRow, HeadingCol, HeadingColours, HeadingText);
+        ctx_.screen.PrintAt(DiskNameRow, PromptCol, DialogColours, DiskNameText());
+        ctx_.screen.PrintAt(TitleRow, PromptCol, DialogColours, NewTitlePrompt);
         return Stage::Title;
     }
 
@@ -141,9 +141,9 @@ class Dialog {
         PromptBeep(ctx_);
         s_.LabelTitle = PaddedTo(s_.LabelTitle, TitleWidth);
         ClearPrompt(TitleRow);
-        PrintAt(ctx_, TitleRow, PromptCol, DialogColours, TitleAcceptedText);
-        PrintAt(ctx_, TitleRow, TitleFieldCol, AcceptedColours, s_.LabelTitle);
-        PrintAt(ctx_, TitleQuestionRow, PromptCol, DialogColours, TitleQuestion);
+        ctx_.screen.PrintAt(TitleRow, PromptCol, DialogColours, TitleAcceptedText);
+        ctx_.screen.PrintAt(TitleRow, TitleFieldCol, AcceptedColours, s_.LabelTitle);
+        ctx_.screen.PrintAt(TitleQuestionRow, PromptCol, DialogColours, TitleQuestion);
         PromptBeep(ctx_);
         return Stage::TitleConfirm;
     }
@@ -165,13 +165,13 @@ class Dialog {
             return Stage::Start;
         }
         if (answer != "Y") return Stage::TitleConfirm;
-        PrintAt(ctx_, TitleQuestionRow, AnswerCol, AcceptedYesColours, "Y");
+        ctx_.screen.PrintAt(TitleQuestionRow, AnswerCol, AcceptedYesColours, "Y");
         s_.HelpPage = 2;
         return Stage::Library;
     }
 
     Stage Library() {
-        PrintAt(ctx_, LibraryRow, PromptCol, DialogColours, LibraryQuestion);
+        ctx_.screen.PrintAt(LibraryRow, PromptCol, DialogColours, LibraryQuestion);
         PromptBeep(ctx_);
         std::string answer = "Y";
         EnterFieldAt(ctx_, LibraryRow, AnswerCol);
@@ -191,13 +191,13 @@ class Dialog {
             return Leave(EntryResult::Forward);
         }
         if (answer != "Y") return Stage::Library;
-        PrintAt(ctx_, LibraryRow, AnswerCol, AcceptedYesColours, "Y");
+        ctx_.screen.PrintAt(LibraryRow, AnswerCol, AcceptedYesColours, "Y");
         return Stage::Code;
     }
 
     Stage Code() {
         PromptBeep(ctx_);
-        PrintAt(ctx_, CodeRow, PromptCol, DialogColours, CodePrompt);
+        ctx_.screen.PrintAt(CodeRow, PromptCol, DialogColours, CodePrompt);
         EnterFieldAt(ctx_, CodeRow, AnswerCol);
         switch (EditLine(ctx_, s_.LibraryCode, CodeWidth)) {
             case EntryResult::Back:
@@ -209,8 +209,8 @@ class Dialog {
         }
         FlushKeys(ctx_);
         s_.LibraryCode = PaddedTo(s_.LibraryCode, CodeWidth);
-        PrintAt(ctx_, CodeRow, AnswerCol, AcceptedColours, s_.LibraryCode);
-        PrintAt(ctx_, CodeQuestionRow, PromptCol, DialogColours, CodeQuestion);
+        ctx_.screen.PrintAt(CodeRow, AnswerCol, AcceptedColours, s_.LibraryCode);
+        ctx_.screen.PrintAt(CodeQuestionRow, PromptCol, DialogColours, CodeQuestion);
         PromptBeep(ctx_);
         return Stage::CodeConfirm;
     }
@@ -234,7 +234,7 @@ class Dialog {
             return Stage::Code;
         }
         if (answer != "Y") return Stage::CodeConfirm;
-        PrintAt(ctx_, CodeQuestionRow, AnswerCol, AcceptedYesColours, "Y");
+        ctx_.screen.PrintAt(CodeQuestionRow, AnswerCol, AcceptedYesColours, "Y");
         PromptBeep(ctx_);
         Pause(ctx_, ConfirmedPause);
         return Leave(EntryResult::Forward);
@@ -256,7 +256,7 @@ class Dialog {
     }
 
     void ClearPrompt(int row) {
-        PrintAt(ctx_, row, ClearFromCol, DialogColours, std::string(ClearWidth, ' '));
+        ctx_.screen.PrintAt(row, ClearFromCol, DialogColours, std::string(ClearWidth, ' '));
     }
 
     Context& ctx_;

@@ -75,18 +75,13 @@ std::string BlockLine(int line) {
     return out;
 }
 
-void Write(Screen& screen, int row, int col, std::string_view text) {
-    screen.Locate(row, col);
-    screen.Print(text);
-}
-
 void SoundIfOn(Context& ctx, double hz, double ticks) {
     if (ctx.state.SoundPrompts) Sound(ctx, hz, ticks);
 }
 
 void SlideBar(Context& ctx) {
     const std::string bar(2, cp437::FullBlock);
-    for (int row = BarTop; row <= BarBottom; ++row) Write(ctx.screen, row, BarCol, bar);
+    for (int row = BarTop; row <= BarBottom; ++row) ctx.screen.PrintAt(row, BarCol, bar);
     for (int step = 0; step < SlideSteps; ++step) {
         LScroll(ctx.screen, 5, 12, 15, 71, 1);
         ctx.Present();
@@ -97,14 +92,14 @@ void SlideBar(Context& ctx) {
 // The letters from the bottom line up, then the text line under them.
 void BuildEmblem(Context& ctx) {
     Screen& screen = ctx.screen;
-    Write(screen, 9, EmblemCol, "   ");
+    screen.PrintAt(9, EmblemCol, "   ");
     for (int line = 3; line >= 0; --line) {
-        Write(screen, EmblemTop + line, EmblemCol, BlockLine(line));
+        screen.PrintAt(EmblemTop + line, EmblemCol, BlockLine(line));
         SoundIfOn(ctx, LetterHz[3 - line], LetterTicks);
         Pause(ctx, LetterPause);
     }
     screen.Color(4, 3);
-    Write(screen, 9, EmblemCol, EmblemText);
+    screen.PrintAt(9, EmblemCol, EmblemText);
     SoundIfOn(ctx, TextHz, LetterTicks);
 }
 
@@ -118,7 +113,7 @@ void RumbleIfOn(Context& ctx) {
 
 void ShowBanner(Context& ctx) {
     Screen& screen = ctx.screen;
-    if (ctx.state.DisplayMode == DisplayMode::Mono) {
+    if (ctx.Monochrome()) {
         screen.Color(7, 0);
     } else {
         screen.Color(14, 3);

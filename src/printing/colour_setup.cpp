@@ -84,7 +84,7 @@ constexpr int WipeBottom = 19;
 constexpr int WipeWidth = 14;
 
 void SelectTextColour(Context& ctx) {
-    const Colours c = ctx.state.DisplayMode == DisplayMode::Mono ? MonoTextColours : TextColours;
+    const Colours c = ctx.Monochrome() ? MonoTextColours : TextColours;
     ctx.screen.Color(c.fg, c.bg);
 }
 
@@ -112,7 +112,7 @@ EntryResult AskAt(Context& ctx, int row, int col, Colours colours, std::string& 
     PromptBeep(ctx);
     EnterFieldAt(ctx, row, col);
     const EntryResult result = AskYesNo(ctx, answer);
-    PrintAt(ctx, row, col, colours, answer);
+    ctx.screen.PrintAt(row, col, colours, answer);
     return result;
 }
 
@@ -147,7 +147,7 @@ void AskColour(Context& ctx, const ColourQuestion& q) {
     if (choice.index == 0) return;
     ctx.state.PrintColours.*q.colour =
         ctx.tables.ColourNames[static_cast<std::size_t>(choice.index)].colourByte;
-    PrintAt(ctx, q.row, EchoCol, AnswerColours, choice.echo);
+    ctx.screen.PrintAt(q.row, EchoCol, AnswerColours, choice.echo);
 }
 
 }  // namespace
@@ -156,7 +156,7 @@ ColourChoice PickColour(Context& ctx, int r) {
     SetFieldColours(ctx, PickerColours);
     std::string arrow = "<";
     arrow += cp437::DoubleHorizontal;
-    PrintAt(ctx, r + 1, ArrowCol, PickerColours, arrow);
+    ctx.screen.PrintAt(r + 1, ArrowCol, PickerColours, arrow);
     EnterFieldAt(ctx, r, MenuCol);
     const int index = CursorMenu(ctx, ColourItems(ctx), ColourMenuWidth);
     WipePicker(ctx);
@@ -182,7 +182,7 @@ void RunSpecialSetups(Context& ctx) {
     }
     for (;;) {
         for (const ColourQuestion& q : ColourQuestions) AskColour(ctx, q);
-        PrintAt(ctx, ConfirmRow, QuestionCol, ConfirmTextColours, ConfirmQuestion);
+        ctx.screen.PrintAt(ConfirmRow, QuestionCol, ConfirmTextColours, ConfirmQuestion);
         std::string confirmed = "Y";
         const EntryResult result =
             AskAt(ctx, ConfirmRow, ConfirmAnswerCol, ConfirmColours, confirmed);

@@ -118,17 +118,11 @@ class Dialog {
 
     void Start() {
         PaintPanel();
-        Write(HeadingBlank.row, HeadingBlank.col, std::string(HeadingBlank.width, ' '));
-        Write(SummaryRow, PromptCol, s_.CapacitySummary);
+        ctx_.screen.PrintAt(HeadingBlank.row, HeadingBlank.col, std::string(HeadingBlank.width, ' '));
+        ctx_.screen.PrintAt(SummaryRow, PromptCol, s_.CapacitySummary);
         for (const Blank& blank : PromptBlanks)
-            Write(blank.row, blank.col, std::string(blank.width, ' '));
-        Write(CountRow, PromptCol, CountPrompt);
-    }
-
-    // Text at row, col in the current colours.
-    void Write(int row, int col, std::string_view text) {
-        ctx_.screen.Locate(row, col);
-        ctx_.screen.Print(text);
+            ctx_.screen.PrintAt(blank.row, blank.col, std::string(blank.width, ' '));
+        ctx_.screen.PrintAt(CountRow, PromptCol, CountPrompt);
     }
 
     Stage Count() {
@@ -153,7 +147,7 @@ class Dialog {
     Stage Master() {
         s_.CurrentFg = DialogColours.fg;
         s_.CurrentBg = DialogColours.bg;
-        PrintAt(ctx_, MasterRow, PromptCol, DialogColours, MasterQuestion);
+        ctx_.screen.PrintAt(MasterRow, PromptCol, DialogColours, MasterQuestion);
         PromptBeep(ctx_);
         std::string answer = "N";
         switch (AskAt(MasterRow, MasterAnswerCol, answer)) {
@@ -175,7 +169,7 @@ class Dialog {
         s_.ContinuationLabels = false;
         const int otherFiles = ctx_.catalogue.FileCount - s_.MaxFiles;
         if (otherFiles <= 0) return Leave(EntryResult::Forward);
-        PrintAt(ctx_, FileLabelsRow, PromptCol, DialogColours,
+        ctx_.screen.PrintAt(FileLabelsRow, PromptCol, DialogColours,
                 FormatPicture(FileLabelsQuestion, {static_cast<std::uint64_t>(otherFiles)}));
         PromptBeep(ctx_);
         std::string answer = "N";
@@ -198,14 +192,14 @@ class Dialog {
     EntryResult AskAt(int row, int col, std::string& answer) {
         EnterFieldAt(ctx_, row, col);
         const EntryResult result = AskYesNo(ctx_, answer);
-        PrintAt(ctx_, row, col, AnswerColours, answer);
+        ctx_.screen.PrintAt(row, col, AnswerColours, answer);
         ctx_.screen.Color(DialogColours.fg, DialogColours.bg);
         return result;
     }
 
     void ShowCount() {
         const auto count = static_cast<long long>(std::trunc(s_.LabelsRequested));
-        PrintAt(ctx_, CountRow, CountEchoCol, AnswerColours,
+        ctx_.screen.PrintAt(CountRow, CountEchoCol, AnswerColours,
                 PaddedTo(" " + std::to_string(count), CountEchoWidth));
     }
 

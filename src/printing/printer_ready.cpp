@@ -44,7 +44,7 @@ void SelectCurrentColours(Context& ctx) {
 void ShowPrompt(Context& ctx) {
     int row = FirstPromptRow;
     for (const std::string_view line : PromptLines)
-        PrintAt(ctx, row++, PromptCol, PromptColours, line);
+        ctx.screen.PrintAt(row++, PromptCol, PromptColours, line);
     SelectCurrentColours(ctx);
 }
 
@@ -72,7 +72,7 @@ void PlaySweep(Context& ctx) {
 EntryResult AskPrinterReady(Context& ctx) {
     Screen& screen = ctx.screen;
     screen.ShowCursor(false);
-    PrintAt(ctx, ReminderRow, PromptCol, {ReminderFg, ctx.state.CurrentBg}, ReminderText);
+    ctx.screen.PrintAt(ReminderRow, PromptCol, {ReminderFg, ctx.state.CurrentBg}, ReminderText);
     ctx.Present();  // on view while the printer may hold the write up
     SendCode(ctx, PaperOutOff);
     ctx.functionKeys.Arm(FeedKey, AlignmentFeed);

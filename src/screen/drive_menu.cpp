@@ -40,7 +40,7 @@ constexpr std::array<Shift, 5> Shrink = {{
 
 void DrawHeadingAndFrame(Context& ctx) {
     Screen& screen = ctx.screen;
-    if (ctx.state.DisplayMode != DisplayMode::Mono) {
+    if (!ctx.Monochrome()) {
         PaintBox(screen, 6, 31, 10, 51, 0);
         PaintBox(screen, 11, 29, 14, 51, 0);
     }

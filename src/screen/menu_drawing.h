@@ -12,8 +12,6 @@ class Screen;
 
 using Heading = std::array<std::string_view, 3>;
 
-// Writes text at row, col in the current colours.
-void WriteAt(Screen& screen, int row, int col, std::string_view text);
 // The three heading lines from row, col down, in the heading colours.
 void WriteHeading(Context& ctx, int row, int col, const Heading& heading);
 // The key hint centred on row 25, yellow on blue.

@@ -26,6 +26,12 @@ constexpr std::uint8_t MakeAttr(int fg, int bg) {
     return static_cast<std::uint8_t>(blink | ((bg & 7) << 4) | (fg & 15));
 }
 
+// A colour pair as the program selects it: foreground 0..31 (16 and up blink), background.
+struct Colours {
+    int fg;
+    int bg;
+};
+
 // Palette: logical colour 0..15 to a 6-bit EGA colour code.
 using Palette = std::array<std::uint8_t, 16>;
 constexpr Palette DefaultPalette = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
@@ -46,6 +52,7 @@ public:
 
     // Current colours, as COLOR fg, bg selects them.
     void Color(int fg, int bg) { fg_ = fg; bg_ = bg; }
+    void Color(Colours c) { Color(c.fg, c.bg); }
     void Foreground(int fg) { fg_ = fg; }
     int Fg() const { return fg_; }
     int Bg() const { return bg_; }
@@ -64,6 +71,9 @@ public:
     // character. A text that runs past column 80 goes on at the start of the next row; nothing
     // is written below row 25.
     void Print(std::string_view text);
+    // Locate, then Print; with colours, selects them first.
+    void PrintAt(int row, int col, std::string_view text) { Locate(row, col); Print(text); }
+    void PrintAt(int row, int col, Colours c, std::string_view text) { Color(c); PrintAt(row, col, text); }
     // Ends the line: the cursor goes to column 1 of the next row (it stays on row 25).
     void NewLine();
     // Every cell becomes a space in the current colours; the cursor goes home.

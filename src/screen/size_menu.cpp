@@ -47,12 +47,12 @@ void DrawTitleAndHeading(Context& ctx) {
     Screen& screen = ctx.screen;
     PaintBox(screen, 6, 13, 14, 32, 0);
     screen.ShowCursor(false);
-    if (ctx.state.DisplayMode == DisplayMode::Mono) {
+    if (ctx.Monochrome()) {
         screen.Color(7, 0);
     } else {
         screen.Color(0, 3);
     }
-    WriteAt(screen, TitleRow, TitleCol, ProgramTitle);
+    screen.PrintAt(TitleRow, TitleCol, ProgramTitle);
     WriteHeading(ctx, 5, 15, SizeHeading);
     WriteHint(screen, EscHint);
 }
@@ -72,7 +72,7 @@ int ChooseSize(Context& ctx) {
 
 [[noreturn]] void EscapeFromSizeMenu(Context& ctx) {
     ctx.screen.Color(8, 7);
-    WriteAt(ctx.screen, 23, 27, EscapePressed);
+    ctx.screen.PrintAt(23, 27, EscapePressed);
     Pause(ctx, EscapePause);
     throw Unwind{Unwind::Reason::ExitSequence};
 }
@@ -81,12 +81,12 @@ void MoveChosenBoxAway(Context& ctx) {
     Screen& screen = ctx.screen;
     const int size = ctx.state.LabelSize;
     screen.Color(7, 4);
-    WriteAt(screen, BoxRow + size, BoxCol + 1, std::string(ctx.tables.SizeNames[size]) + ' ');
+    screen.PrintAt(BoxRow + size, BoxCol + 1, std::string(ctx.tables.SizeNames[size]) + ' ');
     for (const Scroll& w : MoveAway)
         ScrollWindow(screen, w.top, w.left, w.bottom, w.right, w.lines, w.attr);
     // The shadow drops from one row below the box's top line, as a shadow does.
     screen.Color(0, 3);
-    WriteAt(screen, 4, 13, "  ");
+    screen.PrintAt(4, 13, "  ");
 }
 
 }  // namespace

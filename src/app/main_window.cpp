@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app/context.h"
+#include "screen/curtain.h"
 
 namespace tabry {
 
@@ -27,7 +28,7 @@ void DrawMainWindow(Context& ctx) {
     const bool mono = ctx.Monochrome();
     PaintBox(screen, 4, 7, 20, 72, 0);
     if (mono) PaintBox(screen, 2, 7, 20, 76, 0x70);
-    PaintBox(screen, 3, 9, 19, 74, 0x30);
+    PaintBox(screen, PanelArea::Top, PanelArea::Left, PanelArea::Bottom, PanelArea::Right, 0x30);
     for (std::size_t i = 0; i < Emblem.size(); ++i) {
         const bool textLine = i == Emblem.size() - 1;
         if (mono) {

@@ -9,53 +9,20 @@
 #include "app/main_window.h"
 #include "app/timing.h"
 #include "entry/keyboard.h"
+#include "screen/curtain.h"
 #include "screen/window.h"
 
 namespace tabry {
 
 namespace {
 
-// The window that the curtains fill and clear, one row at a time.
-constexpr int WindowTop = 3;
-constexpr int WindowLeft = 9;
-constexpr int WindowBottom = 19;
-constexpr int WindowRight = 74;
-constexpr int WindowHeight = WindowBottom - WindowTop + 1;
-constexpr int CurtainRow = 3;
-constexpr int CurtainCol = 31;
-// One row down, freed row black on white; one row up, freed row black on cyan.
-constexpr int OneRowDown = 257;
-constexpr int OneRowUp = 1;
+// Function keys act during the curtains, so the screens select their colours after one.
 constexpr int CurtainAttr = 0x70;
-constexpr int PanelAttr = 0x30;
-// Each step is shown for a moment so that the curtain is seen to move; function keys act
-// meanwhile, as in any animation, so the screens select their colours after a curtain.
-constexpr double CurtainStepSeconds = 0.01;
 
 constexpr int Red = 4;
 constexpr std::string_view PressAKey = "   Press a key   ";
 constexpr int PressAKeyRow = 23;
 constexpr int PressAKeyCol = 31;
-
-// Fills the window with black on white from the top; the help also shows the cursor.
-void CurtainDown(Context& ctx, bool showCursor) {
-    for (int i = 0; i < WindowHeight; ++i) {
-        ScrollWindow(ctx.screen, WindowTop, WindowLeft, WindowBottom, WindowRight, OneRowDown,
-                     CurtainAttr);
-        ctx.screen.Locate(CurtainRow, CurtainCol);
-        if (showCursor) ctx.screen.ShowCursor(true);
-        Pause(ctx, CurtainStepSeconds);
-    }
-}
-
-// Clears the window to black on cyan from the bottom.
-void CurtainUp(Context& ctx) {
-    for (int i = 0; i < WindowHeight; ++i) {
-        ScrollWindow(ctx.screen, WindowTop, WindowLeft, WindowBottom, WindowRight, OneRowUp,
-                     PanelAttr);
-        Pause(ctx, CurtainStepSeconds);
-    }
-}
 
 void ShowPressAKey(Screen& screen) {
     screen.Foreground(Red);
@@ -156,7 +123,7 @@ void WriteLines(Screen& screen, const std::array<Line, N>& lines) {
 }
 
 void InformationPage1(Context& ctx) {
-    CurtainDown(ctx, false);
+    CurtainDown(ctx, CurtainCursor::Placed);
     ctx.screen.Color(ctx.Monochrome() ? 0 : 1, 7);
     WriteLines(ctx.screen, AboutLines);
     ShowPressAKey(ctx.screen);
@@ -165,7 +132,8 @@ void InformationPage1(Context& ctx) {
 
 void InformationPage2(Context& ctx) {
     Screen& screen = ctx.screen;
-    ScrollWindow(screen, Page2Top, WindowLeft, WindowBottom, WindowRight, Page2Lines, CurtainAttr);
+    ScrollWindow(screen, Page2Top, PanelArea::Left, PanelArea::Bottom, PanelArea::Right, Page2Lines,
+                 CurtainAttr);
     screen.Color(0, 7);
     WriteLines(screen, UsageLines);
     screen.Foreground(ctx.Monochrome() ? 0 : Red);
@@ -229,7 +197,7 @@ void HelpScreen(Context& ctx) {
     Screen& screen = ctx.screen;
     const ProgramState& s = ctx.state;
     ScrnSave(screen, 1, 1, 25, 80, ctx.HelpSnapshot);
-    CurtainDown(ctx, true);
+    CurtainDown(ctx, CurtainCursor::PlacedAndShown);
     screen.Color(ctx.Monochrome() ? 0 : 1, 7);
     screen.ShowCursor(false);
     const HelpPageLines& page = HelpPageFor(s.HelpPage);

@@ -11,22 +11,12 @@
 #include "entry/keyboard.h"
 #include "platform/cp437.h"
 #include "screen/cursor_menu.h"
-#include "screen/window.h"
+#include "screen/curtain.h"
 
 namespace tabry {
 
 namespace {
 
-// The panel rolls down over rows 3 to 19, columns 9 to 74, one row at a time, in black on
-// white; each step is shown for a moment, as the curtains of the help screens are.
-constexpr int PanelTop = 3;
-constexpr int PanelLeft = 9;
-constexpr int PanelBottom = 19;
-constexpr int PanelRight = 74;
-constexpr int PanelHeight = PanelBottom - PanelTop + 1;
-constexpr int OneRowDown = 257;
-constexpr int PanelAttr = 0x70;
-constexpr double PanelStepSeconds = 0.01;
 
 constexpr Colours TextColours{1, 7};
 constexpr Colours MonoTextColours{0, 7};
@@ -99,11 +89,7 @@ void SoundIfOn(Context& ctx, Tone tone) {
 
 void RollPanelDown(Context& ctx) {
     SelectTextColour(ctx);
-    for (int i = 0; i < PanelHeight; ++i) {
-        ScrollWindow(ctx.screen, PanelTop, PanelLeft, PanelBottom, PanelRight, OneRowDown,
-                     PanelAttr);
-        Pause(ctx, PanelStepSeconds);
-    }
+    CurtainDown(ctx, CurtainCursor::Untouched);
 }
 
 // One yes/no answer in the field colours; the answer cell keeps showing it in them.

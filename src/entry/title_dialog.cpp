@@ -9,7 +9,7 @@
 #include "entry/dialog_text.h"
 #include "entry/edit_line.h"
 #include "entry/keyboard.h"
-#include "screen/window.h"
+#include "screen/dialog_bands.h"
 
 namespace tabry {
 
@@ -58,18 +58,11 @@ constexpr std::string_view LibraryQuestion =
 constexpr std::string_view CodePrompt = "Use what 6 Alphanumeric characters ? ";
 constexpr std::string_view CodeQuestion = "Is this the CODE you want to use? (Y/N)";
 
-// The background: bands of rows 4 to 19, each scrolled up by 15 lines so that row 4 takes
-// what row 19 held and the rest becomes blank in the band's attribute.
-struct Band {
-    int left;
-    int right;
-    int attr;
-};
+// The background: rows 4 to 19 scrolled up by 15 lines, so that row 4 takes what row 19 held
+// and the rest becomes blank.
 constexpr int BandTop = 4;
 constexpr int BandBottom = 19;
 constexpr int BandScroll = 15;
-constexpr Band Bands[] = {{1, 6, 0x10}, {7, 8, 0x07}, {9, 74, 0x30}, {75, 79, 0x10}};
-constexpr Band MonoBands[] = {{7, 8, 0x70}, {75, 76, 0x70}};
 
 enum class Stage { Start, Title, TitleConfirm, Library, Code, CodeConfirm, Done };
 
@@ -115,7 +108,7 @@ class Dialog {
         ctx_.screen.PrintAt(QuitRow, QuitCol, QuitColours, QuitText);
         s_.CurrentFg = FieldColours.fg;
         s_.CurrentBg = FieldColours.bg;
-        PaintBackground();
+        PaintDialogBands(ctx_, BandTop, BandBottom, BandScroll);
         const std::string printing = std::string(" Printing ") +
                                      std::string(TableText(ctx_.tables.SizeNames, s_.LabelSize)) +
                                      " with" +
@@ -238,15 +231,6 @@ class Dialog {
         PromptBeep(ctx_);
         Pause(ctx_, ConfirmedPause);
         return Leave(EntryResult::Forward);
-    }
-
-    void PaintBackground() {
-        Screen& screen = ctx_.screen;
-        for (const Band& band : Bands)
-            ScrollWindow(screen, BandTop, band.left, BandBottom, band.right, BandScroll, band.attr);
-        if (s_.DisplayMode != DisplayMode::Mono) return;
-        for (const Band& band : MonoBands)
-            ScrollWindow(screen, BandTop, band.left, BandBottom, band.right, BandScroll, band.attr);
     }
 
     std::string DiskNameText() const {

@@ -12,7 +12,7 @@
 #include "entry/edit_number.h"
 #include "entry/keyboard.h"
 #include "printing/printer_tables.h"
-#include "screen/window.h"
+#include "screen/dialog_bands.h"
 
 namespace tabry {
 
@@ -22,17 +22,10 @@ constexpr Colours DialogColours{0, 3};
 constexpr Colours AnswerColours{4, 3};
 constexpr int HelpKey = 1;
 
-// The panel behind the dialog: bands of rows 7 to 19, each blanked in its attribute.
-struct Band {
-    int left;
-    int right;
-    int attr;
-};
+// The panel behind the dialog: rows 7 to 19, blanked.
 constexpr int PanelTop = 7;
 constexpr int PanelBottom = 19;
 constexpr int PanelLines = 13;
-constexpr Band Bands[] = {{1, 6, 0x10}, {7, 8, 0x07}, {9, 74, 0x30}, {75, 79, 0x10}};
-constexpr Band MonoBands[] = {{7, 8, 0x70}, {75, 76, 0x70}};
 
 // Runs of spaces written when the dialog starts, in the colours it finds: row, column, width.
 struct Blank {
@@ -117,7 +110,7 @@ class Dialog {
     }
 
     void Start() {
-        PaintPanel();
+        PaintDialogBands(ctx_, PanelTop, PanelBottom, PanelLines);
         ctx_.screen.PrintAt(HeadingBlank.row, HeadingBlank.col, std::string(HeadingBlank.width, ' '));
         ctx_.screen.PrintAt(SummaryRow, PromptCol, s_.CapacitySummary);
         for (const Blank& blank : PromptBlanks)
@@ -210,17 +203,6 @@ class Dialog {
         line += FittedTo(s_.LibraryCode, CodeWidth);
         line += master ? MasterMarker : CopyMarker;
         return line;
-    }
-
-    void PaintPanel() {
-        Screen& screen = ctx_.screen;
-        for (const Band& band : Bands)
-            ScrollWindow(screen, PanelTop, band.left, PanelBottom, band.right, PanelLines,
-                         band.attr);
-        if (s_.DisplayMode != DisplayMode::Mono) return;
-        for (const Band& band : MonoBands)
-            ScrollWindow(screen, PanelTop, band.left, PanelBottom, band.right, PanelLines,
-                         band.attr);
     }
 
     Context& ctx_;

@@ -1,0 +1,12 @@
+#pragma once
+// The background of the dialogs: the blue margins, the black gaps beside the panel (white in
+// monochrome) and the cyan panel, painted across the screen with ScrollWindow.
+
+namespace tabry {
+
+struct Context;
+
+// Scrolls each band of rows top..bottom up by `lines` (the whole height blanks it).
+void PaintDialogBands(Context& ctx, int top, int bottom, int lines);
+
+}  // namespace tabry

@@ -70,6 +70,11 @@ std::optional<std::string> ReadPlain(TextItemReader& file) {
 std::optional<std::uint8_t> TextItemReader::Peek() {
     if (ended_) return std::nullopt;
     if (!ahead_) {
+        if (left_ == 0) {
+            ended_ = true;
+            return std::nullopt;
+        }
+        --left_;
         ahead_ = file_.Get();
         if (!ahead_ || *ahead_ == CtrlZ) {
             ended_ = true;

@@ -25,6 +25,17 @@ class InstalledFile : public TextFile {
 
 }  // namespace
 
+std::filesystem::path InstalledDataDirectory() {
+    std::error_code error;
+    const std::filesystem::path binary = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const std::filesystem::path beside =
+            (binary.parent_path() / TABRY_DATADIR_FROM_BINDIR).lexically_normal();
+        if (std::filesystem::is_directory(beside, error)) return beside;
+    }
+    return TABRY_DATADIR;
+}
+
 Date RealSystem::Today() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};

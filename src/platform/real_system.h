@@ -29,4 +29,9 @@ class RealSystem : public SystemInfo {
     std::filesystem::path dataDirectory_;
 };
 
+// Where this installation keeps its data files: the folder that lies where the data folder is
+// installed relative to the running binary, when there is one (so an installation under any
+// prefix, or one moved elsewhere, finds its own files); else the folder configured at build time.
+std::filesystem::path InstalledDataDirectory();
+
 }  // namespace tabry

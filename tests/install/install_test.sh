@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Installs the build into a scratch prefix and checks what lands there: the program, its manual
+# page (rendered by man when man is there) and the logo file; that the installed program answers
+# --help and --version on standard output; and that, started in a directory without a logo file,
+# it finds the installed one and shows the size menu (in tmux, when tmux is there).
+# Arguments: the cmake program, the build directory, the source directory.
+set -euo pipefail
+cmake=$1 build=$2 source=$3
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/tabry-install-XXXXXX")
+tmux_socket="$work/tmux.sock"
+cleanup() {
+    if [ -S "$tmux_socket" ]; then tmux -S "$tmux_socket" kill-server 2>/dev/null || true; fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+prefix="$work/prefix"
+"$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" ||
+    { cat "$work/install.log" >&2; fail "cmake --install"; exit 1; }
+
+tabry="$prefix/bin/tabry"
+[ -x "$tabry" ] || fail "bin/tabry is not installed as a program"
+[ -f "$prefix/share/man/man1/tabry.1" ] || fail "share/man/man1/tabry.1 is not installed"
+cmp -s "$prefix/share/tabry/WIDELOGO.TXT" "$source/examples/WIDELOGO.TXT" ||
+    fail "share/tabry/WIDELOGO.TXT is not the logo file of the sources"
+
+if command -v man >/dev/null; then
+    if MANWIDTH=80 man -l -P cat "$prefix/share/man/man1/tabry.1" >"$work/man.txt" 2>"$work/man.err"; then
+        grep -q "print labels for 5.25-inch floppy disks" "$work/man.txt" ||
+            fail "man -l shows no NAME line: $(head -c 300 "$work/man.txt")"
+        [ -s "$work/man.err" ] && fail "man -l complains: $(cat "$work/man.err")"
+    else
+        fail "man -l cannot render the page: $(cat "$work/man.err")"
+    fi
+else
+    echo "man is not installed: the page is not rendered"
+fi
+
+# --help and --version: status 0, the answer on standard output, nothing on standard error.
+answers() {
+    local option=$1 first_line=$2 status=0
+    "$tabry" "$option" >"$work/out" 2>"$work/err" </dev/null || status=$?
+    [ "$status" -eq 0 ] || fail "tabry $option ends with status $status"
+    head -n 1 "$work/out" | grep -Eq "$first_line" ||
+        fail "tabry $option says: $(head -n 1 "$work/out")"
+    [ -s "$work/err" ] && fail "tabry $option writes to standard error: $(cat "$work/err")"
+    return 0
+}
+answers --help '^Usage: tabry '
+answers --version '^tabry [0-9]+\.[0-9]+\.[0-9]+$'
+
+# Started in an empty directory, the installed program must reach the size menu.
+if command -v tmux >/dev/null; then
+    empty="$work/empty"
+    mkdir "$empty"
+    run="cd '$empty' && exec env -i PATH=/usr/bin:/bin HOME='$work' TERM=tmux-256color \
+LC_ALL=C.UTF-8 TABRY_LPT1='$work/lpt1.prn' TABRY_DRIVE_A='$work/none' TABRY_DRIVE_B='$work/none' \
+'$tabry'"
+    tmux -S "$tmux_socket" -f /dev/null new-session -d -x 80 -y 25 "$run; sleep 60"
+    shown=""
+    for _ in $(seq 100); do
+        pane=$(tmux -S "$tmux_socket" capture-pane -p 2>/dev/null || true)
+        case "$pane" in
+            *"5.0 x 1.5  Label"*) shown=menu; break ;;
+            *"WIDELOGO.TXT is missing"*) shown=notice; break ;;
+        esac
+        sleep 0.1
+    done
+    case "$shown" in
+        menu) ;;
+        notice) fail "the installed tabry does not find the installed WIDELOGO.TXT" ;;
+        *) fail "the installed tabry shows no size menu:"$'\n'"$pane" ;;
+    esac
+else
+    echo "tmux is not installed: the installed program is not started"
+fi
+
+[ "$failures" -eq 0 ] && echo "install: all checks passed"
+exit $((failures > 0))

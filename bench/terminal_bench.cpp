@@ -1,0 +1,311 @@
+// The built tabry on a pseudo-terminal, measured from outside as a user would meet it: printer
+// output going to a file, drive A the benchmark disk, the terminal an xterm of 80 x 25.
+//
+//   tabry_terminal_bench keystroke TABRY     bytes and CPU for one keystroke in the title field,
+//                                            bytes of the F1 help screen and of leaving it
+//   tabry_terminal_bench probe PROBE         bytes the terminal probe's screens cost
+//   tabry_terminal_bench startup TABRY [N]   time from start to the size menu, N runs
+//   tabry_terminal_bench run [--under-tool] -- COMMAND...
+//                                            a whole run of COMMAND from the size menu to the
+//                                            exit, with its exit status and peak memory; COMMAND
+//                                            is tabry, or with --under-tool tabry under a slow
+//                                            tool such as valgrind (whose memory is not tabry's)
+//
+// Figures are printed as lines "@ what | value | budget" for scripts/bench to gather; anything
+// else is commentary. The status is 0 when every step was reached and the run ended well.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bench_image.h"
+#include "pty_program.h"
+
+namespace tabry::bench {
+namespace {
+
+using std::chrono::milliseconds;
+
+constexpr const char* Terminal = "xterm-256color";
+constexpr const char* PrinterFile = "lpt1.prn";
+constexpr const char* LogoSource = TABRY_SOURCE_DIR "/examples/WIDELOGO.TXT";
+constexpr const char* SizeMenuText = "5.0 x 1.5  Label";
+constexpr const char* TitleText = "Bench run";
+constexpr char FormFeed = '\f';
+constexpr int LabelsAskedFor = 2;
+
+// xterm's keys.
+constexpr const char* EnterKey = "\r";
+constexpr const char* F1Key = "\x1bOP";
+
+// How long the program may take: to show a step, and to be quiet before a key goes in.
+struct Pace {
+    milliseconds stepLimit{15000};
+    milliseconds quiet{300};
+    milliseconds endLimit{15000};
+};
+constexpr Pace NormalPace{};
+constexpr Pace SlowPace{milliseconds(180000), milliseconds(1500), milliseconds(180000)};
+
+// One step of a scripted session: wait for the text (none: only for quiet), then type. A
+// screen that animates while it waits for a key is never quiet: its key goes in at once.
+struct Step {
+    const char* text;
+    const char* keys;
+    bool animated = false;
+};
+
+// Size 1, drive A, logo + notes + files, a new title, no library code, the first note edited,
+// two labels with a master label and no file labels; then N, N and the exit screen.
+constexpr Step ToTitleField[] = {
+    {SizeMenuText, EnterKey},
+    {"Special Setups", EnterKey},
+    {"View  Files", EnterKey},
+};
+constexpr const char* TitleFieldText = "What is the new TITLE ?";
+constexpr Step FromTitleField[] = {
+    {TitleFieldText, TitleText},
+    {nullptr, EnterKey},
+    {"Is this the TITLE you want to use?", "y"},
+    {"library reference", "n"},
+    {"What NOTES do you want", "Bench notes"},
+    {nullptr, EnterKey},
+    {nullptr, EnterKey},
+    {"How many labels", "2"},
+    {nullptr, EnterKey},
+    {"original Master Disk?", "y"},
+    {"file labels for", "n"},
+    {"Hit ANY KEY", " "},
+    {"print more Labels", "n"},
+    {"different disk", "n"},
+    {"PRESS any key to go to DOS", " ", true},
+};
+
+void Figure(const std::string& what, const std::string& value, const std::string& budget = "") {
+    std::printf("@ %s | %s | %s\n", what.c_str(), value.c_str(), budget.c_str());
+    std::fflush(stdout);
+}
+
+std::string Fixed(double value, int decimals) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t mid = values.size() / 2;
+    return values.size() % 2 == 1 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A directory of its own for each session: the logo file, and the printer file once it runs.
+class SessionDirectory {
+  public:
+    SessionDirectory() : path_(Make()) {
+        std::filesystem::copy_file(LogoSource, path_ / "WIDELOGO.TXT");
+    }
+    ~SessionDirectory() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    SessionDirectory(const SessionDirectory&) = delete;
+    SessionDirectory& operator=(const SessionDirectory&) = delete;
+
+    const std::filesystem::path& Path() const { return path_; }
+    std::vector<std::string> Environment() const {
+        return {"PATH=/usr/bin:/bin",
+                "HOME=" + path_.string(),
+                std::string("TERM=") + Terminal,
+                "LC_ALL=C.UTF-8",
+                "TABRY_DRIVE_A=" + BenchImage().Path(),
+                "TABRY_DRIVE_B=" + (path_ / "no-drive").string(),
+                "TABRY_LPT1=" + (path_ / PrinterFile).string()};
+    }
+
+  private:
+    static std::filesystem::path Make() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "tabry-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no scratch directory");
+        return pattern;
+    }
+    std::filesystem::path path_;
+};
+
+bool Fail(const char* what, const PtyProgram& program) {
+    constexpr std::size_t Shown = 400;
+    const std::string text = program.TextSinceTyped();
+    std::fprintf(stderr, "tabry_terminal_bench: %s; the screen text since the last key: %s\n", what,
+                 text.substr(text.size() > Shown ? text.size() - Shown : 0).c_str());
+    return false;
+}
+
+bool RunSteps(PtyProgram& program, const Step* first, const Step* last, const Pace& pace) {
+    for (const Step* step = first; step != last; ++step) {
+        if (step->text != nullptr && !program.WaitForText(step->text, pace.stepLimit)) {
+            const std::string what = std::string("never showed \"") + step->text + "\"";
+            return Fail(what.c_str(), program);
+        }
+        if (!step->animated && !program.Settle(pace.quiet, pace.stepLimit))
+            return Fail("never settled", program);
+        program.Type(step->keys);
+    }
+    return true;
+}
+
+// The bytes that typing `keys` makes the program send until it is quiet again, and the CPU
+// time it used meanwhile.
+struct Reaction {
+    std::size_t bytes = 0;
+    double cpuMicroseconds = 0;
+};
+
+Reaction React(PtyProgram& program, std::string_view keys, const Pace& pace) {
+    const auto before = program.CpuNanoseconds();
+    program.Type(keys);
+    program.Settle(pace.quiet, pace.stepLimit);
+    const auto after = program.CpuNanoseconds();
+    Reaction reaction{program.BytesSinceTyped(), 0};
+    if (before && after) reaction.cpuMicroseconds = static_cast<double>(*after - *before) / 1e3;
+    return reaction;
+}
+
+int Keystroke(const std::string& tabry) {
+    constexpr int Keystrokes = 9;
+    constexpr const char* Letters = "KEYSTROKE";
+    SessionDirectory dir;
+    PtyProgram program({tabry}, dir.Path().string(), dir.Environment());
+    if (!RunSteps(program, std::begin(ToTitleField), std::end(ToTitleField), NormalPace)) return 1;
+    if (!program.WaitForText(TitleFieldText, NormalPace.stepLimit) ||
+        !program.Settle(NormalPace.quiet, NormalPace.stepLimit))
+        return Fail("no title field", program), 1;
+
+    // What waiting costs by itself, to take off the keystrokes' CPU time.
+    const auto idleBefore = program.CpuNanoseconds();
+    program.Settle(NormalPace.quiet * 2, NormalPace.stepLimit);
+    const auto idleAfter = program.CpuNanoseconds();
+    const double idlePerQuiet =
+        idleBefore && idleAfter ? static_cast<double>(*idleAfter - *idleBefore) / 2e3 : 0;
+
+    std::vector<double> bytes, cpu;
+    for (int k = 0; k < Keystrokes; ++k) {
+        const Reaction r = React(program, std::string(1, Letters[k]), NormalPace);
+        bytes.push_back(static_cast<double>(r.bytes));
+        cpu.push_back(std::max(0.0, r.cpuMicroseconds - idlePerQuiet));
+    }
+    const Reaction help = React(program, F1Key, NormalPace);
+    const Reaction back = React(program, " ", NormalPace);
+    Figure("keystroke in the title field, bytes to the terminal (median of " +
+               std::to_string(Keystrokes) + ")",
+           Fixed(Median(bytes), 0) + " B (" +
+               Fixed(*std::min_element(bytes.begin(), bytes.end()), 0) + " to " +
+               Fixed(*std::max_element(bytes.begin(), bytes.end()), 0) + ")",
+           "tens of bytes");
+    Figure("keystroke in the title field, CPU of tabry with its output",
+           Fixed(Median(cpu), 0) + " us", "well under 1000 us");
+    Figure("F1 help screen (curtain and page), bytes to the terminal",
+           std::to_string(help.bytes) + " B");
+    Figure("leaving the help screen, bytes to the terminal", std::to_string(back.bytes) + " B");
+    return 0;
+}
+
+int Probe(const std::string& probe) {
+    SessionDirectory dir;
+    PtyProgram program({probe, "screens"}, dir.Path().string(), dir.Environment(), true);
+    int steps = 0;
+    while (const auto mark = program.NextMark(NormalPace.stepLimit)) {
+        ++steps;
+        if (*mark == "one typed character" || *mark == "whole screen")
+            Figure("probe, " + *mark + ", bytes to the terminal",
+                   std::to_string(program.BytesSinceTyped()) + " B");
+        program.Type("n");
+    }
+    return steps > 0 ? 0 : 1;
+}
+
+int Startup(const std::string& tabry, int runs) {
+    std::vector<double> times;
+    for (int r = 0; r < runs; ++r) {
+        SessionDirectory dir;
+        PtyProgram program({tabry}, dir.Path().string(), dir.Environment());
+        const auto shown = program.WaitForText(SizeMenuText, NormalPace.stepLimit);
+        if (!shown) return Fail("no size menu", program), 1;
+        times.push_back(
+            std::chrono::duration<double, std::milli>(*shown - program.Started()).count());
+    }
+    std::string each;
+    for (const double t : times) each += (each.empty() ? "" : " ") + Fixed(t, 1);
+    std::printf("start to size menu, ms: %s\n", each.c_str());
+    Figure("start to the size menu on the terminal (median of " + std::to_string(runs) + ")",
+           Fixed(Median(times), 1) + " ms");
+    return 0;
+}
+
+int WholeRun(const std::vector<std::string>& command, bool underTool) {
+    const Pace& pace = underTool ? SlowPace : NormalPace;
+    SessionDirectory dir;
+    PtyProgram program(command, dir.Path().string(), dir.Environment());
+    if (!RunSteps(program, std::begin(ToTitleField), std::end(ToTitleField), pace) ||
+        !RunSteps(program, std::begin(FromTitleField), std::end(FromTitleField), pace))
+        return 1;
+    const ProgramEnd end = program.Finish(pace.endLimit);
+    const std::string printed = ReadFile(dir.Path() / PrinterFile);
+    const auto labels = std::count(printed.begin(), printed.end(), FormFeed);
+    std::printf("whole run: exit status %d, %zu printer bytes, %ld form feeds\n", end.status,
+                printed.size(), static_cast<long>(labels));
+    if (!underTool)
+        Figure("peak memory (max RSS) of a whole scripted run",
+               Fixed(static_cast<double>(end.maxResidentKilobytes) / 1024.0, 1) + " MB", "< 8 MB");
+    if (end.status != 0) return 1;
+    if (labels < LabelsAskedFor || printed.find(TitleText) == std::string::npos) {
+        std::fprintf(stderr, "tabry_terminal_bench: the labels were not printed\n");
+        return 1;
+    }
+    return 0;
+}
+
+int Usage() {
+    std::fputs(
+        "usage: tabry_terminal_bench keystroke TABRY | probe PROBE | startup TABRY [RUNS]\n"
+        "       tabry_terminal_bench run [--under-tool] -- COMMAND...\n",
+        stderr);
+    return 2;
+}
+
+}  // namespace
+}  // namespace tabry::bench
+
+int main(int argc, char** argv) {
+    using namespace tabry::bench;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() < 2) return Usage();
+    try {
+        const std::string& mode = args[0];
+        if (mode == "keystroke") return Keystroke(args[1]);
+        if (mode == "probe") return Probe(args[1]);
+        if (mode == "startup") return Startup(args[1], args.size() > 2 ? std::stoi(args[2]) : 9);
+        if (mode == "run") {
+            auto dashes = std::find(args.begin(), args.end(), "--");
+            if (dashes == args.end() || dashes + 1 == args.end()) return Usage();
+            const bool underTool = std::find(args.begin(), dashes, "--under-tool") != dashes;
+            return WholeRun({dashes + 1, args.end()}, underTool);
+        }
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "tabry_terminal_bench: %s\n", error.what());
+        return 1;
+    }
+    return Usage();
+}

@@ -67,12 +67,21 @@ class StderrMuted {
     int saved_;
 };
 
+// Opening a device makes ALSA read its configuration files into a tree it keeps for the
+// process; with the device closed (or never opened) nothing needs it any more.
+void ReleaseAlsaConfiguration() {
+    snd_config_update_free_global();
+}
+
 }  // namespace
 
 struct AlsaSpeaker::Pcm {
     snd_pcm_t* handle = nullptr;
     unsigned rate = WantedRate;
-    ~Pcm() { snd_pcm_close(handle); }
+    ~Pcm() {
+        snd_pcm_close(handle);
+        ReleaseAlsaConfiguration();
+    }
 };
 
 namespace {
@@ -135,8 +144,10 @@ AlsaSpeaker::AlsaSpeaker(const std::string& device) : random_(std::random_device
     snd_lib_error_set_handler(IgnoreAlsaError);
     StderrMuted muted;
     snd_pcm_t* handle = nullptr;
-    if (snd_pcm_open(&handle, device.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0)
+    if (snd_pcm_open(&handle, device.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
+        ReleaseAlsaConfiguration();
         return;
+    }
     auto pcm = std::make_unique<Pcm>();
     pcm->handle = handle;
     if (Configure(handle, pcm->rate)) pcm_ = std::move(pcm);

@@ -86,7 +86,7 @@ void NotesSummary(const SummaryReporter& reporter) {
         }
     }
     if (worst < 0) return;
-    Figure("THIS525.TXT of 50 MB read (slowest: one line, only LF, random; FAT, dir)",
+    Figure("THIS525.TXT of 50 MB read, the slowest of six kinds",
            Micro(worst) + " (" + slowest + ")", "no delay");
 }
 

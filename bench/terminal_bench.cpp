@@ -190,8 +190,10 @@ int Keystroke(const std::string& tabry) {
     PtyProgram program({tabry}, dir.Path().string(), dir.Environment());
     if (!RunSteps(program, std::begin(ToTitleField), std::end(ToTitleField), NormalPace)) return 1;
     if (!program.WaitForText(TitleFieldText, NormalPace.stepLimit) ||
-        !program.Settle(NormalPace.quiet, NormalPace.stepLimit))
-        return Fail("no title field", program), 1;
+        !program.Settle(NormalPace.quiet, NormalPace.stepLimit)) {
+        Fail("no title field", program);
+        return 1;
+    }
 
     // What waiting costs by itself, to take off the keystrokes' CPU time.
     const auto idleBefore = program.CpuNanoseconds();
@@ -242,7 +244,10 @@ int Startup(const std::string& tabry, int runs) {
         SessionDirectory dir;
         PtyProgram program({tabry}, dir.Path().string(), dir.Environment());
         const auto shown = program.WaitForText(SizeMenuText, NormalPace.stepLimit);
-        if (!shown) return Fail("no size menu", program), 1;
+        if (!shown) {
+            Fail("no size menu", program);
+            return 1;
+        }
         times.push_back(
             std::chrono::duration<double, std::milli>(*shown - program.Started()).count());
     }

@@ -1,0 +1,284 @@
+// What the program meets from outside: a terminal resized under a dialog, signals at any
+// step, hostile file names on a directory drive, and printers that are missing, refuse or
+// hold writes up.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "e2e/expected_labels.h"
+#include "e2e/fifo_printer.h"
+#include "e2e/program_steps.h"
+#include "e2e/scenario.h"
+#include "e2e/terminal_expectations.h"
+
+namespace tabry::e2e {
+namespace {
+
+using Robustness = ScenarioTest;
+
+bool SameCells(const PaneCapture& a, const PaneCapture& b) {
+    for (int row = 1; row <= 25; ++row) {
+        for (int col = 1; col <= 80; ++col) {
+            const PaneCell& x = a.At(row, col);
+            const PaneCell& y = b.At(row, col);
+            if (x.glyph != y.glyph || x.fg != y.fg || x.bg != y.bg || x.blink != y.blink)
+                return false;
+        }
+    }
+    return true;
+}
+
+TEST_F(Robustness, ResizedBelowTheScreenDuringTheNotesTheDialogComesBackWhole) {
+    const FatDisk disk(360, WorkLabel, WorkTree());
+    TabrySession tabry(WithDrives(disk.Image()));
+    const Steps steps(tabry);
+    ASSERT_TRUE(steps.ChooseSize(4));
+    ASSERT_TRUE(steps.ChooseDrive(1));
+    ASSERT_TRUE(steps.ChooseType(4));
+    ASSERT_TRUE(steps.Title(std::nullopt));
+    ASSERT_TRUE(steps.Library(std::nullopt, false));
+    ASSERT_TRUE(steps.Await({NotesReady}));
+    tabry.Type("half typed");
+    ASSERT_TRUE(steps.Await({{9, 3, "half typed"}}));
+    const PaneCapture before = tabry.Capture();
+
+    tabry.Resize(60, 20);
+    ASSERT_TRUE(steps.Await({{1, 1, "Tabry needs a terminal of at least 80 x 25."}}));
+    tabry.Resize(80, 25);
+    ASSERT_TRUE(tabry.WaitUntil([&](const PaneCapture& pane) { return SameCells(pane, before); }))
+        << ShowsTexts(tabry, {{9, 3, "the dialog as it was"}}).message();
+
+    // The field carried on where it was: the next keys continue the line.
+    tabry.Type(" and done");
+    EXPECT_TRUE(steps.Await({{9, 3, "half typed and done"}}));
+}
+
+enum class At { DriveMenu, TitleField, ReadinessPrompt };
+
+struct SignalCase {
+    const char* name;
+    At at;
+    int signal;
+};
+
+class SignalsAtEachStep : public ScenarioTest, public ::testing::WithParamInterface<SignalCase> {};
+
+void PrintTo(const SignalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+TEST_P(SignalsAtEachStep, GiveTheTerminalBack) {
+    const SignalCase& c = GetParam();
+    const FatDisk disk(360, WorkLabel, WorkTree());
+    TabrySession tabry(WithDrives(disk.Image()));
+    const Steps steps(tabry);
+
+    ASSERT_TRUE(steps.ChooseSize(2));
+    if (c.at == At::DriveMenu) {
+        ASSERT_TRUE(steps.Await({DriveMenuReady}));
+    } else {
+        ASSERT_TRUE(steps.ChooseDrive(1));
+        ASSERT_TRUE(steps.ChooseType(5));
+        if (c.at == At::TitleField) {
+            ASSERT_TRUE(steps.Await({TitleFieldReady}));
+        } else {
+            ASSERT_TRUE(steps.ToReadiness(LabelFlow{}));
+        }
+    }
+    if (c.signal == SIGINT) {
+        tabry.Keys({"C-c"});  // as the user gives it
+    } else {
+        tabry.Signal(c.signal);
+    }
+    EXPECT_EQ(tabry.WaitForExit(), 128 + c.signal);
+    EXPECT_TRUE(TerminalRestored(tabry));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminal, SignalsAtEachStep,
+    ::testing::Values(SignalCase{"TermAtDriveMenu", At::DriveMenu, SIGTERM},
+                      SignalCase{"HupAtDriveMenu", At::DriveMenu, SIGHUP},
+                      SignalCase{"IntAtDriveMenu", At::DriveMenu, SIGINT},
+                      SignalCase{"TermAtTitleField", At::TitleField, SIGTERM},
+                      SignalCase{"HupAtTitleField", At::TitleField, SIGHUP},
+                      SignalCase{"IntAtTitleField", At::TitleField, SIGINT},
+                      SignalCase{"TermAtReadiness", At::ReadinessPrompt, SIGTERM},
+                      SignalCase{"HupAtReadiness", At::ReadinessPrompt, SIGHUP},
+                      SignalCase{"IntAtReadiness", At::ReadinessPrompt, SIGINT}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// Host names that would drive a terminal or a printer if they reached either raw.
+const char* const HostileNames[] = {
+    "\x1b]0;pwned\x07",     // sets the terminal title
+    "\x1b[2J",              // clears the screen
+    "bell\x07.txt",         // rings
+    "tab\there.doc",        // a control byte inside
+    "new\nline",            // a line end inside
+    "bad\x9b\xff\xc3.txt",  // not UTF-8; 0x9b is the 8-bit CSI
+};
+
+// A file row as the printer gets it: plain characters, spaces and column bars only.
+bool PlainRow(const std::string& row) {
+    for (const char c : row) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b < 32 || b > 126) && b != 0xb3) return false;
+    }
+    return true;
+}
+
+TEST_F(Robustness, HostileNamesOnADirectoryDriveReachNeitherTerminalNorPrinterRaw) {
+    const test::ScratchDir drive;
+    for (const char* name : HostileNames) drive.Write(name, "x");
+    drive.Write(std::string(196, 'L') + ".txt", "a name of 200 characters");
+    drive.Write("\x1b[31mred/inner.txt", "in a directory with a hostile name");
+    const auto link = [&](const char* target, const char* name) {
+        std::filesystem::create_symlink(target, std::filesystem::path(drive.Path()) / name);
+    };
+    link("loop2", "loop1");  // a loop of two links
+    link("loop1", "loop2");
+    link(".", "self");  // a link back to the directory itself
+    link("..", "up");   // out of the drive
+    const int regularFiles = static_cast<int>(std::size(HostileNames)) + 2;
+
+    TabrySession tabry(WithDrives("/nonexistent", drive.Path()));
+    const Steps steps(tabry);
+    const std::string title = tabry.PaneTitle();
+    ASSERT_TRUE(steps.ChooseSize(4));
+    ASSERT_TRUE(steps.ChooseDrive(2));
+    // The walk ends and counts exactly the regular files.
+    ASSERT_TRUE(steps.Await({TypeMenuReady,
+                             {13, 17, "    " + std::to_string(regularFiles) + " File(s) Found"},
+                             {14, 19, "  1 Directories Found"}}));
+
+    ASSERT_TRUE(steps.ChooseType(7));
+    ASSERT_TRUE(steps.Await({{25, 34, "PRESS  any Key"}}));
+    const PaneCapture viewer = tabry.Capture();
+    EXPECT_EQ(viewer.Text(1, 1, 31), "    Files shown on the Labels: ");
+    for (int row = 2; row <= 3; ++row) {
+        // Names in the first two lines of the list (stacked by 2), every cell a plain glyph.
+        const std::string text = viewer.Row(row);
+        EXPECT_EQ(text.find_first_of("\x1b\x07\n\t"), std::string::npos) << row;
+        EXPECT_NE(viewer.Text(row, 1, 13), std::string(13, ' ')) << "row " << row << ": " << text;
+    }
+    EXPECT_EQ(tabry.PaneTitle(), title);
+
+    tabry.Type("x");
+    ASSERT_TRUE(steps.ChooseType(5));
+    LabelFlow flow;
+    ASSERT_TRUE(steps.ToReadiness(flow));
+    ASSERT_TRUE(steps.GoAhead());
+    ASSERT_TRUE(steps.Await({ClosingReady}));
+    EXPECT_EQ(tabry.PaneTitle(), title);
+
+    // The file rows sit between the body mode after the header and the closing ESC T; the rest
+    // of the label is checked to the byte.
+    LabelJob job;
+    job.size = 4;
+    job.type = 5;
+    job.title = "<- Unnamed Disk ->";
+    job.dateText = TodayText();
+    job.disk.dirs = 1;
+    job.disk.names.assign(static_cast<std::size_t>(regularFiles), "X");
+    const HostSpace space = DosSpaceOf(drive.Path());
+    job.disk.totalBytes = space.totalBytes;
+    job.disk.freeBytes = space.freeBytes;
+    const std::string label = LabelBytes(job, 1);
+    const std::string rowsStart = epson::SI + epson::Spacing18 + epson::Subscript;
+    const std::size_t headerEnd = label.rfind(rowsStart) + rowsStart.size();
+    const std::string head = StartUpBytes() + SizeChosenBytes(4) + ReadyPromptBytes() +
+                             GoAheadBytes(Printer::Fx, {}) + label.substr(0, headerEnd);
+    const std::string tail = epson::ScriptOff + epson::FF + epson::CRLF;
+    const std::string got = tabry.PrinterBytes();
+    ASSERT_TRUE(SameBytes(head, got.substr(0, head.size())));
+    ASSERT_TRUE(SameBytes(tail, got.substr(got.size() - std::min(got.size(), tail.size()))));
+    const std::string rows = got.substr(head.size(), got.size() - head.size() - tail.size());
+    int rowCount = 0;
+    for (std::size_t at = 0; at < rows.size(); ++rowCount) {
+        const std::size_t end = rows.find(epson::CRLF, at);
+        ASSERT_NE(end, std::string::npos);
+        const std::string row = rows.substr(at, end - at);
+        EXPECT_EQ(row.size(), 77u) << Visible(row);
+        EXPECT_TRUE(PlainRow(row)) << Visible(row);
+        at = end + 2;
+    }
+    EXPECT_EQ(rowCount, FileRows(Printer::Fx, 4, 5));
+}
+
+struct PrinterCase {
+    const char* name;
+    enum { MissingDirectory, RefusingDevice, PipeWithoutReader } kind;
+};
+
+class FailingPrinters : public ScenarioTest, public ::testing::WithParamInterface<PrinterCase> {};
+
+void PrintTo(const PrinterCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+TEST_P(FailingPrinters, NeitherStopNorShowAnything) {
+    const test::ScratchDir scratch;
+    std::string printer = scratch.Path() + "/no/such/dir/lpt1.prn";
+    if (GetParam().kind == PrinterCase::RefusingDevice) printer = "/dev/full";
+    if (GetParam().kind == PrinterCase::PipeWithoutReader) {
+        printer = scratch.Path() + "/lpt1.fifo";
+        ASSERT_EQ(::mkfifo(printer.c_str(), 0600), 0);
+    }
+    const FatDisk disk(360, WorkLabel, WorkTree());
+    SessionOptions options = WithDrives(disk.Image());
+    options.printer = printer;
+    TabrySession tabry(options);
+    const Steps steps(tabry);
+
+    LabelFlow flow;
+    flow.type = 5;
+    flow.count = 3;
+    ASSERT_TRUE(steps.ToClosingQuestions(flow));
+    const PaneCapture pane = tabry.Capture();
+    for (int row = 16; row <= 18; ++row) {
+        const std::string text = pane.Row(row);
+        EXPECT_EQ(text.find("Printing Operation Terminated"), std::string::npos) << text;
+    }
+    EXPECT_EQ(steps.LeaveThroughClosingQuestions(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Printer, FailingPrinters,
+    ::testing::Values(PrinterCase{"MissingDirectory", PrinterCase::MissingDirectory},
+                      PrinterCase{"RefusingDevice", PrinterCase::RefusingDevice},
+                      PrinterCase{"PipeWithoutReader", PrinterCase::PipeWithoutReader}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// A printer that takes nothing: the pipe's one page is full from the start. Each write then
+// waits for the port's time-out, and start-up still reaches the size menu after the first.
+TEST_F(Robustness, PrinterThatHoldsEveryWriteUpLetsStartUpGoOnAfterTheTimeOut) {
+    FifoPrinter printer;
+    const int filler = ::open(printer.Path().c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(filler, 0);
+    const std::string page(4096, 'F');
+    ASSERT_EQ(::write(filler, page.data(), page.size()), static_cast<ssize_t>(page.size()));
+    SessionOptions options = WithDrives("/nonexistent");
+    options.printer = printer.Path();
+    TabrySession tabry(options);
+    const Steps steps(tabry);
+
+    ASSERT_TRUE(steps.Await({{12, 30, "Turn Your Printer ON"}}));
+    ASSERT_TRUE(steps.Await(MainWindowTexts));
+
+    // Once the printer takes bytes again, the printer set-up goes through; the start-up code
+    // that timed out is lost.
+    EXPECT_EQ(printer.Drain(), page);
+    ASSERT_TRUE(steps.ChooseSize(2));
+    ASSERT_TRUE(steps.Await({DriveMenuReady}));
+    EXPECT_TRUE(printer.DrainUntil([&] { return printer.Drain() == page + SizeChosenBytes(2); }))
+        << Visible(printer.Drain().substr(page.size()));
+    ::close(filler);
+}
+
+}  // namespace
+}  // namespace tabry::e2e

@@ -94,8 +94,9 @@ FatDisk::FatDisk(int kilobytes, const std::string& label, const DiskTree& root)
     : image_(std::make_unique<test::FatImage>(kilobytes)), label_(label), root_(root) {
     if (!label.empty()) image_->Label(label);
     Write(root, "");
-    totalBytes_ = TotalDataBytes(Image());
-    freeBytes_ = FreeBytes(Image());
+    const DiskSpace space = FatSpaceOf(Image());
+    totalBytes_ = space.totalBytes;
+    freeBytes_ = space.freeBytes;
 }
 
 void FatDisk::Write(const DiskTree& tree, const std::string& path) {
@@ -122,7 +123,11 @@ DiskFacts FatDisk::Facts(bool sorted) const {
     return facts;
 }
 
-HostSpace DosSpaceOf(const std::string& path) {
+DiskSpace FatSpaceOf(const std::string& image) {
+    return DiskSpace{TotalDataBytes(image), FreeBytes(image)};
+}
+
+DiskSpace DosSpaceOf(const std::string& path) {
     struct statvfs fs {};
     if (::statvfs(path.c_str(), &fs) != 0) throw std::runtime_error("statvfs failed: " + path);
     const std::uint64_t total = std::uint64_t{fs.f_blocks} * fs.f_frsize;
@@ -133,7 +138,7 @@ HostSpace DosSpaceOf(const std::string& path) {
         clusterSectors *= 2;
     const std::uint64_t clusterBytes = clusterSectors * DosSectorBytes;
     const std::uint64_t clusters = std::min(total / clusterBytes, DosMostClusters);
-    return HostSpace{clusters * clusterBytes,
+    return DiskSpace{clusters * clusterBytes,
                      std::min(available / clusterBytes, clusters) * clusterBytes};
 }
 

@@ -48,13 +48,16 @@ class FatDisk {
     std::uint64_t freeBytes_ = 0;
 };
 
-// Free and total bytes of the file system holding `path`, as DOS would report them: at most
-// 65,535 clusters of at most 64 sectors.
-struct HostSpace {
+struct DiskSpace {
     std::uint64_t totalBytes = 0;
     std::uint64_t freeBytes = 0;
 };
-HostSpace DosSpaceOf(const std::string& path);
+// Free and total bytes of the file system holding `path`, as DOS would report them: at most
+// 65,535 clusters of at most 64 sectors.
+DiskSpace DosSpaceOf(const std::string& path);
+// Of a FAT image: the data area from the boot sector's geometry (minfo), the free bytes as mdir
+// counts them.
+DiskSpace FatSpaceOf(const std::string& image);
 
 // Names in the byte order that sorted labels use.
 std::vector<std::string> SortedNames(std::vector<std::string> names);

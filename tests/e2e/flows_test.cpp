@@ -234,7 +234,7 @@ TEST_F(Flows, DirectoryDriveAfterLeavingTheDriveMenuWithEsc) {
     job.disk.dirs = 3;
     job.disk.names =
         SortedNames({"README.TXT", "SETUP.EXE", "THIS525.TXT", "A.DAT", "B.DAT", "C.DAT"});
-    const HostSpace space = DosSpaceOf(drive.Path());
+    const DiskSpace space = DosSpaceOf(drive.Path());
     job.disk.totalBytes = space.totalBytes;
     job.disk.freeBytes = space.freeBytes;
     const std::string expected = StartUpBytes() + SizeChosenBytes(3) + SizeChosenBytes(3, true) +
@@ -312,6 +312,66 @@ TEST_F(Flows, CommandPrinterThatSleepsGetsEveryByte) {
     LabelJob job = WorkJob(disk, 2, 5);
     job.count = 3;
     EXPECT_TRUE(SameBytes(SessionBytes(job) + ExitBytes(), test::ReadWholeFile(spooled)));
+}
+
+// N at the title question offers the title again; Esc at the readiness prompt goes back to
+// the count with F6 working again, and the title line is composed afresh for the date setting.
+TEST_F(Flows, TitleAskedAgainAndDateSwitchedOffAfterEscAtTheReadinessPrompt) {
+    const FatDisk disk(360, WorkLabel, WorkTree());
+    TabrySession tabry(WithDrives(disk.Image()));
+    const Steps steps(tabry);
+
+    ASSERT_TRUE(steps.ChooseSize(3));
+    ASSERT_TRUE(steps.ChooseDrive(1));
+    ASSERT_TRUE(steps.ChooseType(5));
+    ASSERT_TRUE(steps.Await({TitleFieldReady}));
+    tabry.Keys({"M-c"});
+    tabry.Type("FIRST");
+    tabry.Keys({"Enter"});
+    ASSERT_TRUE(steps.Await({{12, 15, "Is this the TITLE you want to use? (Y/N)"}}));
+    tabry.Type("n");
+    ASSERT_TRUE(steps.Await({TitleFieldReady, {10, 51, "FIRST             "}}));
+    LabelFlow flow;
+    flow.newTitle = "SECOND";
+    flow.master = true;
+    ASSERT_TRUE(steps.ToReadiness(flow));
+
+    tabry.Keys({"Escape"});
+    ASSERT_TRUE(steps.Await({CountReady, {10, 62, " 1"}}));
+    tabry.Keys({"F6"});
+    ASSERT_TRUE(steps.Await({{24, 65, "Date Off"}}));
+    tabry.Keys({"Enter"});
+    ASSERT_TRUE(steps.Await({{12, 17, "Is one label for the original Master Disk? (Y/N)"}}));
+    tabry.Type("y");
+    ASSERT_TRUE(steps.GoAhead());
+    ASSERT_TRUE(steps.Await({ClosingReady}));
+
+    LabelJob job = WorkJob(disk, 3, 5);
+    job.title = "SECOND";
+    job.master = true;
+    job.date = false;
+    EXPECT_TRUE(SameBytes(StartUpBytes() + SizeChosenBytes(3) + ReadyPromptBytes() +
+                              ReadyPromptBytes() + GoAheadBytes(Printer::Fx, {}) + RunBytes(job),
+                          tabry.PrinterBytes()));
+}
+
+// An Esc that is waiting when the walk polls the keyboard ends the program there, with no
+// exit sequence. The printer file that held bytes of an earlier run was emptied at start.
+TEST_F(Flows, EscTypedAheadOfTheWalkEndsTheProgram) {
+    const FatDisk disk(360, WorkLabel, WorkTree());
+    const test::ScratchDir spool;
+    const std::string printer = spool.Write("lpt1.prn", "bytes of an earlier run");
+    SessionOptions options = WithDrives(disk.Image());
+    options.printer = printer;
+    TabrySession tabry(options);
+    const Steps steps(tabry);
+
+    ASSERT_TRUE(steps.ChooseSize(1));
+    ASSERT_TRUE(steps.Await({DriveMenuReady}));
+    tabry.Keys({"Enter", "Escape"});
+    EXPECT_EQ(tabry.WaitForExit(), 0);
+    EXPECT_TRUE(TerminalRestored(tabry));
+    EXPECT_TRUE(SameBytes(StartUpBytes() + SizeChosenBytes(1), test::ReadWholeFile(printer)));
 }
 
 struct BlankCase {

@@ -132,6 +132,37 @@ bool PlainRow(const std::string& row) {
     return true;
 }
 
+// The printer output of a one-label run of `job`, whose names the test does not know: every
+// byte but those of the file rows is compared, and each file row must be plain and whole.
+::testing::AssertionResult PlainFileRows(LabelJob job, const std::string& got) {
+    job.dateText = TodayText();
+    const std::string label = LabelBytes(job, 1);
+    // The rows follow the body mode after the header and end before the closing ESC T.
+    const std::string rowsStart = epson::SI + epson::Spacing18 + epson::Subscript;
+    const std::size_t headerEnd = label.rfind(rowsStart) + rowsStart.size();
+    const std::string head = StartUpBytes() + SizeChosenBytes(job.size) + ReadyPromptBytes() +
+                             GoAheadBytes(Printer::Fx, {}) + label.substr(0, headerEnd);
+    const std::string tail = epson::ScriptOff + epson::FF + epson::CRLF;
+    if (got.size() < head.size() + tail.size()) return SameBytes(head + tail, got);
+    if (auto same = SameBytes(head, got.substr(0, head.size())); !same) return same;
+    if (auto same = SameBytes(tail, got.substr(got.size() - tail.size())); !same) return same;
+    const std::string rows = got.substr(head.size(), got.size() - head.size() - tail.size());
+    const std::size_t width = static_cast<std::size_t>(FileLine(job, 1).size());
+    int count = 0;
+    for (std::size_t at = 0; at < rows.size(); ++count) {
+        const std::size_t end = rows.find(epson::CRLF, at);
+        if (end == std::string::npos) return ::testing::AssertionFailure() << "a row without CR LF";
+        const std::string row = rows.substr(at, end - at);
+        if (row.size() != width || !PlainRow(row))
+            return ::testing::AssertionFailure()
+                   << "file row " << count + 1 << ": " << Visible(row);
+        at = end + 2;
+    }
+    if (count != FileRows(job.printer, job.size, job.type))
+        return ::testing::AssertionFailure() << count << " file rows";
+    return ::testing::AssertionSuccess();
+}
+
 TEST_F(Robustness, HostileNamesOnADirectoryDriveReachNeitherTerminalNorPrinterRaw) {
     const test::ScratchDir drive;
     for (const char* name : HostileNames) drive.Write(name, "x");
@@ -176,38 +207,44 @@ TEST_F(Robustness, HostileNamesOnADirectoryDriveReachNeitherTerminalNorPrinterRa
     ASSERT_TRUE(steps.Await({ClosingReady}));
     EXPECT_EQ(tabry.PaneTitle(), title);
 
-    // The file rows sit between the body mode after the header and the closing ESC T; the rest
-    // of the label is checked to the byte.
     LabelJob job;
     job.size = 4;
     job.type = 5;
     job.title = "<- Unnamed Disk ->";
-    job.dateText = TodayText();
     job.disk.dirs = 1;
     job.disk.names.assign(static_cast<std::size_t>(regularFiles), "X");
-    const HostSpace space = DosSpaceOf(drive.Path());
+    const DiskSpace space = DosSpaceOf(drive.Path());
     job.disk.totalBytes = space.totalBytes;
     job.disk.freeBytes = space.freeBytes;
-    const std::string label = LabelBytes(job, 1);
-    const std::string rowsStart = epson::SI + epson::Spacing18 + epson::Subscript;
-    const std::size_t headerEnd = label.rfind(rowsStart) + rowsStart.size();
-    const std::string head = StartUpBytes() + SizeChosenBytes(4) + ReadyPromptBytes() +
-                             GoAheadBytes(Printer::Fx, {}) + label.substr(0, headerEnd);
-    const std::string tail = epson::ScriptOff + epson::FF + epson::CRLF;
-    const std::string got = tabry.PrinterBytes();
-    ASSERT_TRUE(SameBytes(head, got.substr(0, head.size())));
-    ASSERT_TRUE(SameBytes(tail, got.substr(got.size() - std::min(got.size(), tail.size()))));
-    const std::string rows = got.substr(head.size(), got.size() - head.size() - tail.size());
-    int rowCount = 0;
-    for (std::size_t at = 0; at < rows.size(); ++rowCount) {
-        const std::size_t end = rows.find(epson::CRLF, at);
-        ASSERT_NE(end, std::string::npos);
-        const std::string row = rows.substr(at, end - at);
-        EXPECT_EQ(row.size(), 77u) << Visible(row);
-        EXPECT_TRUE(PlainRow(row)) << Visible(row);
-        at = end + 2;
-    }
-    EXPECT_EQ(rowCount, FileRows(Printer::Fx, 4, 5));
+    EXPECT_TRUE(PlainFileRows(job, tabry.PrinterBytes()));
+}
+
+// Names with control bytes written straight into the directory of a FAT image, past what
+// mtools would allow: ESC @ would reset the printer in the middle of a label, FF eject it.
+TEST_F(Robustness, ControlBytesInFatNamesReachThePrinterPlain) {
+    test::FatImage image(360);
+    image.Files("", {{"AAAAAAAA.TXT", "x"}, {"BBBBBBBB.TXT", "y"}, {"CCCCCCCC.TXT", "z"}});
+    const DiskSpace space = FatSpaceOf(image.Path());
+    constexpr std::uint64_t RootDirectory = 5 * 512;  // after the boot sector and two FATs
+    constexpr std::uint64_t Entry = 32;
+    test::WriteAt(image.Path(), RootDirectory + 1, "\x1b@");
+    test::WriteAt(image.Path(), RootDirectory + Entry + 1, "\x07\x0c\x0d\x0a");
+    test::WriteAt(image.Path(), RootDirectory + 2 * Entry + 8, "\x1b[J");
+    TabrySession tabry(WithDrives(image.Path()));
+    const Steps steps(tabry);
+
+    LabelFlow flow;
+    flow.size = 4;
+    flow.type = 5;
+    ASSERT_TRUE(steps.ToClosingQuestions(flow));
+    LabelJob job;
+    job.size = 4;
+    job.type = 5;
+    job.title = "<- Unnamed Disk ->";
+    job.disk.names.assign(3, "X");
+    job.disk.totalBytes = space.totalBytes;
+    job.disk.freeBytes = space.freeBytes;
+    EXPECT_TRUE(PlainFileRows(job, tabry.PrinterBytes()));
 }
 
 struct PrinterCase {

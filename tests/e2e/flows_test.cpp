@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "e2e/expected_labels.h"
-#include "e2e/fifo_printer.h"
+#include "e2e/held_up_run.h"
 #include "e2e/program_steps.h"
 #include "e2e/scenario.h"
 #include "e2e/terminal_expectations.h"
@@ -374,6 +374,27 @@ TEST_F(Flows, EscTypedAheadOfTheWalkEndsTheProgram) {
     EXPECT_TRUE(SameBytes(StartUpBytes() + SizeChosenBytes(1), test::ReadWholeFile(printer)));
 }
 
+// Leaving a colour picker with Esc keeps the colour chosen before; the others change.
+TEST_F(Flows, ColourPickerLeftWithEscKeepsTheEarlierColour) {
+    const FatDisk disk(360, WorkLabel, WorkTree());
+    SessionOptions options = WithDrives(disk.Image());
+    options.arguments = {"/Q"};
+    TabrySession tabry(options);
+    const Steps steps(tabry);
+
+    ASSERT_TRUE(steps.ChooseSize(2));
+    ASSERT_TRUE(steps.SpecialSetups(true, InkColours{1, 2, 6}));
+    ASSERT_TRUE(steps.SpecialSetups(true, InkColours{-1, 4, 5}));
+    LabelFlow flow;
+    flow.size = 0;
+    flow.type = 5;
+    ASSERT_TRUE(steps.ToClosingQuestions(flow));
+    LabelJob job = WorkJob(disk, 2, 5);
+    job.printer = Printer::Lq;
+    job.colours = {1, 4, 5};
+    EXPECT_TRUE(SameBytes(SessionBytes(job), tabry.PrinterBytes()));
+}
+
 struct BlankCase {
     const char* name;
     enum { LabelAndHiddenFile, MissingPath, EmptyDirectory } drive;
@@ -431,32 +452,52 @@ TEST_F(Flows, MissingLogoEndsWithANotice) {
     EXPECT_TRUE(SameBytes(StartUpBytes(), tabry.PrinterBytes()));
 }
 
-TEST_F(Flows, FileViewerShowsTheLaidOutLinesAndReturnsToTheTypeMenu) {
-    const FatDisk disk(360, WorkLabel, WorkTree());
+class FileViewer : public ScenarioTest, public ::testing::WithParamInterface<int> {};
+
+// The line as the viewer shows it: from its fourth character on the widest label, whole on
+// size 3, between two spaces on the small ones; cut before the column of the markers.
+std::string ViewerLine(const LabelJob& job, int line) {
+    constexpr std::size_t BeforeMarkers = 68;
+    std::string shown = FileLine(job, line);
+    if (job.size == 4) shown = shown.substr(3);
+    if (job.size <= 2) shown = " " + shown + " ";
+    return OnScreen(shown.substr(0, BeforeMarkers));
+}
+
+TEST_P(FileViewer, ShowsTheLaidOutLinesAndReturnsToTheTypeMenu) {
+    const int size = GetParam();
+    const FatDisk disk(1200, ArchiveLabel, ArchiveTree());
     TabrySession tabry(WithDrives(disk.Image()));
     const Steps steps(tabry);
 
-    ASSERT_TRUE(steps.ChooseSize(2));
+    ASSERT_TRUE(steps.ChooseSize(size));
     ASSERT_TRUE(steps.ChooseDrive(1));
     ASSERT_TRUE(steps.Await({TypeMenuReady}));
     const PaneCapture typeMenu = tabry.Capture();
     ASSERT_TRUE(steps.ChooseType(7));
 
-    const LabelJob job = WorkJob(disk, 2, 1);
+    const LabelJob job = WorkJob(disk, size, 1);
     std::vector<ScreenText> viewer = {
         {1, 1, "    Files shown on the Labels:                         L=logo N=notes F=files   "},
-        {25, 34, "PRESS  any Key"},
-        {4, 71, "<=L, N & F"},
-        {8, 71, "<=L and F "},
-        {9, 71, "<=N and F "},
-        {14, 71, "<=F only  "}};
-    for (int line = 1; line <= 23; ++line)
-        viewer.push_back({line + 1, 1, " " + OnScreen(FileLine(job, line)) + " "});
+        {25, 34, "PRESS  any Key"}};
+    if (size == 1) {
+        viewer.insert(viewer.end(),
+                      {{4, 70, " L and F "}, {3, 69, "<=N and F "}, {8, 69, "<=F only  "}});
+    } else {
+        viewer.insert(viewer.end(), {{4, 71, "<=L, N & F"},
+                                     {8, 71, "<=L and F "},
+                                     {9, 71, "<=N and F "},
+                                     {14, 71, "<=F only  "}});
+    }
+    for (int line = 1; line <= 23; ++line) viewer.push_back({line + 1, 1, ViewerLine(job, line)});
     ASSERT_TRUE(steps.Await(viewer));
 
     tabry.Type("x");
     ASSERT_TRUE(tabry.WaitUntil([&](const PaneCapture& pane) { return SameRows(pane, typeMenu); }));
 }
+
+INSTANTIATE_TEST_SUITE_P(EverySize, FileViewer, ::testing::Values(1, 2, 3, 4),
+                         [](const auto& row) { return "Size" + std::to_string(row.param); });
 
 TEST_F(Flows, HelpAtTheTitleFieldLeavesTheScreenAndFieldAsTheyWere) {
     const FatDisk disk(360, WorkLabel, WorkTree());
@@ -482,52 +523,6 @@ TEST_F(Flows, HelpAtTheTitleFieldLeavesTheScreenAndFieldAsTheyWere) {
     tabry.Keys({"Enter"});
     EXPECT_TRUE(steps.Await(
         {{10, 51, "WORK DISK   !     "}, {12, 15, "Is this the TITLE you want to use? (Y/N)"}}));
-}
-
-// The run of the ARCHIVE disk on FX size 4, type 3: each label's body is far less than a page
-// of the pipe, the label with its three continuation labels far more.
-struct HeldUpRun {
-    FatDisk disk{1200, ArchiveLabel, ArchiveTree()};
-    FifoPrinter printer;
-    LabelJob job;
-
-    HeldUpRun() {
-        job.size = 4;
-        job.type = 3;
-        job.title = ArchiveLabel;
-        job.count = 3;
-        job.continuation = true;
-        job.logo = LogoItems();
-        job.disk = disk.Facts();
-        job.dateText = TodayText();
-    }
-
-    SessionOptions Options() const {
-        SessionOptions options = WithDrives(disk.Image());
-        options.printer = printer.Path();
-        return options;
-    }
-
-    // Goes up to the readiness prompt and answers it; the run then stops at the full pipe.
-    ::testing::AssertionResult StartAndHoldUp(const Steps& steps) {
-        if (auto done = steps.ChooseSize(4); !done) return done;
-        if (auto done = steps.ChooseDrive(1); !done) return done;
-        if (auto done = steps.ChooseType(3); !done) return done;
-        LabelFlow flow;
-        flow.count = 3;
-        flow.fileLabels = true;
-        if (auto done = steps.ToReadiness(flow); !done) return done;
-        if (auto done = steps.GoAhead(); !done) return done;
-        if (!printer.WaitUntilHeldUp()) return ::testing::AssertionFailure() << "never held up";
-        return ::testing::AssertionSuccess();
-    }
-};
-
-// Waits until the key has reached the program's terminal; a program that was still writing may
-// have taken it already, which leaves the run at the same point.
-void AwaitKeyArrival(const TabrySession& tabry) {
-    for (int polls = 0; polls < 100 && tabry.KeysWaiting() == 0; ++polls)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 
 TEST_F(Flows, EscDuringContinuationLabelsEndsTheRunAfterThem) {
@@ -557,15 +552,7 @@ TEST_F(Flows, EscBetweenLabelsLeavesTheRestUnprinted) {
     run.job.continuation = false;
     TabrySession tabry(run.Options());
     const Steps steps(tabry);
-    ASSERT_TRUE(steps.ChooseSize(4));
-    ASSERT_TRUE(steps.ChooseDrive(1));
-    ASSERT_TRUE(steps.ChooseType(3));
-    LabelFlow flow;
-    flow.count = 9;
-    flow.fileLabels = false;
-    ASSERT_TRUE(steps.ToReadiness(flow));
-    ASSERT_TRUE(steps.GoAhead());
-    ASSERT_TRUE(run.printer.WaitUntilHeldUp());
+    ASSERT_TRUE(run.StartAndHoldUp(steps));
 
     tabry.Keys({"Escape"});
     AwaitKeyArrival(tabry);

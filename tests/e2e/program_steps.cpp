@@ -81,6 +81,10 @@ std::vector<std::string> Repeat(const std::string& name, int n) {
         const ScreenText firstItem = {frameRow + 1, 58, "<═║  Black  ║"};
         const ScreenText lastItem = {frameRow + 7, 60, "║  Green  ║"};
         if (auto shown = Await({p.question, firstItem, lastItem}); !shown) return shown;
+        if (p.colour < 0) {
+            t_.Keys({"Escape"});
+            continue;
+        }
         auto keys = Repeat("Down", p.colour);
         keys.push_back("Enter");
         t_.Keys(keys);

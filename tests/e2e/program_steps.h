@@ -53,7 +53,8 @@ class Steps {
     ::testing::AssertionResult ChooseSize(int size) const;
     ::testing::AssertionResult ChooseDrive(int item) const;  // 1 A, 2 B, 3 information, 4 setups
     ::testing::AssertionResult ChooseType(int type) const;
-    // Special Setups, entered from the drive menu; colours only for an LQ printer.
+    // Special Setups, entered from the drive menu; colours only for an LQ printer (a colour
+    // below 0 leaves its picker with Esc).
     ::testing::AssertionResult SpecialSetups(bool extendedGraphics,
                                              const std::optional<InkColours>& colours) const;
     ::testing::AssertionResult Title(const std::optional<std::string>& newTitle) const;

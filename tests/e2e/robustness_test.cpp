@@ -13,6 +13,7 @@
 
 #include "e2e/expected_labels.h"
 #include "e2e/fifo_printer.h"
+#include "e2e/held_up_run.h"
 #include "e2e/program_steps.h"
 #include "e2e/scenario.h"
 #include "e2e/terminal_expectations.h"
@@ -59,7 +60,7 @@ TEST_F(Robustness, ResizedBelowTheScreenDuringTheNotesTheDialogComesBackWhole) {
     EXPECT_TRUE(steps.Await({{9, 3, "half typed and done"}}));
 }
 
-enum class At { DriveMenu, TitleField, ReadinessPrompt };
+enum class At { DriveMenu, TitleField, ReadinessPrompt, HeldUpPrint };
 
 struct SignalCase {
     const char* name;
@@ -73,24 +74,25 @@ void PrintTo(const SignalCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+// Goes to the step where the signal comes.
+::testing::AssertionResult ReachStep(const Steps& steps, HeldUpRun& run, At at) {
+    if (at == At::HeldUpPrint) return run.StartAndHoldUp(steps);
+    if (auto done = steps.ChooseSize(2); !done) return done;
+    if (at == At::DriveMenu) return steps.Await({DriveMenuReady});
+    if (auto done = steps.ChooseDrive(1); !done) return done;
+    if (auto done = steps.ChooseType(5); !done) return done;
+    if (at == At::TitleField) return steps.Await({TitleFieldReady});
+    LabelFlow flow;
+    flow.fileLabels = false;
+    return steps.ToReadiness(flow);
+}
+
 TEST_P(SignalsAtEachStep, GiveTheTerminalBack) {
     const SignalCase& c = GetParam();
-    const FatDisk disk(360, WorkLabel, WorkTree());
-    TabrySession tabry(WithDrives(disk.Image()));
+    HeldUpRun run;
+    TabrySession tabry(c.at == At::HeldUpPrint ? run.Options() : WithDrives(run.disk.Image()));
     const Steps steps(tabry);
-
-    ASSERT_TRUE(steps.ChooseSize(2));
-    if (c.at == At::DriveMenu) {
-        ASSERT_TRUE(steps.Await({DriveMenuReady}));
-    } else {
-        ASSERT_TRUE(steps.ChooseDrive(1));
-        ASSERT_TRUE(steps.ChooseType(5));
-        if (c.at == At::TitleField) {
-            ASSERT_TRUE(steps.Await({TitleFieldReady}));
-        } else {
-            ASSERT_TRUE(steps.ToReadiness(LabelFlow{}));
-        }
-    }
+    ASSERT_TRUE(ReachStep(steps, run, c.at));
     if (c.signal == SIGINT) {
         tabry.Keys({"C-c"});  // as the user gives it
     } else {
@@ -110,7 +112,10 @@ INSTANTIATE_TEST_SUITE_P(
                       SignalCase{"IntAtTitleField", At::TitleField, SIGINT},
                       SignalCase{"TermAtReadiness", At::ReadinessPrompt, SIGTERM},
                       SignalCase{"HupAtReadiness", At::ReadinessPrompt, SIGHUP},
-                      SignalCase{"IntAtReadiness", At::ReadinessPrompt, SIGINT}),
+                      SignalCase{"IntAtReadiness", At::ReadinessPrompt, SIGINT},
+                      // While a printer write waits for the printer.
+                      SignalCase{"TermWhilePrinting", At::HeldUpPrint, SIGTERM},
+                      SignalCase{"IntWhilePrinting", At::HeldUpPrint, SIGINT}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // Host names that would drive a terminal or a printer if they reached either raw.

@@ -310,7 +310,10 @@ TEST_F(Robustness, PrinterThatHoldsEveryWriteUpLetsStartUpGoOnAfterTheTimeOut) {
     const Steps steps(tabry);
 
     ASSERT_TRUE(steps.Await({{12, 30, "Turn Your Printer ON"}}));
-    ASSERT_TRUE(steps.Await(MainWindowTexts));
+    // The port's time-out of 10 seconds, and time to spare.
+    ASSERT_TRUE(
+        tabry.WaitUntil([](const PaneCapture& pane) { return StandsOnPane(pane, MainWindowTexts); },
+                        std::chrono::seconds(30)));
 
     // Once the printer takes bytes again, the printer set-up goes through; the start-up code
     // that timed out is lost.

@@ -51,7 +51,7 @@ SessionOptions WithDrives(const std::string& driveA, const std::string& driveB) 
 
 std::string Cp437(const std::string& utf8) {
     static const std::pair<std::string, std::string> Glyphs[] = {
-        {"é", "\x82"}, {"½", "\xab"}, {"ñ", "\xa4"}, {"€", ""}};
+        {"é", "\x82"}, {"½", "\xab"}, {"ñ", "\xa4"}, {"€", ""}, {"←", ""}, {"☺", ""}};
     std::string out = utf8;
     for (const auto& [glyph, byte] : Glyphs) {
         for (std::size_t at; (at = out.find(glyph)) != std::string::npos;)

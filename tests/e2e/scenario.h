@@ -29,7 +29,8 @@ SessionOptions WithDrives(const std::string& driveA, const std::string& driveB =
 // Equal byte strings, or where they first differ, with both sides shown around that place.
 ::testing::AssertionResult SameBytes(const std::string& expected, const std::string& actual);
 // Typed text as the program stores it: the few non-ASCII characters the scenarios type
-// become their code page 437 bytes, the euro sign (which the code page lacks) is dropped.
+// become their code page 437 bytes; the euro sign, which the code page lacks, and the glyphs
+// it shows for control bytes are dropped.
 std::string Cp437(const std::string& utf8);
 // Control bytes shown by name, so that a failure prints readable text.
 std::string Visible(const std::string& bytes);

@@ -177,7 +177,12 @@ std::string TabrySession::History() const {
 }
 
 bool TabrySession::WaitUntil(const std::function<bool(const PaneCapture&)>& done) const {
-    const auto limit = std::chrono::steady_clock::now() + TimeLimit;
+    return WaitUntil(done, TimeLimit);
+}
+
+bool TabrySession::WaitUntil(const std::function<bool(const PaneCapture&)>& done,
+                             std::chrono::seconds timeLimit) const {
+    const auto limit = std::chrono::steady_clock::now() + timeLimit;
     for (;;) {
         if (done(Capture())) return true;
         if (std::chrono::steady_clock::now() > limit) return false;

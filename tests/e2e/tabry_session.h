@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -65,6 +66,8 @@ class TabrySession {
     std::string History() const;
     // Captures until `done` holds for the pane; false when it never did within the time limit.
     bool WaitUntil(const std::function<bool(const PaneCapture&)>& done) const;
+    bool WaitUntil(const std::function<bool(const PaneCapture&)>& done,
+                   std::chrono::seconds limit) const;
     // F10, and any key the closing screen asks for; then as WaitForExit.
     std::optional<int> QuitWithF10() const;
     // The exit status once the program has ended (as the shell reports it: 128 + n for a

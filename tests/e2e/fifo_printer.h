@@ -17,6 +17,8 @@ class FifoPrinter {
     FifoPrinter& operator=(const FifoPrinter&) = delete;
 
     const std::string& Path() const { return path_; }
+    // Bytes the pipe holds unread: the writer is held up at the first write that does not fit.
+    std::size_t Capacity() const { return static_cast<std::size_t>(capacity_); }
     // Reads what has arrived; returns everything received so far.
     const std::string& Drain();
     // Waits until the page is too full for any further line of the program (a line is less

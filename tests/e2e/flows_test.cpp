@@ -395,6 +395,30 @@ TEST_F(Flows, ColourPickerLeftWithEscKeepsTheEarlierColour) {
     EXPECT_TRUE(SameBytes(SessionBytes(job), tabry.PrinterBytes()));
 }
 
+// With sound prompts on, the readiness prompt ends with a rising sweep; an Esc typed right
+// after the key that ended the prompt is dropped with everything else typed ahead, so it never
+// reaches the run.
+TEST_F(Flows, KeysTypedAheadOfTheRunAreDropped) {
+    const FatDisk disk(360, WorkLabel, WorkTree());
+    TabrySession tabry(WithDrives(disk.Image()));
+    const Steps steps(tabry);
+
+    ASSERT_TRUE(steps.Await({SizeMenuReady}));
+    tabry.Keys({"F5"});
+    ASSERT_TRUE(steps.Await({{24, 10, "Sound On "}}));
+    ASSERT_TRUE(steps.ChooseSize(2));
+    ASSERT_TRUE(steps.ChooseDrive(1));
+    ASSERT_TRUE(steps.ChooseType(5));
+    LabelFlow flow;
+    flow.count = 3;
+    ASSERT_TRUE(steps.ToReadiness(flow));
+    tabry.Keys({"Space", "Escape"});
+    ASSERT_TRUE(steps.Await({ClosingReady}));
+    LabelJob job = WorkJob(disk, 2, 5);
+    job.count = 3;
+    EXPECT_TRUE(SameBytes(SessionBytes(job), tabry.PrinterBytes()));
+}
+
 struct BlankCase {
     const char* name;
     enum { LabelAndHiddenFile, MissingPath, EmptyDirectory } drive;
@@ -543,9 +567,10 @@ TEST_F(Flows, EscDuringContinuationLabelsEndsTheRunAfterThem) {
     EXPECT_TRUE(SameBytes(expected, run.printer.Drain()));
 }
 
-// Labels without continuation labels: the run holds up in the middle of a later label, and
-// the Esc is found right after that label's body, before its form feed (or, had the pipe
-// filled at the form feed itself, right after it).
+// Labels without continuation labels. Nothing is read from the pipe, so the run holds up at
+// the first write that would take it past its page: in the body of a later label, where the
+// Esc is then found before that label's form feed, which is not sent; or, had that write been
+// the form feed itself, right after it.
 TEST_F(Flows, EscBetweenLabelsLeavesTheRestUnprinted) {
     HeldUpRun run;
     run.job.count = 9;
@@ -559,20 +584,17 @@ TEST_F(Flows, EscBetweenLabelsLeavesTheRestUnprinted) {
     ASSERT_TRUE(
         run.printer.DrainUntil([&] { return StandsOnPane(tabry.Capture(), {Terminated}); }));
     ASSERT_TRUE(steps.Await({DriveMenuReady}));
-    const std::string got = run.printer.Drain();
 
     std::string expected =
         StartUpBytes() + SizeChosenBytes(4) + ReadyPromptBytes() + GoAheadBytes(Printer::Fx, {});
-    for (int label = 1; label < run.job.count; ++label) {
-        const std::string body = LabelBytes(run.job, label, false);
-        if (got == expected + body || got == expected + LabelBytes(run.job, label)) {
-            EXPECT_GT(label, 1) << "a page of the pipe holds more than one label";
-            return;
-        }
-        expected += LabelBytes(run.job, label);
-    }
-    ADD_FAILURE() << "not a run ended between labels; it ends in:\n"
-                  << Visible(got.substr(got.size() - std::min<std::size_t>(got.size(), 400)));
+    int label = 1;
+    while ((expected + LabelBytes(run.job, label)).size() <= run.printer.Capacity())
+        expected += LabelBytes(run.job, label++);
+    ASSERT_GT(label, 1) << "a page of the pipe holds less than one label";
+    const std::string body = LabelBytes(run.job, label, false);
+    expected +=
+        (expected + body).size() > run.printer.Capacity() ? body : LabelBytes(run.job, label);
+    EXPECT_TRUE(SameBytes(expected, run.printer.Drain()));
 }
 
 TEST_F(Flows, F9DuringPrintingStartsAgainAtOnce) {

@@ -626,6 +626,19 @@ TEST_F(Flows, F9DuringPrintingStartsAgainAtOnce) {
                           got.substr(0, before.size() + printed.size())));
 }
 
+TEST_F(Flows, EscAtTheSizeMenuRunsTheExitSequence) {
+    TabrySession tabry(WithDrives("/nonexistent"));
+    const Steps steps(tabry);
+    ASSERT_TRUE(steps.Await({SizeMenuReady}));
+    tabry.Keys({"Escape"});
+    ASSERT_TRUE(steps.Await({{23, 27, "   Escape was pressed    "}}));
+    ASSERT_TRUE(steps.Await({ClosingScreenReady}));
+    tabry.Keys({"Enter"});
+    EXPECT_EQ(tabry.WaitForExit(), 0);
+    EXPECT_TRUE(TerminalRestored(tabry));
+    EXPECT_TRUE(SameBytes(StartUpBytes() + ExitBytes(), tabry.PrinterBytes()));
+}
+
 TEST_F(Flows, F10AtTheNotesLeavesWithoutTheClosingQuestions) {
     const FatDisk disk(360, WorkLabel, WorkTree());
     TabrySession tabry(WithDrives(disk.Image()));

@@ -252,6 +252,43 @@ TEST_F(Robustness, ControlBytesInFatNamesReachThePrinterPlain) {
     EXPECT_TRUE(PlainFileRows(job, tabry.PrinterBytes()));
 }
 
+// Notes are the user's own text for the label: on the screen every byte is a glyph, so
+// sequences in them drive nothing; the printer gets them as they are.
+TEST_F(Robustness, ControlBytesInDiskNotesShowAsGlyphs) {
+    const std::vector<std::string> notes = {"\x1b]0;pwned\x07", "\x1b[2J\x1b[H", "bell\x07"};
+    std::string file;
+    for (const std::string& note : notes) file += note + "\r\n";
+    const FatDisk disk(360, WorkLabel, {"", {{"THIS525.TXT", file}}, {}});
+    TabrySession tabry(WithDrives(disk.Image()));
+    const Steps steps(tabry);
+    const std::string title = tabry.PaneTitle();
+
+    ASSERT_TRUE(steps.ChooseSize(2));
+    ASSERT_TRUE(steps.ChooseDrive(1));
+    ASSERT_TRUE(steps.ChooseType(6));
+    ASSERT_TRUE(steps.Title(std::nullopt));
+    ASSERT_TRUE(steps.Library(std::nullopt, false));
+    ASSERT_TRUE(steps.Await({NotesReady,
+                             {9, 15, "←]0;pwned•"},
+                             {10, 15, "←[2J←[H"},
+                             {11, 15, "bell•"},
+                             {25, 31, "Press F10 to Quit"}}));
+    EXPECT_EQ(tabry.PaneTitle(), title);
+    ASSERT_TRUE(steps.Notes(7, {}));
+    ASSERT_TRUE(steps.Count(1, false, false));
+    ASSERT_TRUE(steps.GoAhead());
+    ASSERT_TRUE(steps.Await({ClosingReady}));
+
+    LabelJob job;
+    job.type = 6;
+    job.title = WorkLabel;
+    job.notes = notes;
+    job.logo = LogoItems();
+    job.disk = disk.Facts();
+    job.dateText = TodayText();
+    EXPECT_TRUE(SameBytes(SessionBytes(job), tabry.PrinterBytes()));
+}
+
 struct PrinterCase {
     const char* name;
     enum { MissingDirectory, RefusingDevice, PipeWithoutReader } kind;

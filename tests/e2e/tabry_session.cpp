@@ -7,7 +7,9 @@
 #include <sstream>
 #include <thread>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include "e2e/run_command.h"
@@ -97,7 +99,8 @@ std::string TabrySession::PaneCommand(const SessionOptions& options) const {
     const auto in = [this](const char* file) { return ShellQuote((directory_ / file).string()); };
     std::string program = "echo $$ > " + in(PidFile) + "; exec env -i PATH=/usr/bin:/bin HOME=" +
                           ShellQuote(directory_.string()) +
-                          " TERM=\"$TERM\" LC_ALL=C.UTF-8 TABRY_LPT1=" + in(PrinterFile);
+                          " TERM=\"$TERM\" LC_ALL=C.UTF-8 TABRY_LPT1=" +
+                          (options.printer ? ShellQuote(*options.printer) : in(PrinterFile));
     for (const std::string& variable : options.environment) program += " " + ShellQuote(variable);
     program += " " + ShellQuote(TABRY_BINARY);
     for (const std::string& argument : options.arguments) program += " " + ShellQuote(argument);
@@ -143,6 +146,24 @@ void TabrySession::Signal(int signal) const {
     if (!pid.empty()) kill(static_cast<pid_t>(std::stol(pid)), signal);
 }
 
+int TabrySession::KeysWaiting() const {
+    const std::string tty = Query("#{pane_tty}");
+    const int fd = ::open(tty.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return 0;
+    int waiting = 0;
+    if (::ioctl(fd, FIONREAD, &waiting) != 0) waiting = 0;
+    ::close(fd);
+    return waiting;
+}
+
+std::string TabrySession::PaneTitle() const {
+    return Query("#{pane_title}");
+}
+
+bool TabrySession::Ended() const {
+    return std::filesystem::exists(directory_ / StatusFile);
+}
+
 PaneCapture TabrySession::Capture() const {
     const CommandResult result = RunCommand(
         {TABRY_TMUX, "-S", socket_, "capture-pane", "-p", "-e", "-N", "-t", SessionName});
@@ -156,7 +177,12 @@ std::string TabrySession::History() const {
 }
 
 bool TabrySession::WaitUntil(const std::function<bool(const PaneCapture&)>& done) const {
-    const auto limit = std::chrono::steady_clock::now() + TimeLimit;
+    return WaitUntil(done, TimeLimit);
+}
+
+bool TabrySession::WaitUntil(const std::function<bool(const PaneCapture&)>& done,
+                             std::chrono::seconds timeLimit) const {
+    const auto limit = std::chrono::steady_clock::now() + timeLimit;
     for (;;) {
         if (done(Capture())) return true;
         if (std::chrono::steady_clock::now() > limit) return false;
@@ -196,21 +222,25 @@ std::string TabrySession::PrinterBytes() const {
     return ReadFile(directory_ / PrinterFile);
 }
 
+bool StandsOnPane(const PaneCapture& pane, const std::vector<ScreenText>& texts) {
+    for (const ScreenText& t : texts) {
+        if (pane.Text(t.row, t.col, CellCount(t.text)) != t.text) return false;
+    }
+    return true;
+}
+
 ::testing::AssertionResult ShowsTexts(const TabrySession& session,
                                       const std::vector<ScreenText>& texts) {
-    const auto allThere = [&texts](const PaneCapture& pane) {
-        for (const ScreenText& t : texts) {
-            if (pane.Text(t.row, t.col, CellCount(t.text)) != t.text) return false;
-        }
-        return true;
-    };
+    const auto allThere = [&texts](const PaneCapture& pane) { return StandsOnPane(pane, texts); };
     if (session.WaitUntil(allThere)) return ::testing::AssertionSuccess();
     const PaneCapture pane = session.Capture();
     for (const ScreenText& t : texts) {
         if (pane.Text(t.row, t.col, CellCount(t.text)) == t.text) continue;
-        return ::testing::AssertionFailure()
-               << "row " << t.row << ", column " << t.col << ": expected \"" << t.text
-               << "\"\n  the row holds: \"" << pane.Row(t.row) << "\"";
+        ::testing::AssertionResult failure = ::testing::AssertionFailure();
+        failure << "row " << t.row << ", column " << t.col << ": expected \"" << t.text
+                << "\"\n  the row holds: \"" << pane.Row(t.row) << "\"\n  the pane:\n";
+        for (int row = 1; row <= pane.Rows(); ++row) failure << "  |" << pane.Row(row) << "|\n";
+        return failure;
     }
     return ::testing::AssertionFailure() << "the texts never stood all at once";
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -33,6 +34,7 @@ struct SessionOptions {
     std::vector<std::string> environment;              // "NAME=value", added to the program's own
     std::optional<std::string> logo = StandardLogo();  // nothing: no WIDELOGO.TXT
     std::string term = "tmux-256color";
+    std::optional<std::string> printer;  // TABRY_LPT1; nothing: a file in the session's directory
 };
 
 class TabrySession {
@@ -53,11 +55,19 @@ class TabrySession {
     // Sends a signal to the tabry process itself.
     void Signal(int signal) const;
 
+    // Bytes typed into the pane that the program has not read yet.
+    int KeysWaiting() const;
+    // The title the pane's terminal holds (what a title-setting sequence would change).
+    std::string PaneTitle() const;
+    bool Ended() const;
+
     PaneCapture Capture() const;
     // The text of the pane and of what scrolled off it, no colours.
     std::string History() const;
     // Captures until `done` holds for the pane; false when it never did within the time limit.
     bool WaitUntil(const std::function<bool(const PaneCapture&)>& done) const;
+    bool WaitUntil(const std::function<bool(const PaneCapture&)>& done,
+                   std::chrono::seconds limit) const;
     // F10, and any key the closing screen asks for; then as WaitForExit.
     std::optional<int> QuitWithF10() const;
     // The exit status once the program has ended (as the shell reports it: 128 + n for a
@@ -77,6 +87,9 @@ class TabrySession {
     std::filesystem::path directory_;
     std::string socket_;
 };
+
+// Whether every text stands at its place on the pane.
+bool StandsOnPane(const PaneCapture& pane, const std::vector<ScreenText>& texts);
 
 // Waits until every text stands at its place; when one never does, the failure names it and
 // shows its row as the pane has it.

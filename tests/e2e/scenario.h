@@ -1,0 +1,48 @@
+#pragma once
+// What the scenarios share: the disks they label, the session set-up and the byte comparison.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e/disk_model.h"
+#include "e2e/tabry_session.h"
+
+namespace tabry::e2e {
+
+// A working floppy: volume label WORK DISK, 15 listed files (names that sort in every way a
+// name can), a hidden file, 3 directories, one of them below another.
+DiskTree WorkTree();
+inline const std::string WorkLabel = "WORK DISK";
+// 200 files in the root and one directory of a 1.2 MB disk: enough for every continuation
+// label a label can have.
+DiskTree ArchiveTree();
+inline const std::string ArchiveLabel = "ARCHIVE";
+
+// The logo items of every session (TabrySession's standard logo file).
+std::vector<std::string> LogoItems();
+
+// A session's options with the date fixed to UTC and drive A (and B) given.
+SessionOptions WithDrives(const std::string& driveA, const std::string& driveB = "");
+
+// Equal byte strings, or where they first differ, with both sides shown around that place.
+::testing::AssertionResult SameBytes(const std::string& expected, const std::string& actual);
+// Typed text as the program stores it: the few non-ASCII characters the scenarios type
+// become their code page 437 bytes; the euro sign, which the code page lacks, and the glyphs
+// it shows for control bytes are dropped.
+std::string Cp437(const std::string& utf8);
+// Control bytes shown by name, so that a failure prints readable text.
+std::string Visible(const std::string& bytes);
+
+// The base of every scenario on disks: skipped where tmux or the FAT tools are missing.
+class ScenarioTest : public TerminalTest {
+  protected:
+    void SetUp() override {
+        TerminalTest::SetUp();
+        if (IsSkipped()) return;
+        if (!test::FatToolsAvailable()) GTEST_SKIP() << "mkfs.fat or mtools missing";
+    }
+};
+
+}  // namespace tabry::e2e

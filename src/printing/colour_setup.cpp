@@ -139,10 +139,12 @@ void AskColour(Context& ctx, const ColourQuestion& q) {
 }  // namespace
 
 ColourChoice PickColour(Context& ctx, int r) {
+    // The menu takes its colours from the field colours; the arrow is drawn in the colours
+    // already selected, those of the question it points at.
     SetFieldColours(ctx, PickerColours);
     std::string arrow = "<";
     arrow += cp437::DoubleHorizontal;
-    ctx.screen.PrintAt(r + 1, ArrowCol, PickerColours, arrow);
+    ctx.screen.PrintAt(r + 1, ArrowCol, arrow);
     EnterFieldAt(ctx, r, MenuCol);
     const int index = CursorMenu(ctx, ColourItems(ctx), ColourMenuWidth);
     WipePicker(ctx);

@@ -205,7 +205,8 @@ TEST(SpecialSetups, EachColourPickerOpensBesideItsQuestion) {
         EXPECT_EQ(screen.RowText(c.question, 16, 15 + static_cast<int>(c.text.size())), c.text);
         EXPECT_EQ(rig.Attr(c.question, 16), Text);
         EXPECT_EQ(screen.RowText(c.question, 58, 59), "<\xCD");
-        EXPECT_EQ(UniformAttr(screen, c.question, 58, c.question, 59), GreyOnWhite);
+        // The arrow is in the question's colours; the menu beside it in dark grey on white.
+        EXPECT_EQ(UniformAttr(screen, c.question, 58, c.question, 59), Text);
         EXPECT_EQ(screen.RowText(r, 60, 70), "\xC9" + Repeat('\xCD', 9) + "\xBB");
         EXPECT_EQ(screen.RowText(r + 1, 60, 70), "\xBA  Black  \xBA");
         EXPECT_EQ(UniformAttr(screen, r + 1, 61, r + 1, 69), Highlight);

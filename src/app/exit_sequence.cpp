@@ -70,12 +70,14 @@ constexpr int CurtainRow = 13;
 
 void Wipe(Context& ctx) {
     Screen& screen = ctx.screen;
-    if (ctx.Monochrome()) {
-        screen.Color(7, 0);
-    } else {
-        screen.Color(1, 3);
-    }
     for (int k = WipePasses - 1; k >= 0; --k) {
+        // Every pass selects the window's colours: a function key served at the last tone
+        // selected those of the field under way.
+        if (ctx.Monochrome()) {
+            screen.Color(7, 0);
+        } else {
+            screen.Color(1, 3);
+        }
         for (int row = WipeTop; row <= WipeBottom; ++row) screen.PrintAt(row, WipeLeft, " ");
         RScroll(screen, WipeTop, WipeLeft, WipeBottom, WipeRight, 1);
         ctx.Present();

@@ -1,5 +1,6 @@
 #include "app/program.h"
 
+#include <deque>
 #include <memory>
 
 #include "app/context.h"
@@ -26,14 +27,18 @@ int RunOnce(Context& ctx) {
 }  // namespace
 
 int RunProgram(Platform& platform, const std::function<void(Context&)>& onStart) {
+    // Keys typed ahead belong to the keyboard, not to the program: a restart keeps them.
+    std::deque<Key> typedAhead;
     for (;;) {
         auto ctx = std::make_unique<Context>(platform);
+        ctx->pendingKeys = std::move(typedAhead);
         if (onStart) onStart(*ctx);
         try {
             return RunOnce(*ctx);
         } catch (const Unwind& unwind) {
             if (unwind.reason == Unwind::Reason::End) return unwind.status;
             // Restart: every open file is closed and all state dropped; start-up runs again.
+            typedAhead = std::move(ctx->pendingKeys);
         }
     }
 }

@@ -26,6 +26,8 @@ constexpr std::array<std::string_view, 8> EmblemPixels = {
 constexpr std::string_view EmblemText = " Floppy disk labels, made easy ";
 static_assert(EmblemText.size() == EmblemWidth);
 
+constexpr Colours LetterColours{14, 3};
+constexpr Colours MonoLetterColours{7, 0};
 constexpr int EmblemCol = 13;
 constexpr int EmblemTop = 5;
 
@@ -79,9 +81,9 @@ void SoundIfOn(Context& ctx, double hz, double ticks) {
     if (ctx.state.SoundPrompts) Sound(ctx, hz, ticks);
 }
 
-void SlideBar(Context& ctx) {
+void SlideBar(Context& ctx, Colours ink) {
     const std::string bar(2, cp437::FullBlock);
-    for (int row = BarTop; row <= BarBottom; ++row) ctx.screen.PrintAt(row, BarCol, bar);
+    for (int row = BarTop; row <= BarBottom; ++row) ctx.screen.PrintAt(row, BarCol, ink, bar);
     for (int step = 0; step < SlideSteps; ++step) {
         LScroll(ctx.screen, 5, 12, 15, 71, 1);
         ctx.Present();
@@ -89,12 +91,14 @@ void SlideBar(Context& ctx) {
     }
 }
 
-// The letters from the bottom line up, then the text line under them.
-void BuildEmblem(Context& ctx) {
+// The letters from the bottom line up, then the text line under them. Each write selects
+// the letters' colours: a function key served during a wait selected those of the field under
+// way.
+void BuildEmblem(Context& ctx, Colours ink) {
     Screen& screen = ctx.screen;
-    screen.PrintAt(9, EmblemCol, "   ");
+    screen.PrintAt(9, EmblemCol, ink, "   ");
     for (int line = 3; line >= 0; --line) {
-        screen.PrintAt(EmblemTop + line, EmblemCol, BlockLine(line));
+        screen.PrintAt(EmblemTop + line, EmblemCol, ink, BlockLine(line));
         SoundIfOn(ctx, LetterHz[3 - line], LetterTicks);
         Pause(ctx, LetterPause);
     }
@@ -113,14 +117,11 @@ void RumbleIfOn(Context& ctx) {
 
 void ShowBanner(Context& ctx) {
     Screen& screen = ctx.screen;
-    if (ctx.Monochrome()) {
-        screen.Color(7, 0);
-    } else {
-        screen.Color(14, 3);
-    }
-    SlideBar(ctx);
+    const Colours ink = ctx.Monochrome() ? MonoLetterColours : LetterColours;
+    screen.Color(ink);
+    SlideBar(ctx, ink);
     Pause(ctx, 1);
-    BuildEmblem(ctx);
+    BuildEmblem(ctx, ink);
     for (int step = 0; step < DropSteps; ++step) {
         ScrollWindow(screen, 3, 11, 19, 71, 256 + 1, DropAttr);
         Pause(ctx, DropPause);

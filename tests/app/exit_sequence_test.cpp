@@ -136,6 +136,24 @@ TEST(ExitSequence, EndsOnABlankWhiteOnBlackScreenAfterOnePrinterReset) {
     EXPECT_EQ(ctx.screen.Bg(), 0);
 }
 
+// A settings key served at the wipe's first tone selects the colours of the field under way;
+// the spaces that the wipe goes on to write are still the window's.
+TEST(ExitSequence, WipeKeepsItsColoursWhenAFunctionKeyActsMeanwhile) {
+    Leaving run(DisplayMode::Cga, true);
+    run.ctx.state.CurrentFg = 8;
+    run.ctx.state.CurrentBg = 7;
+    run.tp.keyboard.Press(F(5));
+    run.tp.keyboard.ReleaseNext();
+    EXPECT_THROW(ExitSequence(run.ctx), ScriptEnded);
+    EXPECT_EQ(run.ctx.screen.RowText(24, 10, 18), "Sound Off");
+    EXPECT_EQ(run.tp.speaker.tones.size(), 1u);
+    // Columns 9 and 10 hold spaces from the wipe's last passes; nothing draws there after it.
+    for (int row = 3; row <= 19; ++row) {
+        EXPECT_EQ(run.ctx.screen.At(row, 9).attr, MakeAttr(1, 3)) << row;
+        EXPECT_EQ(run.ctx.screen.At(row, 10).attr, MakeAttr(1, 3)) << row;
+    }
+}
+
 TEST(ExitSequence, TakesTheBannerWaitsWithSoundOnOrOffAndIsSilentWhenOff) {
     constexpr double BannerWaits = 1 + 4 * 0.21 + 6 * 0.175 + 16 * 0.085;
     // Wipe, banner and the closing fall, in clock ticks.

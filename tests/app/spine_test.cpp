@@ -93,6 +93,24 @@ TEST(MainLoop, RestartDropsTheStateAndAppliesThePresetsAgain) {
     EXPECT_EQ(std::count(tp.printer.bytes.begin(), tp.printer.bytes.end(), 'O'), 2);
 }
 
+// Keys typed after F9 are the keyboard's, not the program's: the new start reads them.
+TEST(MainLoop, KeysTypedAheadOfARestartReachTheNewStart) {
+    TestPlatform tp;
+    tp.keyboard.Press({F(9), Down, Enter});  // restart, then size 2 in the new size menu
+    int starts = 0;
+    Context* current = nullptr;
+    tp.keyboard.onExhausted = [&] {
+        EXPECT_EQ(starts, 2);
+        EXPECT_EQ(current->state.LabelSize, 2);
+    };
+    EXPECT_THROW(RunProgram(tp.platform,
+                            [&](Context& ctx) {
+                                ++starts;
+                                current = &ctx;
+                            }),
+                 ScriptEnded);
+}
+
 TEST(MainLoop, EscapeInTheDriveMenuChangesThePaperFeedForTheRun) {
     {
         // Back in the size menu: the old box's top lines are blanked before it draws again.

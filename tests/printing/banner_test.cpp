@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/context.h"
+#include "app/function_keys.h"
 #include "app/timing.h"
 #include "platform/cp437.h"
 #include "screen/window.h"
@@ -77,6 +78,20 @@ TEST_F(Banner, LettersAreWhiteOnBlackInMonochrome) {
     ShowBanner(ctx);
     EXPECT_EQ(ctx.screen.At(FinalRow, FinalCol + 3).attr, MakeAttr(7, 0));
     EXPECT_EQ(ctx.screen.At(FinalRow + 4, FinalCol + 3).attr, MakeAttr(4, 3));
+}
+
+// A settings key served during the first wait puts the colours of the field under way back;
+// the letters drawn after it keep the banner's own.
+TEST_F(Banner, LettersKeepTheirColoursWhenAFunctionKeyActsMeanwhile) {
+    ArmFunctionKeys(ctx);
+    ctx.state.CurrentFg = 8;
+    ctx.state.CurrentBg = 7;
+    tp.keyboard.Press(F(5));
+    tp.keyboard.ReleaseNext();
+    ShowBanner(ctx);
+    EXPECT_EQ(ctx.screen.RowText(24, 10, 18), "Sound On ");
+    for (int row = FinalRow; row < FinalRow + 4; ++row)
+        EXPECT_EQ(ctx.screen.At(row, FinalCol + 3).attr, MakeAttr(14, 3)) << row;
 }
 
 double TotalSeconds(const decltype(RecordingSpeaker::tones)& tones) {

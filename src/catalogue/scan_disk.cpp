@@ -145,6 +145,7 @@ std::uint32_t Bytes(const DiskFree& f, std::uint16_t clusters) {
 void ShowSummary(Context& ctx) {
     DiskCatalogue& catalogue = ctx.catalogue;
     ctx.screen.Color(SummaryFg, SummaryBg);
+    KeepScanContext(ctx);
     ShowNumber(ctx, FilesFound, static_cast<std::uint64_t>(catalogue.FileCount));
     ShowNumber(ctx, DirectoriesFound, static_cast<std::uint64_t>(catalogue.DirCount));
     const DiskFree free = GetDiskFreeSpace(ctx, std::string(1, catalogue.Drive));
@@ -155,6 +156,14 @@ void ShowSummary(Context& ctx) {
 }
 
 }  // namespace
+
+void KeepScanContext(Context& ctx) {
+    ProgramState& s = ctx.state;
+    s.CurrentFg = ctx.screen.Fg();
+    s.CurrentBg = ctx.screen.Bg();
+    s.InputRow = ctx.screen.CursorRow();
+    s.InputCol = ctx.screen.CursorCol();
+}
 
 void ScanDisk(Context& ctx, std::string_view fileSpec) {
     Screen& screen = ctx.screen;
@@ -169,6 +178,7 @@ void ScanDisk(Context& ctx, std::string_view fileSpec) {
     screen.Color(StageFg, StageBg);
     Show(ctx, Searching);
     screen.NewLine();
+    KeepScanContext(ctx);
     PromptBeep(ctx);
 
     StartDrive start(ctx, catalogue.Drive);
@@ -187,6 +197,7 @@ void ScanDisk(Context& ctx, std::string_view fileSpec) {
 
     ShowSummary(ctx);
     screen.Locate(FinalRow, FinalCol);
+    KeepScanContext(ctx);
     PromptBeep(ctx);
     Pause(ctx, StagePauseSeconds);
 }

@@ -12,4 +12,8 @@ struct Context;
 // fileSpec is "A:*.*" or "B:*.*".
 void ScanDisk(Context& ctx, std::string_view fileSpec);
 
+// The scan's colours and writing place become the screen context, so that a function key
+// acting during the scan puts them back and the reports go on where they were.
+void KeepScanContext(Context& ctx);
+
 }  // namespace tabry

@@ -2,6 +2,7 @@
 
 #include "app/context.h"
 #include "catalogue/disk_directory.h"
+#include "catalogue/scan_disk.h"
 #include "entry/keyboard.h"
 
 namespace tabry {
@@ -29,6 +30,7 @@ void WalkDirectory(Context& ctx, int depth) {
     if (depth > MaxDepth) {
         ctx.screen.Print("Too many levels");
         ctx.screen.NewLine();
+        KeepScanContext(ctx);
         return;
     }
     const std::string here = GetCurrentDirectory(ctx, "");

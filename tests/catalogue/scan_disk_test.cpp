@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "app/function_keys.h"
 #include "catalogue/get_vol.h"
 #include "catalogue_rig.h"
 
@@ -163,6 +164,23 @@ TEST(ScanDisk, TooDeepDirectoriesAreReportedBelowTheFirstMessage) {
     EXPECT_EQ(rig.screen().At(8, 1).attr, Stage);
     EXPECT_EQ(At(rig.screen(), 14, 19, 21), " 10 Directories Found");
     EXPECT_EQ(At(rig.screen(), 13, 17, 19), "    0 File(s) Found");
+}
+
+TEST(ScanDisk, AFunctionKeyDuringTheWalkLeavesTheReportsWhereAndHowTheyWere) {
+    TABRY_REQUIRE_FAT_TOOLS();
+    FatImage img;
+    img.File("A.TXT", "a\r\n").Dir("1").Dir("1/2").Dir("1/2/3").Dir("1/2/3/4").Dir("1/2/3/4/5");
+    img.Dir("1/2/3/4/5/6").Dir("1/2/3/4/5/6/7").Dir("1/2/3/4/5/6/7/8").Dir("1/2/3/4/5/6/7/8/9");
+    CatalogueRig rig(img.Path());
+    ArmFunctionKeys(rig.ctx);
+    rig.tp.keyboard.Press(F(5));  // served after the first file name
+    rig.tp.keyboard.ReleaseNext();
+    EXPECT_FALSE(Scan(rig));
+    EXPECT_TRUE(rig.ctx.state.SoundPrompts);
+    EXPECT_EQ(At(rig.screen(), 7, 1, 15), "Too many levels");
+    EXPECT_EQ(rig.screen().At(7, 1).attr, Stage);
+    EXPECT_EQ(At(rig.screen(), 8, 48, 13), "Sorting Files");
+    EXPECT_EQ(rig.screen().At(8, 48).attr, Stage);
 }
 
 struct BlankCase {

@@ -9,8 +9,8 @@ namespace tabry {
 
 namespace {
 
-constexpr int BaseWidth = 8;
-constexpr int ExtWidth = 3;
+constexpr std::size_t BaseWidth = 8;
+constexpr std::size_t ExtWidth = 3;
 
 // Line shapes by label size: columns, the separator after each slot, the prefix and how much
 // less than the label width the joined entries are cut to.
@@ -30,18 +30,14 @@ const LineShape& ShapeFor(int labelSize) {
     return NarrowLines;
 }
 
-std::string Padded(std::string_view text, int width) {
-    std::string out(text.substr(0, static_cast<std::size_t>(width)));
-    out.resize(static_cast<std::size_t>(width), ' ');
-    return out;
-}
+constexpr std::size_t SortPrefixBytes = 8;
 
 // The first eight bytes, big-endian, zero-padded: orders as the texts do when they differ there.
 std::uint64_t SortPrefix(const std::string& s) {
+    const std::size_t used = std::min(s.size(), SortPrefixBytes);
     std::uint64_t key = 0;
-    for (std::size_t i = 0; i < 8; ++i) {
-        key = (key << 8) | (i < s.size() ? static_cast<unsigned char>(s[i]) : 0u);
-    }
+    for (std::size_t i = 0; i < used; ++i) key = (key << 8) | static_cast<unsigned char>(s[i]);
+    for (std::size_t i = used; i < SortPrefixBytes; ++i) key <<= 8;
     return key;
 }
 
@@ -66,14 +62,25 @@ void Sort(std::vector<std::string>& strings, std::size_t first, std::size_t last
     std::vector<std::string> sorted;
     sorted.reserve(items.size());
     for (const Item& item : items) sorted.push_back(std::move(strings[item.index]));
-    std::move(sorted.begin(), sorted.end(), strings.begin() + static_cast<std::ptrdiff_t>(first));
+    if (first == 0 && end == strings.size()) {
+        strings.swap(sorted);
+    } else {
+        std::move(sorted.begin(), sorted.end(),
+                  strings.begin() + static_cast<std::ptrdiff_t>(first));
+    }
 }
 
 std::string NameSlot(std::string_view name) {
+    std::string slot(NameSlotWidth, ' ');
     const std::size_t dot = name.find('.');
-    if (dot == std::string_view::npos) return Padded(name, NameSlotWidth);
-    return Padded(name.substr(0, dot), BaseWidth) + "." + Padded(name.substr(dot + 1), ExtWidth) +
-           " ";
+    if (dot == std::string_view::npos) {
+        name.copy(slot.data(), NameSlotWidth);
+    } else {
+        name.substr(0, dot).copy(slot.data(), BaseWidth);
+        slot[BaseWidth] = '.';
+        name.substr(dot + 1).copy(slot.data() + BaseWidth + 1, ExtWidth);
+    }
+    return slot;
 }
 
 int ListedFileCount(const DiskCatalogue& catalogue) {
@@ -96,6 +103,7 @@ FileLayout CountFileRows(Context& ctx) {
 void BuildNameSlots(Context& ctx, FileLayout& layout) {
     const int files = ListedFileCount(ctx.catalogue);
     layout.slots.assign(1, std::string());
+    layout.slots.reserve(static_cast<std::size_t>(files) + 1);
     for (int i = 1; i <= files; ++i) layout.slots.push_back(NameSlot(ctx.catalogue.FileNames[i]));
 }
 
@@ -110,9 +118,12 @@ void BuildFileLines(Context& ctx, const FileLayout& layout) {
     auto slot = [&](int n) -> const std::string& {
         return (n >= 1 && n <= files) ? layout.slots[n] : blank;
     };
+    // Each line is joined in one buffer, whose prefix stays, and cut from it.
+    std::string joined(shape.prefix);
+    joined.resize(shape.prefix.size() + layout.columns * (NameSlotWidth + separator.size()));
+    const std::size_t length = std::min(joined.size(), shape.prefix.size() + cut);
     for (int k = 1; k <= FileLineCount; ++k) {
-        std::string line(shape.prefix);
-        line.reserve(shape.prefix.size() + layout.columns * (NameSlotWidth + separator.size()));
+        char* out = joined.data() + shape.prefix.size();
         for (int j = 1; j <= layout.columns; ++j) {
             int n = 0;
             if (ctx.state.StackFiles) {
@@ -120,11 +131,10 @@ void BuildFileLines(Context& ctx, const FileLayout& layout) {
             } else {
                 n = (k - 1) * layout.columns + j;
             }
-            line += slot(n);
-            line += separator;
+            out = std::copy_n(slot(n).data(), NameSlotWidth, out);
+            out = std::copy(separator.begin(), separator.end(), out);
         }
-        line.resize(std::min(line.size(), shape.prefix.size() + cut));
-        ctx.catalogue.FileLines[k] = std::move(line);
+        ctx.catalogue.FileLines[k].assign(joined, 0, length);
     }
 }
 

@@ -26,23 +26,25 @@ char Upper(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-// Splits a path into its names; nothing when it holds an empty name ("A\\\\B").
-std::optional<std::vector<std::string>> SplitNames(std::string_view path) {
-    std::vector<std::string> names;
-    if (path.empty()) return names;
+// Appends the names of a path to `names`; false when it holds an empty name ("A\\\\B").
+bool AppendNames(std::string_view path, std::vector<std::string>& names) {
+    if (path.empty()) return true;
     std::size_t start = 0;
     for (;;) {
         const std::size_t end = std::min(path.find_first_of("\\/", start), path.size());
-        if (end == start) return std::nullopt;
+        if (end == start) return false;
         names.emplace_back(path.substr(start, end - start));
-        if (end == path.size()) return names;
+        if (end == path.size()) return true;
         start = end + 1;
     }
 }
 
 std::string Join(const std::vector<std::string>& names) {
     std::string out;
-    for (const auto& n : names) out += (out.empty() ? "" : "\\") + n;
+    for (const auto& n : names) {
+        if (!out.empty()) out += '\\';
+        out += n;
+    }
     return out;
 }
 
@@ -119,7 +121,9 @@ std::optional<DosDisk::Place> DosDisk::Resolve(Drive& drive,
     const Listing* root = drive.volume->Root();
     if (root == nullptr) return std::nullopt;
     std::vector<const Listing*> trail{root};
+    trail.reserve(components.size() + 1);
     Place place;
+    place.path.reserve(components.size());
     for (const std::string& name : components) {
         if (name == ".") continue;
         if (name == "..") {
@@ -177,9 +181,7 @@ const Listing* DosDisk::DirectoryOf(std::string_view path, Drive*& drive, std::s
     } else {
         components = drive->current;
     }
-    const auto names = SplitNames(dir);
-    if (!names) return nullptr;
-    components.insert(components.end(), names->begin(), names->end());
+    if (!AppendNames(dir, components)) return nullptr;
     const auto place = Resolve(*drive, components);
     return place ? place->listing : nullptr;
 }
@@ -210,9 +212,7 @@ bool DosDisk::ChangeDirectory(std::string_view path) {
         components = d->current;
     }
     if (!path.empty() && IsSeparator(path.back())) path.remove_suffix(1);
-    const auto names = SplitNames(path);
-    if (!names) return false;
-    components.insert(components.end(), names->begin(), names->end());
+    if (!AppendNames(path, components)) return false;
     auto place = Resolve(*d, components);
     if (!place) return false;
     d->current = std::move(place->path);
@@ -228,22 +228,24 @@ bool DosDisk::FindFirst(std::string_view pattern, std::uint8_t mask, SearchRecor
     const auto key = SearchKey(name);
     if (listing == nullptr || !key) return false;
     if (++lastSearch_ == 0) ++lastSearch_;
-    searches_[lastSearch_ % SearchSlots] = Search{lastSearch_, d->volume, listing, *key, mask};
+    static constexpr NameKey Everything = {'?', '?', '?', '?', '?', '?', '?', '?', '?', '?', '?'};
+    searches_[lastSearch_ % SearchSlots] =
+        Search{lastSearch_, d->volume, listing, *key, *key == Everything, mask};
     record.reservedSearch = lastSearch_;
     record.reservedPosition = 0;
     return FindNext(record);
 }
 
 bool DosDisk::FindNext(SearchRecord& record) {
+    if (record.reservedSearch == 0) return false;
     const Search& s = searches_[record.reservedSearch % SearchSlots];
-    if (record.reservedSearch == 0 || s.id != record.reservedSearch) return false;
-    const auto& entries = s.listing->entries;
-    static constexpr NameKey Everything = {'?', '?', '?', '?', '?', '?', '?', '?', '?', '?', '?'};
-    const bool all = s.pattern == Everything;
+    if (s.id != record.reservedSearch) return false;
+    const std::vector<DirEntry>& entries = s.listing->entries;
+    const std::uint8_t hidden = SearchHiddenBits & ~s.mask;
     for (std::size_t i = record.reservedPosition; i < entries.size(); ++i) {
         const DirEntry& e = entries[i];
-        if ((e.attribute & SearchHiddenBits & ~s.mask) != 0) continue;
-        if (!all && !KeyMatches(s.pattern, e.key)) continue;
+        if ((e.attribute & hidden) != 0) continue;
+        if (!s.everything && !KeyMatches(s.pattern, e.key)) continue;
         record.attribute = e.attribute;
         record.name = e.name;
         record.reservedPosition = static_cast<std::uint32_t>(i + 1);

@@ -60,6 +60,7 @@ class DosDisk : public DiskServices {
         std::shared_ptr<Volume> volume;
         const Listing* listing = nullptr;
         NameKey pattern{};
+        bool everything = false;  // the pattern matches every name ("*.*")
         std::uint8_t mask = 0;
     };
 

@@ -117,6 +117,12 @@ char UpperDos(char c) {
     return Capitals[static_cast<std::uint8_t>(c)];
 }
 
+NameKey UpperKey(const NameKey& key) {
+    NameKey upper;
+    for (std::size_t i = 0; i < key.size(); ++i) upper[i] = UpperDos(key[i]);
+    return upper;
+}
+
 std::optional<NameKey> SearchKey(std::string_view name) {
     NameKey key;
     key.fill(' ');
@@ -146,12 +152,18 @@ bool KeyMatches(const NameKey& pattern, const NameKey& key) {
 }
 
 std::string NameOfKey(const NameKey& key) {
-    auto trimmed = [](std::string_view s) { return s.substr(0, s.find_last_not_of(' ') + 1); };
-    const std::string_view all(key.data(), key.size());
-    std::string name(trimmed(all.substr(0, BaseLength)));
-    const std::string_view ext = trimmed(all.substr(BaseLength));
-    if (!ext.empty()) name.append(".").append(ext);
-    return name;
+    std::size_t base = BaseLength;
+    while (base > 0 && key[base - 1] == ' ') --base;
+    std::size_t end = key.size();
+    while (end > BaseLength && key[end - 1] == ' ') --end;
+    // Built in place and made a string once: this runs for every entry a directory holds.
+    std::array<char, BaseLength + 1 + ExtLength> name{};
+    std::size_t length = std::copy_n(key.begin(), base, name.begin()) - name.begin();
+    if (end > BaseLength) {
+        name[length++] = '.';
+        for (std::size_t i = BaseLength; i < end; ++i) name[length++] = key[i];
+    }
+    return std::string(name.data(), length);
 }
 
 bool ShortNames::Take(const std::string& name) {

@@ -22,6 +22,8 @@ bool KeyMatches(const NameKey& pattern, const NameKey& key);
 std::string NameOfKey(const NameKey& key);
 // ASCII and the code page's accented letters that have a capital.
 char UpperDos(char c);
+// Every byte of a key upper-cased with UpperDos.
+NameKey UpperKey(const NameKey& key);
 
 // Gives each host name of one directory a distinct 8.3 name, upper case, in code page 437: a
 // name that fits is kept; one that does not (too long, several dots, characters DOS does not

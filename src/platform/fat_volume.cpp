@@ -158,15 +158,17 @@ bool FatVolume::ReadCluster(std::uint32_t cluster, std::span<std::uint8_t> out) 
 void FatVolume::AddEntry(std::span<const std::uint8_t> raw, Listing& listing, bool root) {
     const std::uint8_t attribute = raw[AttributeAt];
     if (raw[0] == DeletedEntry || (attribute & 0x3F) == LongNameAttribute) return;
-    DirEntry entry;
     NameKey shown;
     const bool dot = IsDotEntry(raw);
-    for (std::size_t i = 0; i < NameBytes; ++i) {
-        shown[i] = dot ? static_cast<char>(raw[i]) : SafeNameByte(raw[i]);
+    if (dot) {
+        std::copy_n(raw.begin(), NameBytes, shown.begin());
+    } else {
+        for (std::size_t i = 0; i < NameBytes; ++i) shown[i] = SafeNameByte(raw[i]);
     }
     if (raw[0] == KanjiLead) shown[0] = static_cast<char>(DeletedEntry);
     if (shown[0] == ' ') shown[0] = '_';
-    std::transform(shown.begin(), shown.end(), entry.key.begin(), UpperDos);
+    DirEntry& entry = listing.entries.emplace_back();
+    entry.key = UpperKey(shown);
     entry.name = NameOfKey(shown);
     entry.attribute = attribute;
     entry.ref = Word(raw, FirstClusterAt);
@@ -175,17 +177,20 @@ void FatVolume::AddEntry(std::span<const std::uint8_t> raw, Listing& listing, bo
         if (root && !label_) label_ = std::string(shown.begin(), shown.end());
     } else if ((attribute & attr::Directory) && !dot) {
         const auto cluster = static_cast<std::uint32_t>(entry.ref);
-        entry.enterable = IsDataCluster(cluster) &&
-                          claims_.try_emplace(cluster, listing.ref, listing.entries.size()).second;
+        const std::size_t index = listing.entries.size() - 1;
+        entry.enterable =
+            IsDataCluster(cluster) && claims_.try_emplace(cluster, listing.ref, index).second;
     }
-    listing.entries.push_back(std::move(entry));
 }
 
 bool FatVolume::ParseBlock(std::span<const std::uint8_t> block, Listing& listing, bool root) {
-    listing.entries.reserve(listing.entries.size() + block.size() / EntryBytes);
+    // Room for the whole block, growing as vectors do, so a long directory is not moved again
+    // for every block.
+    auto& entries = listing.entries;
+    const std::size_t room = entries.size() + block.size() / EntryBytes;
+    if (entries.capacity() < room) entries.reserve(std::max(room, 2 * entries.capacity()));
     for (std::size_t at = 0; at + EntryBytes <= block.size(); at += EntryBytes) {
-        if (block[at] == EndOfDirectory || listing.entries.size() >= MaxDirectoryEntries)
-            return false;
+        if (block[at] == EndOfDirectory || entries.size() >= MaxDirectoryEntries) return false;
         AddEntry(block.subspan(at, EntryBytes), listing, root);
     }
     return true;

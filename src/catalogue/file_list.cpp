@@ -70,16 +70,21 @@ void Sort(std::vector<std::string>& strings, std::size_t first, std::size_t last
     }
 }
 
-std::string NameSlot(std::string_view name) {
-    std::string slot(NameSlotWidth, ' ');
+// Writes the slot of a file name over 13 spaces.
+void FillNameSlot(std::string_view name, char* slot) {
     const std::size_t dot = name.find('.');
     if (dot == std::string_view::npos) {
-        name.copy(slot.data(), NameSlotWidth);
-    } else {
-        name.substr(0, dot).copy(slot.data(), BaseWidth);
-        slot[BaseWidth] = '.';
-        name.substr(dot + 1).copy(slot.data() + BaseWidth + 1, ExtWidth);
+        name.copy(slot, NameSlotWidth);
+        return;
     }
+    name.substr(0, dot).copy(slot, BaseWidth);
+    slot[BaseWidth] = '.';
+    name.substr(dot + 1).copy(slot + BaseWidth + 1, ExtWidth);
+}
+
+std::string NameSlot(std::string_view name) {
+    std::string slot(NameSlotWidth, ' ');
+    FillNameSlot(name, slot.data());
     return slot;
 }
 
@@ -104,7 +109,10 @@ void BuildNameSlots(Context& ctx, FileLayout& layout) {
     const int files = ListedFileCount(ctx.catalogue);
     layout.slots.assign(1, std::string());
     layout.slots.reserve(static_cast<std::size_t>(files) + 1);
-    for (int i = 1; i <= files; ++i) layout.slots.push_back(NameSlot(ctx.catalogue.FileNames[i]));
+    for (int i = 1; i <= files; ++i) {
+        FillNameSlot(ctx.catalogue.FileNames[i],
+                     layout.slots.emplace_back(NameSlotWidth, ' ').data());
+    }
 }
 
 void BuildFileLines(Context& ctx, const FileLayout& layout) {
@@ -122,20 +130,24 @@ void BuildFileLines(Context& ctx, const FileLayout& layout) {
     std::string joined(shape.prefix);
     joined.resize(shape.prefix.size() + layout.columns * (NameSlotWidth + separator.size()));
     const std::size_t length = std::min(joined.size(), shape.prefix.size() + cut);
-    for (int k = 1; k <= FileLineCount; ++k) {
+    auto join = [&](auto slotNumber) {
         char* out = joined.data() + shape.prefix.size();
         for (int j = 1; j <= layout.columns; ++j) {
-            int n = 0;
-            if (ctx.state.StackFiles) {
-                n = k <= layout.rows ? (j - 1) * layout.rows + k : 0;
-            } else {
-                n = (k - 1) * layout.columns + j;
-            }
-            out = std::copy_n(slot(n).data(), NameSlotWidth, out);
+            out = std::copy_n(slot(slotNumber(j)).data(), NameSlotWidth, out);
             out = std::copy(separator.begin(), separator.end(), out);
         }
-        ctx.catalogue.FileLines[k].assign(joined, 0, length);
+        return std::string_view(joined).substr(0, length);
+    };
+    const int across = (files + layout.columns - 1) / layout.columns;
+    const int named = std::min(ctx.state.StackFiles ? layout.rows : across, FileLineCount);
+    for (int k = 1; k <= named; ++k) {
+        ctx.catalogue.FileLines[k].assign(join([&](int j) {
+            return ctx.state.StackFiles ? (j - 1) * layout.rows + k : (k - 1) * layout.columns + j;
+        }));
     }
+    // Past the names every line is the same blank line.
+    const std::string blankLine(join([](int) { return 0; }));
+    for (int k = named + 1; k <= FileLineCount; ++k) ctx.catalogue.FileLines[k].assign(blankLine);
 }
 
 void ArrangeFileList(Context& ctx) {

@@ -26,12 +26,26 @@ char Upper(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+// The place of the first separator at or after `from`, or the path's size when there is none.
+std::size_t NextSeparator(std::string_view path, std::size_t from) {
+    while (from < path.size() && !IsSeparator(path[from])) ++from;
+    return from;
+}
+
+// The place of the last separator, or npos.
+std::size_t LastSeparator(std::string_view path) {
+    for (std::size_t at = path.size(); at > 0; --at) {
+        if (IsSeparator(path[at - 1])) return at - 1;
+    }
+    return std::string_view::npos;
+}
+
 // Appends the names of a path to `names`; false when it holds an empty name ("A\\\\B").
 bool AppendNames(std::string_view path, std::vector<std::string>& names) {
     if (path.empty()) return true;
     std::size_t start = 0;
     for (;;) {
-        const std::size_t end = std::min(path.find_first_of("\\/", start), path.size());
+        const std::size_t end = NextSeparator(path, start);
         if (end == start) return false;
         names.emplace_back(path.substr(start, end - start));
         if (end == path.size()) return true;
@@ -162,7 +176,7 @@ const Listing* DosDisk::CurrentListing(Drive& drive) {
     return drive.currentListing;
 }
 
-const Listing* DosDisk::DirectoryOf(std::string_view path, Drive*& drive, std::string& last) {
+const Listing* DosDisk::DirectoryOf(std::string_view path, Drive*& drive, std::string_view& last) {
     char letter = 0;
     if (path.size() >= 2 && path[1] == ':') {
         letter = path[0];
@@ -171,8 +185,8 @@ const Listing* DosDisk::DirectoryOf(std::string_view path, Drive*& drive, std::s
     }
     drive = Use(letter);
     if (drive == nullptr) return nullptr;
-    const std::size_t cut = path.find_last_of("\\/");
-    last = std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
+    const std::size_t cut = LastSeparator(path);
+    last = cut == std::string_view::npos ? path : path.substr(cut + 1);
     if (cut == std::string_view::npos) return CurrentListing(*drive);
     std::string_view dir = path.substr(0, cut);
     std::vector<std::string> components;
@@ -223,7 +237,7 @@ bool DosDisk::ChangeDirectory(std::string_view path) {
 bool DosDisk::FindFirst(std::string_view pattern, std::uint8_t mask, SearchRecord& record) {
     record.reservedSearch = 0;
     Drive* d = nullptr;
-    std::string name;
+    std::string_view name;
     const Listing* listing = DirectoryOf(pattern, d, name);
     const auto key = SearchKey(name);
     if (listing == nullptr || !key) return false;
@@ -269,7 +283,7 @@ std::optional<std::string> DosDisk::GetVolumeLabel(char drive) {
 
 std::unique_ptr<TextFile> DosDisk::OpenTextFile(std::string_view name) {
     Drive* d = nullptr;
-    std::string last;
+    std::string_view last;
     const Listing* listing = DirectoryOf(name, d, last);
     const auto key = SearchKey(last);
     if (listing == nullptr || !key || HasWildcards(*key)) return nullptr;

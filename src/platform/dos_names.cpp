@@ -13,18 +13,6 @@ namespace {
 constexpr std::size_t BaseLength = 8;
 constexpr std::size_t ExtLength = 3;
 
-// Lower-case letters of code page 437 and their capitals.
-constexpr std::array<std::pair<std::uint8_t, std::uint8_t>, 8> AccentedCapitals = {{
-    {0x81, 0x9A},
-    {0x82, 0x90},
-    {0x84, 0x8E},
-    {0x86, 0x8F},
-    {0x87, 0x80},
-    {0x91, 0x92},
-    {0x94, 0x99},
-    {0xA4, 0xA5},
-}};
-
 constexpr std::string_view ForbiddenInNames = "\"*+,./:;<=>?[\\]|";
 
 void FillPart(std::string_view part, char* out, std::size_t length) {
@@ -99,29 +87,6 @@ std::string DosCharacters(std::string_view host, bool& lossy) {
 }
 
 }  // namespace
-
-namespace {
-
-constexpr std::array<char, 256> MakeCapitals() {
-    std::array<char, 256> table{};
-    for (int b = 0; b < 256; ++b) table[b] = static_cast<char>(b);
-    for (int b = 'a'; b <= 'z'; ++b) table[b] = static_cast<char>(b - 'a' + 'A');
-    for (const auto& [lower, upper] : AccentedCapitals) table[lower] = static_cast<char>(upper);
-    return table;
-}
-constexpr std::array<char, 256> Capitals = MakeCapitals();
-
-}  // namespace
-
-char UpperDos(char c) {
-    return Capitals[static_cast<std::uint8_t>(c)];
-}
-
-NameKey UpperKey(const NameKey& key) {
-    NameKey upper;
-    for (std::size_t i = 0; i < key.size(); ++i) upper[i] = UpperDos(key[i]);
-    return upper;
-}
 
 std::optional<NameKey> SearchKey(std::string_view name) {
     NameKey key;

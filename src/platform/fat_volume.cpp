@@ -20,6 +20,7 @@ constexpr std::uint8_t KanjiLead = 0x05;  // stands for a first byte of E5
 constexpr std::uint8_t LongNameAttribute = 0x0F;
 // The root directory is read in pieces of this size, so that its end mark ends the reading.
 constexpr std::size_t RootChunk = 4096;
+constexpr std::size_t EntriesReservedAtMost = 512;
 
 std::uint32_t Word(std::span<const std::uint8_t> b, std::size_t at) {
     return static_cast<std::uint32_t>(b[at] | (b[at + 1] << 8));
@@ -28,6 +29,7 @@ std::uint32_t Word(std::span<const std::uint8_t> b, std::size_t at) {
 bool IsDotEntry(std::span<const std::uint8_t> raw) {
     static constexpr std::string_view Dot = ".          ";
     static constexpr std::string_view DotDot = "..         ";
+    if (raw[0] != '.') return false;
     const std::string_view name(reinterpret_cast<const char*>(raw.data()), NameBytes);
     return name == Dot || name == DotDot;
 }
@@ -44,6 +46,13 @@ constexpr std::array<char, 256> SafeNameBytes = MakeSafeNameBytes();
 
 char SafeNameByte(std::uint8_t b) {
     return SafeNameBytes[b];
+}
+
+// Room for the entries that `bytes` of directory can hold, up to a bound: a directory is read
+// without moving its entries again, and a long or damaged chain grows the list only as far as
+// its entries go.
+void ReserveEntries(Listing& listing, std::size_t bytes) {
+    listing.entries.reserve(std::min(bytes / EntryBytes, EntriesReservedAtMost));
 }
 
 class FatFile : public TextFile {
@@ -184,13 +193,9 @@ void FatVolume::AddEntry(std::span<const std::uint8_t> raw, Listing& listing, bo
 }
 
 bool FatVolume::ParseBlock(std::span<const std::uint8_t> block, Listing& listing, bool root) {
-    // Room for the whole block, growing as vectors do, so a long directory is not moved again
-    // for every block.
-    auto& entries = listing.entries;
-    const std::size_t room = entries.size() + block.size() / EntryBytes;
-    if (entries.capacity() < room) entries.reserve(std::max(room, 2 * entries.capacity()));
     for (std::size_t at = 0; at + EntryBytes <= block.size(); at += EntryBytes) {
-        if (block[at] == EndOfDirectory || entries.size() >= MaxDirectoryEntries) return false;
+        if (block[at] == EndOfDirectory || listing.entries.size() >= MaxDirectoryEntries)
+            return false;
         AddEntry(block.subspan(at, EntryBytes), listing, root);
     }
     return true;
@@ -218,6 +223,7 @@ const Listing* FatVolume::Load(std::uint32_t firstCluster) {
     listing->ref = firstCluster;
     std::vector<std::uint8_t> block;
     if (firstCluster == 0) {
+        ReserveEntries(*listing, geometry_.rootBytes);
         const std::size_t chunk = std::max<std::size_t>(RootChunk, geometry_.bytesPerSector);
         for (std::uint32_t at = 0; at < geometry_.rootBytes;
              at += static_cast<std::uint32_t>(chunk)) {
@@ -232,7 +238,9 @@ const Listing* FatVolume::Load(std::uint32_t firstCluster) {
         bool broken = false;
         const std::size_t limit = MaxDirectoryEntries * EntryBytes / geometry_.clusterBytes + 1;
         block.resize(geometry_.clusterBytes);
-        for (const std::uint32_t cluster : Chain(firstCluster, limit, broken)) {
+        const std::vector<std::uint32_t> chain = Chain(firstCluster, limit, broken);
+        ReserveEntries(*listing, chain.size() * geometry_.clusterBytes);
+        for (const std::uint32_t cluster : chain) {
             if (!ReadCluster(cluster, block) || !ParseBlock(block, *listing, false)) break;
         }
     }

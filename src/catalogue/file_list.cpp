@@ -107,11 +107,9 @@ FileLayout CountFileRows(Context& ctx) {
 
 void BuildNameSlots(Context& ctx, FileLayout& layout) {
     const int files = ListedFileCount(ctx.catalogue);
-    layout.slots.assign(1, std::string());
-    layout.slots.reserve(static_cast<std::size_t>(files) + 1);
+    layout.slots.assign(static_cast<std::size_t>(files) * NameSlotWidth, ' ');
     for (int i = 1; i <= files; ++i) {
-        FillNameSlot(ctx.catalogue.FileNames[i],
-                     layout.slots.emplace_back(NameSlotWidth, ' ').data());
+        FillNameSlot(ctx.catalogue.FileNames[i], layout.slots.data() + (i - 1) * NameSlotWidth);
     }
 }
 
@@ -121,10 +119,11 @@ void BuildFileLines(Context& ctx, const FileLayout& layout) {
     const std::string separator =
         shape.wideSeparator ? std::string(" ") + bar + "  " : std::string(1, bar) + " ";
     const std::string blank(NameSlotWidth, ' ');
-    const int files = static_cast<int>(layout.slots.size()) - 1;
+    const int files = layout.SlotCount();
     const auto cut = static_cast<std::size_t>(std::max(0, ctx.state.LabelWidth - shape.cutLess));
-    auto slot = [&](int n) -> const std::string& {
-        return (n >= 1 && n <= files) ? layout.slots[n] : blank;
+    auto slot = [&](int n) {
+        return (n >= 1 && n <= files) ? layout.slots.data() + (n - 1) * NameSlotWidth
+                                      : blank.data();
     };
     // Each line is joined in one buffer, whose prefix stays, and cut from it.
     std::string joined(shape.prefix);
@@ -133,7 +132,7 @@ void BuildFileLines(Context& ctx, const FileLayout& layout) {
     auto join = [&](auto slotNumber) {
         char* out = joined.data() + shape.prefix.size();
         for (int j = 1; j <= layout.columns; ++j) {
-            out = std::copy_n(slot(slotNumber(j)).data(), NameSlotWidth, out);
+            out = std::copy_n(slot(slotNumber(j)), NameSlotWidth, out);
             out = std::copy(separator.begin(), separator.end(), out);
         }
         return std::string_view(joined).substr(0, length);

@@ -20,7 +20,8 @@ constexpr std::uint8_t KanjiLead = 0x05;  // stands for a first byte of E5
 constexpr std::uint8_t LongNameAttribute = 0x0F;
 // The root directory is read in pieces of this size, so that its end mark ends the reading.
 constexpr std::size_t RootChunk = 4096;
-constexpr std::size_t EntriesReservedAtMost = 512;
+// Room reserved for a directory's entries at first; a longer one grows as vectors do.
+constexpr std::size_t EntriesReservedAtMost = 128;
 
 std::uint32_t Word(std::span<const std::uint8_t> b, std::size_t at) {
     return static_cast<std::uint32_t>(b[at] | (b[at + 1] << 8));
@@ -48,9 +49,9 @@ char SafeNameByte(std::uint8_t b) {
     return SafeNameBytes[b];
 }
 
-// Room for the entries that `bytes` of directory can hold, up to a bound: a directory is read
-// without moving its entries again, and a long or damaged chain grows the list only as far as
-// its entries go.
+// Room for the entries that `bytes` of directory can hold, up to a bound: a floppy's directory
+// is read without moving its entries again, and a volume of large clusters does not keep room
+// for entries it does not hold.
 void ReserveEntries(Listing& listing, std::size_t bytes) {
     listing.entries.reserve(std::min(bytes / EntryBytes, EntriesReservedAtMost));
 }

@@ -9,8 +9,8 @@ namespace tabry {
 
 namespace {
 
-constexpr int BaseWidth = 8;
-constexpr int ExtWidth = 3;
+constexpr std::size_t BaseWidth = 8;
+constexpr std::size_t ExtWidth = 3;
 
 // Line shapes by label size: columns, the separator after each slot, the prefix and how much
 // less than the label width the joined entries are cut to.
@@ -30,18 +30,14 @@ const LineShape& ShapeFor(int labelSize) {
     return NarrowLines;
 }
 
-std::string Padded(std::string_view text, int width) {
-    std::string out(text.substr(0, static_cast<std::size_t>(width)));
-    out.resize(static_cast<std::size_t>(width), ' ');
-    return out;
-}
+constexpr std::size_t SortPrefixBytes = 8;
 
 // The first eight bytes, big-endian, zero-padded: orders as the texts do when they differ there.
 std::uint64_t SortPrefix(const std::string& s) {
+    const std::size_t used = std::min(s.size(), SortPrefixBytes);
     std::uint64_t key = 0;
-    for (std::size_t i = 0; i < 8; ++i) {
-        key = (key << 8) | (i < s.size() ? static_cast<unsigned char>(s[i]) : 0u);
-    }
+    for (std::size_t i = 0; i < used; ++i) key = (key << 8) | static_cast<unsigned char>(s[i]);
+    for (std::size_t i = used; i < SortPrefixBytes; ++i) key <<= 8;
     return key;
 }
 
@@ -66,14 +62,30 @@ void Sort(std::vector<std::string>& strings, std::size_t first, std::size_t last
     std::vector<std::string> sorted;
     sorted.reserve(items.size());
     for (const Item& item : items) sorted.push_back(std::move(strings[item.index]));
-    std::move(sorted.begin(), sorted.end(), strings.begin() + static_cast<std::ptrdiff_t>(first));
+    if (first == 0 && end == strings.size()) {
+        strings.swap(sorted);
+    } else {
+        std::move(sorted.begin(), sorted.end(),
+                  strings.begin() + static_cast<std::ptrdiff_t>(first));
+    }
+}
+
+// Writes the slot of a file name over 13 spaces.
+void FillNameSlot(std::string_view name, char* slot) {
+    const std::size_t dot = name.find('.');
+    if (dot == std::string_view::npos) {
+        name.copy(slot, NameSlotWidth);
+        return;
+    }
+    name.substr(0, dot).copy(slot, BaseWidth);
+    slot[BaseWidth] = '.';
+    name.substr(dot + 1).copy(slot + BaseWidth + 1, ExtWidth);
 }
 
 std::string NameSlot(std::string_view name) {
-    const std::size_t dot = name.find('.');
-    if (dot == std::string_view::npos) return Padded(name, NameSlotWidth);
-    return Padded(name.substr(0, dot), BaseWidth) + "." + Padded(name.substr(dot + 1), ExtWidth) +
-           " ";
+    std::string slot(NameSlotWidth, ' ');
+    FillNameSlot(name, slot.data());
+    return slot;
 }
 
 int ListedFileCount(const DiskCatalogue& catalogue) {
@@ -95,8 +107,10 @@ FileLayout CountFileRows(Context& ctx) {
 
 void BuildNameSlots(Context& ctx, FileLayout& layout) {
     const int files = ListedFileCount(ctx.catalogue);
-    layout.slots.assign(1, std::string());
-    for (int i = 1; i <= files; ++i) layout.slots.push_back(NameSlot(ctx.catalogue.FileNames[i]));
+    layout.slots.assign(static_cast<std::size_t>(files) * NameSlotWidth, ' ');
+    for (int i = 1; i <= files; ++i) {
+        FillNameSlot(ctx.catalogue.FileNames[i], layout.slots.data() + (i - 1) * NameSlotWidth);
+    }
 }
 
 void BuildFileLines(Context& ctx, const FileLayout& layout) {
@@ -105,27 +119,34 @@ void BuildFileLines(Context& ctx, const FileLayout& layout) {
     const std::string separator =
         shape.wideSeparator ? std::string(" ") + bar + "  " : std::string(1, bar) + " ";
     const std::string blank(NameSlotWidth, ' ');
-    const int files = static_cast<int>(layout.slots.size()) - 1;
+    const int files = layout.SlotCount();
     const auto cut = static_cast<std::size_t>(std::max(0, ctx.state.LabelWidth - shape.cutLess));
-    auto slot = [&](int n) -> const std::string& {
-        return (n >= 1 && n <= files) ? layout.slots[n] : blank;
+    auto slot = [&](int n) {
+        return (n >= 1 && n <= files) ? layout.slots.data() + (n - 1) * NameSlotWidth
+                                      : blank.data();
     };
-    for (int k = 1; k <= FileLineCount; ++k) {
-        std::string line(shape.prefix);
-        line.reserve(shape.prefix.size() + layout.columns * (NameSlotWidth + separator.size()));
+    // Each line is joined in one buffer, whose prefix stays, and cut from it.
+    std::string joined(shape.prefix);
+    joined.resize(shape.prefix.size() + layout.columns * (NameSlotWidth + separator.size()));
+    const std::size_t length = std::min(joined.size(), shape.prefix.size() + cut);
+    auto join = [&](auto slotNumber) {
+        char* out = joined.data() + shape.prefix.size();
         for (int j = 1; j <= layout.columns; ++j) {
-            int n = 0;
-            if (ctx.state.StackFiles) {
-                n = k <= layout.rows ? (j - 1) * layout.rows + k : 0;
-            } else {
-                n = (k - 1) * layout.columns + j;
-            }
-            line += slot(n);
-            line += separator;
+            out = std::copy_n(slot(slotNumber(j)), NameSlotWidth, out);
+            out = std::copy(separator.begin(), separator.end(), out);
         }
-        line.resize(std::min(line.size(), shape.prefix.size() + cut));
-        ctx.catalogue.FileLines[k] = std::move(line);
+        return std::string_view(joined).substr(0, length);
+    };
+    const int across = (files + layout.columns - 1) / layout.columns;
+    const int named = std::min(ctx.state.StackFiles ? layout.rows : across, FileLineCount);
+    for (int k = 1; k <= named; ++k) {
+        ctx.catalogue.FileLines[k].assign(join([&](int j) {
+            return ctx.state.StackFiles ? (j - 1) * layout.rows + k : (k - 1) * layout.columns + j;
+        }));
     }
+    // Past the names every line is the same blank line.
+    const std::string blankLine(join([](int) { return 0; }));
+    for (int k = named + 1; k <= FileLineCount; ++k) ctx.catalogue.FileLines[k].assign(blankLine);
 }
 
 void ArrangeFileList(Context& ctx) {

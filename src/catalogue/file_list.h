@@ -27,8 +27,10 @@ int ListedFileCount(const DiskCatalogue& catalogue);
 
 struct FileLayout {
     int columns = 4;
-    int rows = 0;                    // lines that carry names when stacked
-    std::vector<std::string> slots;  // 1-based; entry 0 unused
+    int rows = 0;  // lines that carry names when stacked
+    // The slots of files 1, 2, ... one after another, NameSlotWidth characters each.
+    std::string slots;
+    int SlotCount() const { return static_cast<int>(slots.size()) / NameSlotWidth; }
 };
 
 // The stages of the arrangement, in the order the scan reports them.

@@ -26,23 +26,39 @@ char Upper(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-// Splits a path into its names; nothing when it holds an empty name ("A\\\\B").
-std::optional<std::vector<std::string>> SplitNames(std::string_view path) {
-    std::vector<std::string> names;
-    if (path.empty()) return names;
+// The place of the first separator at or after `from`, or the path's size when there is none.
+std::size_t NextSeparator(std::string_view path, std::size_t from) {
+    while (from < path.size() && !IsSeparator(path[from])) ++from;
+    return from;
+}
+
+// The place of the last separator, or npos.
+std::size_t LastSeparator(std::string_view path) {
+    for (std::size_t at = path.size(); at > 0; --at) {
+        if (IsSeparator(path[at - 1])) return at - 1;
+    }
+    return std::string_view::npos;
+}
+
+// Appends the names of a path to `names`; false when it holds an empty name ("A\\\\B").
+bool AppendNames(std::string_view path, std::vector<std::string>& names) {
+    if (path.empty()) return true;
     std::size_t start = 0;
     for (;;) {
-        const std::size_t end = std::min(path.find_first_of("\\/", start), path.size());
-        if (end == start) return std::nullopt;
+        const std::size_t end = NextSeparator(path, start);
+        if (end == start) return false;
         names.emplace_back(path.substr(start, end - start));
-        if (end == path.size()) return names;
+        if (end == path.size()) return true;
         start = end + 1;
     }
 }
 
 std::string Join(const std::vector<std::string>& names) {
     std::string out;
-    for (const auto& n : names) out += (out.empty() ? "" : "\\") + n;
+    for (const auto& n : names) {
+        if (!out.empty()) out += '\\';
+        out += n;
+    }
     return out;
 }
 
@@ -119,7 +135,9 @@ std::optional<DosDisk::Place> DosDisk::Resolve(Drive& drive,
     const Listing* root = drive.volume->Root();
     if (root == nullptr) return std::nullopt;
     std::vector<const Listing*> trail{root};
+    trail.reserve(components.size() + 1);
     Place place;
+    place.path.reserve(components.size());
     for (const std::string& name : components) {
         if (name == ".") continue;
         if (name == "..") {
@@ -158,7 +176,7 @@ const Listing* DosDisk::CurrentListing(Drive& drive) {
     return drive.currentListing;
 }
 
-const Listing* DosDisk::DirectoryOf(std::string_view path, Drive*& drive, std::string& last) {
+const Listing* DosDisk::DirectoryOf(std::string_view path, Drive*& drive, std::string_view& last) {
     char letter = 0;
     if (path.size() >= 2 && path[1] == ':') {
         letter = path[0];
@@ -167,8 +185,8 @@ const Listing* DosDisk::DirectoryOf(std::string_view path, Drive*& drive, std::s
     }
     drive = Use(letter);
     if (drive == nullptr) return nullptr;
-    const std::size_t cut = path.find_last_of("\\/");
-    last = std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
+    const std::size_t cut = LastSeparator(path);
+    last = cut == std::string_view::npos ? path : path.substr(cut + 1);
     if (cut == std::string_view::npos) return CurrentListing(*drive);
     std::string_view dir = path.substr(0, cut);
     std::vector<std::string> components;
@@ -177,9 +195,7 @@ const Listing* DosDisk::DirectoryOf(std::string_view path, Drive*& drive, std::s
     } else {
         components = drive->current;
     }
-    const auto names = SplitNames(dir);
-    if (!names) return nullptr;
-    components.insert(components.end(), names->begin(), names->end());
+    if (!AppendNames(dir, components)) return nullptr;
     const auto place = Resolve(*drive, components);
     return place ? place->listing : nullptr;
 }
@@ -210,9 +226,7 @@ bool DosDisk::ChangeDirectory(std::string_view path) {
         components = d->current;
     }
     if (!path.empty() && IsSeparator(path.back())) path.remove_suffix(1);
-    const auto names = SplitNames(path);
-    if (!names) return false;
-    components.insert(components.end(), names->begin(), names->end());
+    if (!AppendNames(path, components)) return false;
     auto place = Resolve(*d, components);
     if (!place) return false;
     d->current = std::move(place->path);
@@ -223,27 +237,29 @@ bool DosDisk::ChangeDirectory(std::string_view path) {
 bool DosDisk::FindFirst(std::string_view pattern, std::uint8_t mask, SearchRecord& record) {
     record.reservedSearch = 0;
     Drive* d = nullptr;
-    std::string name;
+    std::string_view name;
     const Listing* listing = DirectoryOf(pattern, d, name);
     const auto key = SearchKey(name);
     if (listing == nullptr || !key) return false;
     if (++lastSearch_ == 0) ++lastSearch_;
-    searches_[lastSearch_ % SearchSlots] = Search{lastSearch_, d->volume, listing, *key, mask};
+    static constexpr NameKey Everything = {'?', '?', '?', '?', '?', '?', '?', '?', '?', '?', '?'};
+    searches_[lastSearch_ % SearchSlots] =
+        Search{lastSearch_, d->volume, listing, *key, *key == Everything, mask};
     record.reservedSearch = lastSearch_;
     record.reservedPosition = 0;
     return FindNext(record);
 }
 
 bool DosDisk::FindNext(SearchRecord& record) {
+    if (record.reservedSearch == 0) return false;
     const Search& s = searches_[record.reservedSearch % SearchSlots];
-    if (record.reservedSearch == 0 || s.id != record.reservedSearch) return false;
-    const auto& entries = s.listing->entries;
-    static constexpr NameKey Everything = {'?', '?', '?', '?', '?', '?', '?', '?', '?', '?', '?'};
-    const bool all = s.pattern == Everything;
+    if (s.id != record.reservedSearch) return false;
+    const std::vector<DirEntry>& entries = s.listing->entries;
+    const std::uint8_t hidden = SearchHiddenBits & ~s.mask;
     for (std::size_t i = record.reservedPosition; i < entries.size(); ++i) {
         const DirEntry& e = entries[i];
-        if ((e.attribute & SearchHiddenBits & ~s.mask) != 0) continue;
-        if (!all && !KeyMatches(s.pattern, e.key)) continue;
+        if ((e.attribute & hidden) != 0) continue;
+        if (!s.everything && !KeyMatches(s.pattern, e.key)) continue;
         record.attribute = e.attribute;
         record.name = e.name;
         record.reservedPosition = static_cast<std::uint32_t>(i + 1);
@@ -267,7 +283,7 @@ std::optional<std::string> DosDisk::GetVolumeLabel(char drive) {
 
 std::unique_ptr<TextFile> DosDisk::OpenTextFile(std::string_view name) {
     Drive* d = nullptr;
-    std::string last;
+    std::string_view last;
     const Listing* listing = DirectoryOf(name, d, last);
     const auto key = SearchKey(last);
     if (listing == nullptr || !key || HasWildcards(*key)) return nullptr;

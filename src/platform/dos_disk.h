@@ -60,6 +60,7 @@ class DosDisk : public DiskServices {
         std::shared_ptr<Volume> volume;
         const Listing* listing = nullptr;
         NameKey pattern{};
+        bool everything = false;  // the pattern matches every name ("*.*")
         std::uint8_t mask = 0;
     };
 
@@ -72,7 +73,7 @@ class DosDisk : public DiskServices {
     const Listing* CurrentListing(Drive& drive);
     // Splits an optional drive prefix off a path and finds the directory part's listing;
     // `last` receives the part after the last separator.
-    const Listing* DirectoryOf(std::string_view path, Drive*& drive, std::string& last);
+    const Listing* DirectoryOf(std::string_view path, Drive*& drive, std::string_view& last);
 
     std::vector<Drive> drives_;
     char default_;

@@ -13,18 +13,6 @@ namespace {
 constexpr std::size_t BaseLength = 8;
 constexpr std::size_t ExtLength = 3;
 
-// Lower-case letters of code page 437 and their capitals.
-constexpr std::array<std::pair<std::uint8_t, std::uint8_t>, 8> AccentedCapitals = {{
-    {0x81, 0x9A},
-    {0x82, 0x90},
-    {0x84, 0x8E},
-    {0x86, 0x8F},
-    {0x87, 0x80},
-    {0x91, 0x92},
-    {0x94, 0x99},
-    {0xA4, 0xA5},
-}};
-
 constexpr std::string_view ForbiddenInNames = "\"*+,./:;<=>?[\\]|";
 
 void FillPart(std::string_view part, char* out, std::size_t length) {
@@ -100,23 +88,6 @@ std::string DosCharacters(std::string_view host, bool& lossy) {
 
 }  // namespace
 
-namespace {
-
-constexpr std::array<char, 256> MakeCapitals() {
-    std::array<char, 256> table{};
-    for (int b = 0; b < 256; ++b) table[b] = static_cast<char>(b);
-    for (int b = 'a'; b <= 'z'; ++b) table[b] = static_cast<char>(b - 'a' + 'A');
-    for (const auto& [lower, upper] : AccentedCapitals) table[lower] = static_cast<char>(upper);
-    return table;
-}
-constexpr std::array<char, 256> Capitals = MakeCapitals();
-
-}  // namespace
-
-char UpperDos(char c) {
-    return Capitals[static_cast<std::uint8_t>(c)];
-}
-
 std::optional<NameKey> SearchKey(std::string_view name) {
     NameKey key;
     key.fill(' ');
@@ -146,12 +117,18 @@ bool KeyMatches(const NameKey& pattern, const NameKey& key) {
 }
 
 std::string NameOfKey(const NameKey& key) {
-    auto trimmed = [](std::string_view s) { return s.substr(0, s.find_last_not_of(' ') + 1); };
-    const std::string_view all(key.data(), key.size());
-    std::string name(trimmed(all.substr(0, BaseLength)));
-    const std::string_view ext = trimmed(all.substr(BaseLength));
-    if (!ext.empty()) name.append(".").append(ext);
-    return name;
+    std::size_t base = BaseLength;
+    while (base > 0 && key[base - 1] == ' ') --base;
+    std::size_t end = key.size();
+    while (end > BaseLength && key[end - 1] == ' ') --end;
+    // Built in place and made a string once: this runs for every entry a directory holds.
+    std::array<char, BaseLength + 1 + ExtLength> name{};
+    std::size_t length = std::copy_n(key.begin(), base, name.begin()) - name.begin();
+    if (end > BaseLength) {
+        name[length++] = '.';
+        for (std::size_t i = BaseLength; i < end; ++i) name[length++] = key[i];
+    }
+    return std::string(name.data(), length);
 }
 
 bool ShortNames::Take(const std::string& name) {

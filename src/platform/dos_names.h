@@ -2,10 +2,13 @@
 // DOS file names: the eleven-byte form that searches compare, wildcard patterns, and the short
 // names that host files get on a directory drive.
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/volume.h"
 
@@ -20,8 +23,37 @@ bool HasWildcards(const NameKey& key);
 bool KeyMatches(const NameKey& pattern, const NameKey& key);
 // The shown name of a key: name, then a dot and the extension when it has one.
 std::string NameOfKey(const NameKey& key);
-// ASCII and the code page's accented letters that have a capital.
-char UpperDos(char c);
+
+// Capitals of code page 437: ASCII and the accented letters that have one; every other byte
+// stands for itself.
+inline constexpr std::array<char, 256> DosCapitals = [] {
+    constexpr std::array<std::pair<std::uint8_t, std::uint8_t>, 8> AccentedCapitals = {{
+        {0x81, 0x9A},
+        {0x82, 0x90},
+        {0x84, 0x8E},
+        {0x86, 0x8F},
+        {0x87, 0x80},
+        {0x91, 0x92},
+        {0x94, 0x99},
+        {0xA4, 0xA5},
+    }};
+    std::array<char, 256> table{};
+    for (int b = 0; b < 256; ++b) table[b] = static_cast<char>(b);
+    for (int b = 'a'; b <= 'z'; ++b) table[b] = static_cast<char>(b - 'a' + 'A');
+    for (const auto& [lower, upper] : AccentedCapitals) table[lower] = static_cast<char>(upper);
+    return table;
+}();
+
+inline char UpperDos(char c) {
+    return DosCapitals[static_cast<std::uint8_t>(c)];
+}
+
+// Every byte of a key upper-cased with UpperDos.
+inline NameKey UpperKey(const NameKey& key) {
+    NameKey upper;
+    for (std::size_t i = 0; i < key.size(); ++i) upper[i] = UpperDos(key[i]);
+    return upper;
+}
 
 // Gives each host name of one directory a distinct 8.3 name, upper case, in code page 437: a
 // name that fits is kept; one that does not (too long, several dots, characters DOS does not

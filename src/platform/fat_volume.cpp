@@ -20,6 +20,8 @@ constexpr std::uint8_t KanjiLead = 0x05;  // stands for a first byte of E5
 constexpr std::uint8_t LongNameAttribute = 0x0F;
 // The root directory is read in pieces of this size, so that its end mark ends the reading.
 constexpr std::size_t RootChunk = 4096;
+// Room reserved for a directory's entries at first; a longer one grows as vectors do.
+constexpr std::size_t EntriesReservedAtMost = 128;
 
 std::uint32_t Word(std::span<const std::uint8_t> b, std::size_t at) {
     return static_cast<std::uint32_t>(b[at] | (b[at + 1] << 8));
@@ -28,6 +30,7 @@ std::uint32_t Word(std::span<const std::uint8_t> b, std::size_t at) {
 bool IsDotEntry(std::span<const std::uint8_t> raw) {
     static constexpr std::string_view Dot = ".          ";
     static constexpr std::string_view DotDot = "..         ";
+    if (raw[0] != '.') return false;
     const std::string_view name(reinterpret_cast<const char*>(raw.data()), NameBytes);
     return name == Dot || name == DotDot;
 }
@@ -44,6 +47,13 @@ constexpr std::array<char, 256> SafeNameBytes = MakeSafeNameBytes();
 
 char SafeNameByte(std::uint8_t b) {
     return SafeNameBytes[b];
+}
+
+// Room for the entries that `bytes` of directory can hold, up to a bound: a floppy's directory
+// is read without moving its entries again, and a volume of large clusters does not keep room
+// for entries it does not hold.
+void ReserveEntries(Listing& listing, std::size_t bytes) {
+    listing.entries.reserve(std::min(bytes / EntryBytes, EntriesReservedAtMost));
 }
 
 class FatFile : public TextFile {
@@ -158,15 +168,17 @@ bool FatVolume::ReadCluster(std::uint32_t cluster, std::span<std::uint8_t> out) 
 void FatVolume::AddEntry(std::span<const std::uint8_t> raw, Listing& listing, bool root) {
     const std::uint8_t attribute = raw[AttributeAt];
     if (raw[0] == DeletedEntry || (attribute & 0x3F) == LongNameAttribute) return;
-    DirEntry entry;
     NameKey shown;
     const bool dot = IsDotEntry(raw);
-    for (std::size_t i = 0; i < NameBytes; ++i) {
-        shown[i] = dot ? static_cast<char>(raw[i]) : SafeNameByte(raw[i]);
+    if (dot) {
+        std::copy_n(raw.begin(), NameBytes, shown.begin());
+    } else {
+        for (std::size_t i = 0; i < NameBytes; ++i) shown[i] = SafeNameByte(raw[i]);
     }
     if (raw[0] == KanjiLead) shown[0] = static_cast<char>(DeletedEntry);
     if (shown[0] == ' ') shown[0] = '_';
-    std::transform(shown.begin(), shown.end(), entry.key.begin(), UpperDos);
+    DirEntry& entry = listing.entries.emplace_back();
+    entry.key = UpperKey(shown);
     entry.name = NameOfKey(shown);
     entry.attribute = attribute;
     entry.ref = Word(raw, FirstClusterAt);
@@ -175,14 +187,13 @@ void FatVolume::AddEntry(std::span<const std::uint8_t> raw, Listing& listing, bo
         if (root && !label_) label_ = std::string(shown.begin(), shown.end());
     } else if ((attribute & attr::Directory) && !dot) {
         const auto cluster = static_cast<std::uint32_t>(entry.ref);
-        entry.enterable = IsDataCluster(cluster) &&
-                          claims_.try_emplace(cluster, listing.ref, listing.entries.size()).second;
+        const std::size_t index = listing.entries.size() - 1;
+        entry.enterable =
+            IsDataCluster(cluster) && claims_.try_emplace(cluster, listing.ref, index).second;
     }
-    listing.entries.push_back(std::move(entry));
 }
 
 bool FatVolume::ParseBlock(std::span<const std::uint8_t> block, Listing& listing, bool root) {
-    listing.entries.reserve(listing.entries.size() + block.size() / EntryBytes);
     for (std::size_t at = 0; at + EntryBytes <= block.size(); at += EntryBytes) {
         if (block[at] == EndOfDirectory || listing.entries.size() >= MaxDirectoryEntries)
             return false;
@@ -213,6 +224,7 @@ const Listing* FatVolume::Load(std::uint32_t firstCluster) {
     listing->ref = firstCluster;
     std::vector<std::uint8_t> block;
     if (firstCluster == 0) {
+        ReserveEntries(*listing, geometry_.rootBytes);
         const std::size_t chunk = std::max<std::size_t>(RootChunk, geometry_.bytesPerSector);
         for (std::uint32_t at = 0; at < geometry_.rootBytes;
              at += static_cast<std::uint32_t>(chunk)) {
@@ -227,7 +239,9 @@ const Listing* FatVolume::Load(std::uint32_t firstCluster) {
         bool broken = false;
         const std::size_t limit = MaxDirectoryEntries * EntryBytes / geometry_.clusterBytes + 1;
         block.resize(geometry_.clusterBytes);
-        for (const std::uint32_t cluster : Chain(firstCluster, limit, broken)) {
+        const std::vector<std::uint32_t> chain = Chain(firstCluster, limit, broken);
+        ReserveEntries(*listing, chain.size() * geometry_.clusterBytes);
+        for (const std::uint32_t cluster : chain) {
             if (!ReadCluster(cluster, block) || !ParseBlock(block, *listing, false)) break;
         }
     }

@@ -13,6 +13,11 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
+// Long work polls after every step (each file name of a disk walk): the terminal itself is
+// looked at no more often than this, which no typist can tell and which spares a system call
+// per step.
+constexpr auto PollInterval = std::chrono::milliseconds(1);
+
 // Keys whose strings the terminal description names but ncurses gives codes only at run time.
 struct NamedKey {
     const char* capability;
@@ -42,7 +47,13 @@ TerminalKeyboard::TerminalKeyboard(Terminal& terminal) : terminal_(terminal) {
 }
 
 std::optional<Key> TerminalKeyboard::Poll() {
-    if (queue_.empty()) ReadWaiting();
+    if (queue_.empty()) {
+        const auto now = SteadyClock::now();
+        if (now - lastLook_ >= PollInterval) {
+            lastLook_ = now;
+            ReadWaiting();
+        }
+    }
     if (queue_.empty()) return std::nullopt;
     const Key key = queue_.front();
     queue_.pop_front();

@@ -3,6 +3,7 @@
 // turns what comes into the program's keys, and keys read ahead wait in a small queue. A size
 // change is handled here as it arrives and never reaches the program as a key.
 
+#include <chrono>
 #include <deque>
 
 #include "platform/key_decoder.h"
@@ -28,6 +29,8 @@ class TerminalKeyboard : public Keyboard {
     Terminal& terminal_;
     KeyDecoder decoder_;
     std::deque<Key> queue_;
+    // When Poll last looked at the terminal.
+    std::chrono::steady_clock::time_point lastLook_{};
 };
 
 }  // namespace tabry

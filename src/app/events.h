@@ -11,7 +11,7 @@ struct Context;
 using KeyAction = void (*)(Context&);
 
 class FunctionKeys {
-public:
+  public:
     static constexpr int Count = 10;
 
     void Arm(int key, KeyAction action) { actions_[Slot(key)] = action; }
@@ -22,7 +22,7 @@ public:
     bool IsRunning(int key) const { return running_[Slot(key)]; }
     void SetRunning(int key, bool running) { running_[Slot(key)] = running; }
 
-private:
+  private:
     static int Slot(int key) { return (key >= 1 && key <= Count) ? key : 0; }
     std::array<KeyAction, Count + 1> actions_{};
     std::array<bool, Count + 1> running_{};

@@ -21,16 +21,20 @@ constexpr Indicator SortIndicator{23, 65};
 constexpr Indicator DateIndicator{24, 65};
 
 // Colour number to EGA colour code, in the order applied.
-constexpr std::pair<int, int> EgaRemap[] = {{1, 20}, {4, 33}, {3, 38}, {7, 35}, {8, 41}, {14, 50}, {6, 54}};
+constexpr std::pair<int, int> EgaRemap[] = {{1, 20}, {4, 33},  {3, 38}, {7, 35},
+                                            {8, 41}, {14, 50}, {6, 54}};
 constexpr std::pair<int, int> MonoRemap[] = {{1, 0}, {3, 7}, {4, 0}, {5, 0}, {8, 0}, {14, 15}};
 
 constexpr std::string_view AttentionTuneMacro = "L32DADADADA";
 
 std::string_view DisplayText(DisplayMode mode) {
     switch (mode) {
-        case DisplayMode::Ega: return "EGA Colors";
-        case DisplayMode::Mono: return "Monochrome";
-        case DisplayMode::Cga: break;
+        case DisplayMode::Ega:
+            return "EGA Colors";
+        case DisplayMode::Mono:
+            return "Monochrome";
+        case DisplayMode::Cga:
+            break;
     }
     return "CGA Colors";
 }
@@ -106,7 +110,9 @@ void AttentionTune(Context& ctx) {
         Sound(ctx, tone.hz, tone.seconds * TicksPerSecond);
 }
 
-void Restart(Context&) { throw Unwind{Unwind::Reason::Restart}; }
+void Restart(Context&) {
+    throw Unwind{Unwind::Reason::Restart};
+}
 
 void Exit(Context& ctx) {
     if (ctx.exitSequenceRunning) return;

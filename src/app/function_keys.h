@@ -8,15 +8,15 @@ struct Context;
 // F2..F10 as start-up arms them.
 void ArmFunctionKeys(Context& ctx);
 
-void RefreshStatus(Context& ctx);    // F2
-void ToggleMonochrome(Context& ctx); // F3
-void ToggleEga(Context& ctx);        // F4
-void ToggleSound(Context& ctx);      // F5
-void ToggleDate(Context& ctx);       // F6
-void ToggleSort(Context& ctx);       // F7
-void AttentionTune(Context& ctx);    // F8 (also the end of an abandoned print run)
-void Restart(Context& ctx);          // F9
-void Exit(Context& ctx);             // F10
+void RefreshStatus(Context& ctx);     // F2
+void ToggleMonochrome(Context& ctx);  // F3
+void ToggleEga(Context& ctx);         // F4
+void ToggleSound(Context& ctx);       // F5
+void ToggleDate(Context& ctx);        // F6
+void ToggleSort(Context& ctx);        // F7
+void AttentionTune(Context& ctx);     // F8 (also the end of an abandoned print run)
+void Restart(Context& ctx);           // F9
+void Exit(Context& ctx);              // F10
 
 // The palette of the current DisplayMode: default for Cga, remapped for Ega and Mono.
 void ApplyDisplayPalette(Context& ctx);

@@ -27,8 +27,12 @@ constexpr int DriveSetups = 4;
 constexpr int ViewFiles = 7;
 constexpr std::string_view UnnamedDisk = "<- Unnamed Disk ->";
 
-void WholeScreenSave(Context& ctx, Snapshot& snapshot) { ScrnSave(ctx.screen, 1, 1, 25, 80, snapshot); }
-void WholeScreenRest(Context& ctx, const Snapshot& snapshot) { ScrnRest(ctx.screen, 1, 1, 25, 80, snapshot); }
+void WholeScreenSave(Context& ctx, Snapshot& snapshot) {
+    ScrnSave(ctx.screen, 1, 1, 25, 80, snapshot);
+}
+void WholeScreenRest(Context& ctx, const Snapshot& snapshot) {
+    ScrnRest(ctx.screen, 1, 1, 25, 80, snapshot);
+}
 
 Step SizeStep(Context& ctx) {
     ProgramState& s = ctx.state;
@@ -72,10 +76,16 @@ Step DriveStep(Context& ctx) {
     WholeScreenRest(ctx, ctx.BaseSnapshot);
     DriveMenu(ctx);
     switch (s.DriveChoice) {
-        case 0: return DriveMenuEscaped(ctx);
-        case DriveInformation: InformationScreen(ctx); return Step::Drive;
-        case DriveSetups: RunSpecialSetups(ctx); return Step::Drive;
-        default: break;
+        case 0:
+            return DriveMenuEscaped(ctx);
+        case DriveInformation:
+            InformationScreen(ctx);
+            return Step::Drive;
+        case DriveSetups:
+            RunSpecialSetups(ctx);
+            return Step::Drive;
+        default:
+            break;
     }
     const std::string fileSpec = s.DriveChoice == 1 ? "A:*.*" : "B:*.*";
     ctx.functionKeys.Disarm(7);
@@ -161,23 +171,34 @@ Step ClosingStep(Context& ctx) {
             ctx.state.LabelsPrinted = 0;
             return Step::Count;
         case ClosingOutcome::DifferentDisk:
-        case ClosingOutcome::Escape: return Step::Drive;
-        case ClosingOutcome::Exit: break;
+        case ClosingOutcome::Escape:
+            return Step::Drive;
+        case ClosingOutcome::Exit:
+            break;
     }
     throw Unwind{Unwind::Reason::ExitSequence};
 }
 
 Step RunStep(Context& ctx, Step step) {
     switch (step) {
-        case Step::Size: return SizeStep(ctx);
-        case Step::Drive: return DriveStep(ctx);
-        case Step::Type: return TypeStep(ctx);
-        case Step::Title: return TitleStep(ctx);
-        case Step::Notes: return NotesStep(ctx);
-        case Step::Count: return CountStep(ctx);
-        case Step::Ready: return ReadyStep(ctx);
-        case Step::Print: return PrintStep(ctx);
-        case Step::Closing: return ClosingStep(ctx);
+        case Step::Size:
+            return SizeStep(ctx);
+        case Step::Drive:
+            return DriveStep(ctx);
+        case Step::Type:
+            return TypeStep(ctx);
+        case Step::Title:
+            return TitleStep(ctx);
+        case Step::Notes:
+            return NotesStep(ctx);
+        case Step::Count:
+            return CountStep(ctx);
+        case Step::Ready:
+            return ReadyStep(ctx);
+        case Step::Print:
+            return PrintStep(ctx);
+        case Step::Closing:
+            return ClosingStep(ctx);
     }
     return Step::Size;
 }

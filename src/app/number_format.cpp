@@ -1,6 +1,5 @@
 #include "app/number_format.h"
 
-
 namespace tabry {
 
 std::string GroupThousands(std::uint64_t n) {
@@ -24,7 +23,8 @@ std::string FormatPicture(std::string_view picture, std::initializer_list<std::u
         }
         const std::size_t start = i;
         bool grouped = false;
-        while (i < picture.size() && (picture[i] == '#' || picture[i] == ',')) grouped |= picture[i++] == ',';
+        while (i < picture.size() && (picture[i] == '#' || picture[i] == ','))
+            grouped |= picture[i++] == ',';
         const std::size_t width = i - start;
         const std::uint64_t n = value != values.end() ? *value++ : 0;
         const std::string text = grouped ? GroupThousands(n) : std::to_string(n);

@@ -61,6 +61,8 @@ void ApplyOptions(std::string_view tail, ProgramState& s) {
     s.PresetLabelType = type > 7 ? 7 : type;
 }
 
-void ReadCommandLine(Context& ctx) { ApplyOptions(ctx.platform.system.CommandTail(), ctx.state); }
+void ReadCommandLine(Context& ctx) {
+    ApplyOptions(ctx.platform.system.CommandTail(), ctx.state);
+}
 
 }  // namespace tabry

@@ -16,9 +16,9 @@ enum class PrinterModel { Fx = 1, Lq = 2 };
 
 // The three print colours (bytes 0..6 for the select-colour code), sent to LQ printers only.
 struct PrintColours {
-    std::uint8_t Logo = 0;   // also the header lines
+    std::uint8_t Logo = 0;  // also the header lines
     std::uint8_t Title = 0;
-    std::uint8_t Rest = 0;   // notes, separator, file rows and the date on the title line
+    std::uint8_t Rest = 0;  // notes, separator, file rows and the date on the title line
 };
 
 struct ProgramState {

@@ -8,7 +8,9 @@ struct Context;
 
 // The PC timer ticks 18.2 times a second; tone lengths are given in ticks.
 inline constexpr double TicksPerSecond = 18.2;
-constexpr double TicksToSeconds(double ticks) { return ticks / TicksPerSecond; }
+constexpr double TicksToSeconds(double ticks) {
+    return ticks / TicksPerSecond;
+}
 
 // Waits `seconds`, serving function keys meanwhile.
 void Pause(Context& ctx, double seconds);

@@ -72,7 +72,7 @@ void ShowHeader(Context& ctx) {
 // notes file cuts them, so none should be) shows only what fits, keeping the frame whole.
 void ShowLine(Context& ctx, int row, int col, const std::string& line, int width) {
     ctx.screen.PrintAt(row, col, BoxColours,
-            std::string_view(line).substr(0, static_cast<std::size_t>(width)));
+                       std::string_view(line).substr(0, static_cast<std::size_t>(width)));
 }
 
 // Left column of the box's frame.
@@ -92,7 +92,8 @@ void ShowBox(Context& ctx, int left, const NoteFields& fields) {
     ctx.screen.Color(BoxColours.fg, BoxColours.bg);
     DrawBox(ctx, BoxTop, left, fields.width + FrameCells, fields.count + FrameCells);
     const std::string blank(static_cast<std::size_t>(fields.width), ' ');
-    for (int k = 1; k <= fields.count; ++k) ctx.screen.PrintAt(BoxTop + k, fields.col, BoxColours, blank);
+    for (int k = 1; k <= fields.count; ++k)
+        ctx.screen.PrintAt(BoxTop + k, fields.col, BoxColours, blank);
     ctx.state.CurrentFg = FieldColours.fg;
     ctx.state.CurrentBg = FieldColours.bg;
     for (int k = 1; k <= fields.count; ++k)

@@ -30,7 +30,8 @@ static_assert(Glyphs.size() == 256);
 const std::unordered_map<char32_t, std::uint8_t>& Reverse() {
     static const auto* map = [] {
         auto* m = new std::unordered_map<char32_t, std::uint8_t>;
-        for (int b = 255; b >= 32; --b) (*m)[Glyphs[static_cast<std::size_t>(b)]] = static_cast<std::uint8_t>(b);
+        for (int b = 255; b >= 32; --b)
+            (*m)[Glyphs[static_cast<std::size_t>(b)]] = static_cast<std::uint8_t>(b);
         return m;
     }();
     return *map;
@@ -38,7 +39,9 @@ const std::unordered_map<char32_t, std::uint8_t>& Reverse() {
 
 }  // namespace
 
-char32_t ToUnicode(std::uint8_t byte) { return Glyphs[byte]; }
+char32_t ToUnicode(std::uint8_t byte) {
+    return Glyphs[byte];
+}
 
 std::optional<std::uint8_t> FromUnicode(char32_t ch) {
     const auto& map = Reverse();
@@ -67,7 +70,9 @@ std::string EncodeUtf8(char32_t ch) {
     return out;
 }
 
-std::string ToUtf8(std::uint8_t byte) { return EncodeUtf8(ToUnicode(byte)); }
+std::string ToUtf8(std::uint8_t byte) {
+    return EncodeUtf8(ToUnicode(byte));
+}
 
 std::string ToUtf8(std::string_view bytes) {
     std::string out;

@@ -14,7 +14,9 @@ struct Key {
 
     static constexpr Key Char(std::uint8_t c) { return Key{Kind::Char, c}; }
     static constexpr Key Extended(std::uint8_t scan) { return Key{Kind::Extended, scan}; }
-    static constexpr Key Function(int n) { return Key{Kind::Function, static_cast<std::uint8_t>(n)}; }
+    static constexpr Key Function(int n) {
+        return Key{Kind::Function, static_cast<std::uint8_t>(n)};
+    }
 
     bool IsChar(std::uint8_t c) const { return kind == Kind::Char && code == c; }
     bool IsExtended(std::uint8_t scan) const { return kind == Kind::Extended && code == scan; }

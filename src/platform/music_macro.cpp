@@ -22,7 +22,7 @@ double NoteHz(int octave, int semitone) {
 }
 
 class Reader {
-public:
+  public:
     explicit Reader(std::string_view s) : s_(s) {}
     bool Done() const { return i_ >= s_.size(); }
     char Next() { return static_cast<char>(std::toupper(static_cast<unsigned char>(s_[i_++]))); }
@@ -38,11 +38,14 @@ public:
     }
     int Dots() {
         int dots = 0;
-        while (Peek('.')) { ++i_; ++dots; }
+        while (Peek('.')) {
+            ++i_;
+            ++dots;
+        }
         return dots;
     }
 
-private:
+  private:
     std::string_view s_;
     std::size_t i_ = 0;
 };
@@ -69,8 +72,13 @@ std::vector<MacroTone> ParseMusicMacro(std::string_view macro) {
         const char c = r.Next();
         if (c >= 'A' && c <= 'G') {
             int semitone = LetterSemitone[c - 'A'];
-            if (r.Peek('#') || r.Peek('+')) { r.Next(); ++semitone; }
-            else if (r.Peek('-')) { r.Next(); --semitone; }
+            if (r.Peek('#') || r.Peek('+')) {
+                r.Next();
+                ++semitone;
+            } else if (r.Peek('-')) {
+                r.Next();
+                --semitone;
+            }
             const int noteLength = std::max(1, r.Number(length));
             const int dots = r.Dots();
             AddNote(out, NoteHz(octave, semitone), LengthSeconds(noteLength, tempo, dots));

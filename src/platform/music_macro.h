@@ -9,7 +9,7 @@
 namespace tabry {
 
 struct MacroTone {
-    double hz;       // 0 for silence
+    double hz;  // 0 for silence
     double seconds;
 };
 

@@ -19,7 +19,7 @@ class Screen;
 
 // Shows the screen model (cells, cursor, palette) on the real display.
 class Display {
-public:
+  public:
     virtual ~Display() = default;
     // Renders what changed since the last call.
     virtual void Present(const Screen& screen) = 0;
@@ -28,7 +28,7 @@ public:
 };
 
 class Keyboard {
-public:
+  public:
     virtual ~Keyboard() = default;
     // The next key if one is waiting; never waits.
     virtual std::optional<Key> Poll() = 0;
@@ -37,13 +37,13 @@ public:
 };
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual void Sleep(double seconds) = 0;
 };
 
 class Speaker {
-public:
+  public:
     virtual ~Speaker() = default;
     // Sounds a square wave (hz 0 or less: silence); takes `seconds` whether or not anything
     // is heard.
@@ -53,7 +53,7 @@ public:
 };
 
 class PrinterPort {
-public:
+  public:
     virtual ~PrinterPort() = default;
     // Sends the bytes in order; a refused byte ends the write. Returns how many went out.
     virtual std::size_t Write(std::string_view bytes) = 0;
@@ -68,7 +68,7 @@ struct Date {
 class TextFile;
 
 class SystemInfo {
-public:
+  public:
     virtual ~SystemInfo() = default;
     virtual Date Today() = 0;
     // The text after the program name, leading spaces removed.
@@ -106,7 +106,7 @@ struct DiskFree {
 
 // An open text file, read one byte at a time.
 class TextFile {
-public:
+  public:
     virtual ~TextFile() = default;
     // The next byte, or nothing at the end of the file (or on a read error).
     virtual std::optional<std::uint8_t> Get() = 0;
@@ -117,7 +117,7 @@ public:
 // relative to the default drive; a path starting with "\" starts at its root. Nothing here is
 // ever written to a disk.
 class DiskServices {
-public:
+  public:
     virtual ~DiskServices() = default;
     virtual char GetDefaultDrive() = 0;
     virtual void SelectDefaultDrive(char drive) = 0;

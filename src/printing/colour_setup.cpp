@@ -17,7 +17,6 @@ namespace tabry {
 
 namespace {
 
-
 constexpr Colours TextColours{1, 7};
 constexpr Colours MonoTextColours{0, 7};
 constexpr Colours AnswerColours{4, 7};

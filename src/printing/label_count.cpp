@@ -111,7 +111,8 @@ class Dialog {
 
     void Start() {
         PaintDialogBands(ctx_, PanelTop, PanelBottom, PanelLines);
-        ctx_.screen.PrintAt(HeadingBlank.row, HeadingBlank.col, std::string(HeadingBlank.width, ' '));
+        ctx_.screen.PrintAt(HeadingBlank.row, HeadingBlank.col,
+                            std::string(HeadingBlank.width, ' '));
         ctx_.screen.PrintAt(SummaryRow, PromptCol, s_.CapacitySummary);
         for (const Blank& blank : PromptBlanks)
             ctx_.screen.PrintAt(blank.row, blank.col, std::string(blank.width, ' '));
@@ -162,8 +163,9 @@ class Dialog {
         s_.ContinuationLabels = false;
         const int otherFiles = ctx_.catalogue.FileCount - s_.MaxFiles;
         if (otherFiles <= 0) return Leave(EntryResult::Forward);
-        ctx_.screen.PrintAt(FileLabelsRow, PromptCol, DialogColours,
-                FormatPicture(FileLabelsQuestion, {static_cast<std::uint64_t>(otherFiles)}));
+        ctx_.screen.PrintAt(
+            FileLabelsRow, PromptCol, DialogColours,
+            FormatPicture(FileLabelsQuestion, {static_cast<std::uint64_t>(otherFiles)}));
         PromptBeep(ctx_);
         std::string answer = "N";
         switch (AskAt(FileLabelsRow, FileLabelsAnswerCol, answer)) {
@@ -193,7 +195,7 @@ class Dialog {
     void ShowCount() {
         const auto count = static_cast<long long>(std::trunc(s_.LabelsRequested));
         ctx_.screen.PrintAt(CountRow, CountEchoCol, AnswerColours,
-                PaddedTo(" " + std::to_string(count), CountEchoWidth));
+                            PaddedTo(" " + std::to_string(count), CountEchoWidth));
     }
 
     std::string TitleLine(bool master) const {

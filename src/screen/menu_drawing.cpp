@@ -16,8 +16,7 @@ constexpr int HintCol = 31;
 }  // namespace
 
 void WriteHeading(Context& ctx, int row, int col, const Heading& heading) {
-    const Colours colours =
-        ctx.Monochrome() ? MonoHeadingColours : HeadingColours;
+    const Colours colours = ctx.Monochrome() ? MonoHeadingColours : HeadingColours;
     ctx.screen.Color(colours.fg, colours.bg);
     for (std::size_t i = 0; i < heading.size(); ++i)
         ctx.screen.PrintAt(row + static_cast<int>(i), col, heading[i]);

@@ -11,7 +11,11 @@ inline constexpr std::array<std::string_view, 5> SizeNameTexts = {
 };
 
 inline constexpr std::array<std::string_view, 5> DriveItemTexts = {
-    "", " Disk in Drive  A:  ", " Disk in Drive  B:  ", " Program Information", " Special Setups     ",
+    "",
+    " Disk in Drive  A:  ",
+    " Disk in Drive  B:  ",
+    " Program Information",
+    " Special Setups     ",
 };
 
 inline constexpr std::array<std::string_view, 8> TypeItemTexts = {

@@ -4,7 +4,9 @@
 
 namespace tabry {
 
-Screen::Screen() { cells_.fill(Cell{}); }
+Screen::Screen() {
+    cells_.fill(Cell{});
+}
 
 int Screen::Index(int row, int col) {
     row = std::clamp(row, 1, Rows);

@@ -37,7 +37,7 @@ using Palette = std::array<std::uint8_t, 16>;
 constexpr Palette DefaultPalette = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
 
 class Screen {
-public:
+  public:
     static constexpr int Rows = 25;
     static constexpr int Cols = 80;
     static constexpr int CellCount = Rows * Cols;
@@ -48,10 +48,15 @@ public:
     // out-of-range read gives a blank cell.
     Cell& At(int row, int col) { return cells_[Index(row, col)]; }
     const Cell& At(int row, int col) const { return cells_[Index(row, col)]; }
-    static bool Inside(int row, int col) { return row >= 1 && row <= Rows && col >= 1 && col <= Cols; }
+    static bool Inside(int row, int col) {
+        return row >= 1 && row <= Rows && col >= 1 && col <= Cols;
+    }
 
     // Current colours, as COLOR fg, bg selects them.
-    void Color(int fg, int bg) { fg_ = fg; bg_ = bg; }
+    void Color(int fg, int bg) {
+        fg_ = fg;
+        bg_ = bg;
+    }
     void Color(Colours c) { Color(c.fg, c.bg); }
     void Foreground(int fg) { fg_ = fg; }
     int Fg() const { return fg_; }
@@ -72,8 +77,14 @@ public:
     // is written below row 25.
     void Print(std::string_view text);
     // Locate, then Print; with colours, selects them first.
-    void PrintAt(int row, int col, std::string_view text) { Locate(row, col); Print(text); }
-    void PrintAt(int row, int col, Colours c, std::string_view text) { Color(c); PrintAt(row, col, text); }
+    void PrintAt(int row, int col, std::string_view text) {
+        Locate(row, col);
+        Print(text);
+    }
+    void PrintAt(int row, int col, Colours c, std::string_view text) {
+        Color(c);
+        PrintAt(row, col, text);
+    }
     // Ends the line: the cursor goes to column 1 of the next row (it stays on row 25).
     void NewLine();
     // Every cell becomes a space in the current colours; the cursor goes home.
@@ -82,14 +93,16 @@ public:
     Palette& Colours() { return palette_; }
     const Palette& Colours() const { return palette_; }
     void ResetPalette() { palette_ = DefaultPalette; }
-    void RemapColour(int colour, int egaCode) { palette_[colour & 15] = static_cast<std::uint8_t>(egaCode & 63); }
+    void RemapColour(int colour, int egaCode) {
+        palette_[colour & 15] = static_cast<std::uint8_t>(egaCode & 63);
+    }
 
     // Test and debugging views: the characters of a row (or part of it) as bytes.
     std::string RowText(int row, int fromCol = 1, int toCol = Cols) const;
 
     const std::array<Cell, CellCount>& Cells() const { return cells_; }
 
-private:
+  private:
     static int Index(int row, int col);
 
     std::array<Cell, CellCount> cells_;

@@ -11,7 +11,8 @@ namespace tabry {
 namespace {
 
 void BlankRow(Screen& screen, int row, int left, int right, int attr) {
-    for (int c = left; c <= right; ++c) screen.At(row, c) = Cell{' ', static_cast<std::uint8_t>(attr)};
+    for (int c = left; c <= right; ++c)
+        screen.At(row, c) = Cell{' ', static_cast<std::uint8_t>(attr)};
 }
 
 void CopyRow(Screen& screen, int from, int to, int left, int right) {
@@ -45,7 +46,8 @@ void ScrollWindow(Screen& screen, int top, int left, int bottom, int right, int 
 void DrawBox(Context& ctx, int top, int left, int width, int height) {
     Screen& screen = ctx.screen;
     auto& state = ctx.state;
-    const std::string bar(static_cast<std::size_t>(std::max(width - 2, 0)), cp437::DoubleHorizontal);
+    const std::string bar(static_cast<std::size_t>(std::max(width - 2, 0)),
+                          cp437::DoubleHorizontal);
     state.InputRow = top;
     state.InputCol = left;
     screen.Locate(state.InputRow, state.InputCol);

@@ -12,7 +12,7 @@ namespace {
 using namespace test;
 
 class FunctionKeysTest : public ::testing::Test {
-protected:
+  protected:
     FunctionKeysTest() {
         LoadTables(ctx.tables);
         ArmFunctionKeys(ctx);
@@ -56,14 +56,25 @@ TEST_F(FunctionKeysTest, EgaAndMonochromeRemapThePalette) {
     EXPECT_EQ(ctx.state.DisplayMode, DisplayMode::Ega);
     EXPECT_EQ(ctx.screen.RowText(23, 10, 19), "EGA Colors");
     Palette ega = DefaultPalette;
-    ega[1] = 20; ega[4] = 33; ega[3] = 38; ega[7] = 35; ega[8] = 41; ega[14] = 50; ega[6] = 54;
+    ega[1] = 20;
+    ega[4] = 33;
+    ega[3] = 38;
+    ega[7] = 35;
+    ega[8] = 41;
+    ega[14] = 50;
+    ega[6] = 54;
     EXPECT_EQ(ctx.screen.Colours(), ega);
 
     Press({F(4), F(3)});
     EXPECT_EQ(ctx.state.DisplayMode, DisplayMode::Mono);
     EXPECT_EQ(ctx.screen.RowText(23, 10, 19), "Monochrome");
     Palette mono = DefaultPalette;
-    mono[1] = 0; mono[3] = 7; mono[4] = 0; mono[5] = 0; mono[8] = 0; mono[14] = 15;
+    mono[1] = 0;
+    mono[3] = 7;
+    mono[4] = 0;
+    mono[5] = 0;
+    mono[8] = 0;
+    mono[14] = 15;
     EXPECT_EQ(ctx.screen.Colours(), mono);
 
     Press({F(3)});
@@ -73,7 +84,8 @@ TEST_F(FunctionKeysTest, EgaAndMonochromeRemapThePalette) {
 }
 
 TEST_F(FunctionKeysTest, MonochromeInEgaAndEgaInMonochromeDoNothing) {
-    for (const auto& [mode, key] : {std::pair{DisplayMode::Ega, 3}, std::pair{DisplayMode::Mono, 4}}) {
+    for (const auto& [mode, key] :
+         {std::pair{DisplayMode::Ega, 3}, std::pair{DisplayMode::Mono, 4}}) {
         ctx.state.DisplayMode = mode;
         ctx.screen.Locate(2, 2);
         const auto cells = ctx.screen.Cells();
@@ -107,7 +119,8 @@ TEST_F(FunctionKeysTest, AttentionTunePlaysWithSoundOff) {
     for (const auto& tone : tp.speaker.tones)
         if (tone.hz > 0) notes.push_back(tone.hz);
     ASSERT_EQ(notes.size(), 8u);
-    for (std::size_t i = 0; i < notes.size(); ++i) EXPECT_NEAR(notes[i], i % 2 == 0 ? 293.66 : 440.0, 0.01);
+    for (std::size_t i = 0; i < notes.size(); ++i)
+        EXPECT_NEAR(notes[i], i % 2 == 0 ? 293.66 : 440.0, 0.01);
 }
 
 TEST_F(FunctionKeysTest, DisarmedKeysAndOtherKeysStay) {

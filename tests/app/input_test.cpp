@@ -13,7 +13,7 @@ namespace {
 using namespace test;
 
 class InputTest : public ::testing::Test {
-protected:
+  protected:
     InputTest() { ArmFunctionKeys(ctx); }
     TestPlatform tp;
     Context ctx{tp.platform};

@@ -17,12 +17,14 @@ TEST(NumberFormat, FillsFieldsRightAlignedWithSeparators) {
         {" ##,###,### Disk Bytes Free ", 362496, "    362,496 Disk Bytes Free "},
         {"Dir ##!", 123, "Dir 123!"},  // too wide: the field grows, no digit is lost
     };
-    for (const auto& c : cases) EXPECT_EQ(FormatPicture(c.picture, {c.value}), c.expected) << c.picture;
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatPicture(c.picture, {c.value}), c.expected) << c.picture;
 }
 
 TEST(NumberFormat, SeveralFieldsTakeValuesInOrder) {
-    EXPECT_EQ(FormatPicture("Dir ## Fils###  Bytes#,###,### Free:#,###,###  ", {3, 42, 362496, 120832}),
-              "Dir  3 Fils 42  Bytes  362,496 Free:  120,832  ");
+    EXPECT_EQ(
+        FormatPicture("Dir ## Fils###  Bytes#,###,### Free:#,###,###  ", {3, 42, 362496, 120832}),
+        "Dir  3 Fils 42  Bytes  362,496 Free:  120,832  ");
 }
 
 }  // namespace

@@ -20,7 +20,9 @@ TEST(StartUp, ShowsThePrinterReminderWhileSendingTheFirstCode) {
         reminderAttr = ctx.screen.At(12, 30).attr;
     };
     StartUp(ctx);
-    EXPECT_EQ(tp.printer.bytes, "\x1B" "O");
+    EXPECT_EQ(tp.printer.bytes,
+              "\x1B"
+              "O");
     EXPECT_EQ(reminder, "Turn Your Printer ON");
     EXPECT_EQ(reminderAttr, MakeAttr(31, 1));
     EXPECT_EQ(ctx.screen.RowText(12, 30, 41), std::string(12, ' ')) << "cleared after the code";
@@ -34,13 +36,13 @@ TEST(StartUp, DrawsTheMainWindowInColourOrMonochrome) {
         StartUp(ctx);
         SCOPED_TRACE(mono ? "mono" : "colour");
         EXPECT_EQ(ctx.state.DisplayMode, mono ? DisplayMode::Mono : DisplayMode::Cga);
-        EXPECT_EQ(ctx.screen.At(20, 8).attr, mono ? 0x70 : 0x00);   // shadow (mono: white frame)
+        EXPECT_EQ(ctx.screen.At(20, 8).attr, mono ? 0x70 : 0x00);  // shadow (mono: white frame)
         // Outside the window: the screen as cleared after the reminder, in its colours.
         EXPECT_EQ(ctx.screen.At(2, 75).attr, mono ? 0x70 : MakeAttr(31, 1));
-        EXPECT_EQ(ctx.screen.At(3, 9).attr, 0x30);                  // panel
+        EXPECT_EQ(ctx.screen.At(3, 9).attr, 0x30);  // panel
         EXPECT_EQ(ctx.screen.At(19, 74).attr, 0x30);
         EXPECT_EQ(ctx.screen.At(21, 10).attr, MakeAttr(31, 1));
-        EXPECT_EQ(ctx.screen.At(8, 42).attr, mono ? MakeAttr(7, 0) : MakeAttr(9, 3));   // emblem
+        EXPECT_EQ(ctx.screen.At(8, 42).attr, mono ? MakeAttr(7, 0) : MakeAttr(9, 3));  // emblem
         EXPECT_EQ(ctx.screen.At(12, 42).attr, mono ? MakeAttr(15, 0) : MakeAttr(0, 3));
         EXPECT_NE(ctx.screen.At(8, 42).ch, ' ');
     }
@@ -115,8 +117,8 @@ TEST(MainLoop, EscapeInTheDriveMenuChangesThePaperFeedForTheRun) {
     {
         // Back in the size menu: the old box's top lines are blanked before it draws again.
         TestPlatform tp;
-        tp.keyboard.Press(Enter);   // size 1
-        tp.keyboard.Press(Esc);     // leave the drive menu
+        tp.keyboard.Press(Enter);  // size 1
+        tp.keyboard.Press(Esc);    // leave the drive menu
         RunUntilScriptEnds(tp, [&](Context& ctx) {
             EXPECT_EQ(ctx.state.DriveMenuEscaped, 1);
             EXPECT_EQ(ctx.screen.RowText(4, 12, 34), std::string(23, ' '));
@@ -124,13 +126,17 @@ TEST(MainLoop, EscapeInTheDriveMenuChangesThePaperFeedForTheRun) {
         });
     }
     TestPlatform tp;
-    tp.keyboard.Press(Enter);   // size 1
-    tp.keyboard.Press(Esc);     // leave the drive menu
-    tp.keyboard.Press(Enter);   // size 1 again
+    tp.keyboard.Press(Enter);  // size 1
+    tp.keyboard.Press(Esc);    // leave the drive menu
+    tp.keyboard.Press(Enter);  // size 1 again
     RunUntilScriptEnds(tp, [&](Context& ctx) { EXPECT_EQ(ctx.state.DriveMenuEscaped, 1); });
     const std::string& bytes = tp.printer.bytes;
-    const std::string first = "\x1B" "3\x0C\r\n";
-    const std::string again = "\x1B" "3\x02\r\n";
+    const std::string first =
+        "\x1B"
+        "3\x0C\r\n";
+    const std::string again =
+        "\x1B"
+        "3\x02\r\n";
     ASSERT_NE(bytes.find(first), std::string::npos);
     EXPECT_NE(bytes.find(again, bytes.find(first)), std::string::npos);
     EXPECT_EQ(bytes.substr(bytes.size() - again.size()), again);
@@ -139,9 +145,9 @@ TEST(MainLoop, EscapeInTheDriveMenuChangesThePaperFeedForTheRun) {
 TEST(MainLoop, SortToggleEndsOnceADriveIsChosen) {
     TestPlatform tp;
     tp.disk.AddFile('A', "README.TXT", "hello");
-    tp.keyboard.Press(Enter);          // size 1
-    tp.keyboard.Press(Enter);          // drive A: the disk is read
-    tp.keyboard.Press({F(7), F(2)});   // at the type menu
+    tp.keyboard.Press(Enter);         // size 1
+    tp.keyboard.Press(Enter);         // drive A: the disk is read
+    tp.keyboard.Press({F(7), F(2)});  // at the type menu
     RunUntilScriptEnds(tp, [&](Context& ctx) {
         EXPECT_TRUE(ctx.state.SortFiles);
         EXPECT_FALSE(ctx.functionKeys.IsArmed(7));
@@ -179,7 +185,8 @@ TEST(MainLoop, TypeStepLooksUpTheCapacityAndTheVolumeLabel) {
 }
 
 TEST(CapacitySummary, TextsByType) {
-    EXPECT_EQ(BuildCapacitySummary(1, 2, 3, 12), "Printing Logo + 3 lines of Notes + 12 files (max)");
+    EXPECT_EQ(BuildCapacitySummary(1, 2, 3, 12),
+              "Printing Logo + 3 lines of Notes + 12 files (max)");
     EXPECT_EQ(BuildCapacitySummary(1, 1, 2, 0), "Printing Logo + 2 lines of Notes");
     EXPECT_EQ(BuildCapacitySummary(2, 2, 6, 0), "Printing Large Logo + 6 lines of Notes (max)");
     EXPECT_EQ(BuildCapacitySummary(3, 4, 0, 35), "Printing Logo + 35 files (max)");

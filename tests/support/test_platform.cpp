@@ -94,11 +94,14 @@ std::string JoinPath(const std::vector<std::string>& parts) {
 
 }  // namespace
 
-FakeDisk::Drive& FakeDisk::AddDrive(char letter) { return drives[static_cast<char>(std::toupper(letter))]; }
+FakeDisk::Drive& FakeDisk::AddDrive(char letter) {
+    return drives[static_cast<char>(std::toupper(letter))];
+}
 
 FakeDisk::Drive* FakeDisk::Find(char letter) {
     if (letter == 0) letter = defaultDrive;
-    const auto it = drives.find(static_cast<char>(std::toupper(static_cast<unsigned char>(letter))));
+    const auto it =
+        drives.find(static_cast<char>(std::toupper(static_cast<unsigned char>(letter))));
     return it == drives.end() ? nullptr : &it->second;
 }
 
@@ -113,7 +116,8 @@ FakeDisk::Entry* FakeDisk::Resolve(Drive& drive, std::string_view path) {
     return node;
 }
 
-void FakeDisk::AddFile(char drive, std::string_view path, std::string content, std::uint8_t attribute) {
+void FakeDisk::AddFile(char drive, std::string_view path, std::string content,
+                       std::uint8_t attribute) {
     auto parts = SplitPath(path);
     const std::string name = parts.back();
     parts.pop_back();
@@ -185,7 +189,8 @@ bool FakeDisk::FindFirst(std::string_view pattern, std::uint8_t mask, SearchReco
 }
 
 bool FakeDisk::FindNext(SearchRecord& record) {
-    if (record.reservedSearch != search_ || record.reservedPosition >= matches_.size()) return false;
+    if (record.reservedSearch != search_ || record.reservedPosition >= matches_.size())
+        return false;
     const SearchRecord& m = matches_[record.reservedPosition];
     record.attribute = m.attribute;
     record.name = m.name;
@@ -207,14 +212,14 @@ std::optional<std::string> FakeDisk::GetVolumeLabel(char drive) {
 
 namespace {
 class StringFile : public TextFile {
-public:
+  public:
     explicit StringFile(std::string text) : text_(std::move(text)) {}
     std::optional<std::uint8_t> Get() override {
         if (pos_ >= text_.size()) return std::nullopt;
         return static_cast<std::uint8_t>(text_[pos_++]);
     }
 
-private:
+  private:
     std::string text_;
     std::size_t pos_ = 0;
 };

@@ -18,9 +18,15 @@
 namespace tabry::test {
 
 // Key shorthands.
-inline Key Ch(char c) { return Key::Char(static_cast<std::uint8_t>(c)); }
-inline Key Ext(std::uint8_t scanCode) { return Key::Extended(scanCode); }
-inline Key F(int n) { return Key::Function(n); }
+inline Key Ch(char c) {
+    return Key::Char(static_cast<std::uint8_t>(c));
+}
+inline Key Ext(std::uint8_t scanCode) {
+    return Key::Extended(scanCode);
+}
+inline Key F(int n) {
+    return Key::Function(n);
+}
 inline const Key Enter = Key::Char(keys::Enter);
 inline const Key Esc = Key::Char(keys::Esc);
 inline const Key Tab = Key::Char(keys::Tab);
@@ -47,7 +53,7 @@ struct ScriptEnded {};
 // (or when a test releases it), and all its keys are then waiting at once, as keys typed ahead
 // are. So keys of one group can be discarded together by a flush; separate groups cannot.
 class ScriptedKeyboard : public Keyboard {
-public:
+  public:
     // One group of keys.
     ScriptedKeyboard& Press(std::initializer_list<Key> keys);
     ScriptedKeyboard& Press(Key key) { return Press({key}); }
@@ -65,21 +71,24 @@ public:
     // the program's state can still be read there.
     std::function<void()> onExhausted;
 
-private:
+  private:
     std::deque<std::vector<Key>> groups_;
     std::deque<Key> waiting_;
     std::size_t waits_ = 0;
 };
 
 class VirtualClock : public Clock {
-public:
-    void Sleep(double seconds) override { now += seconds; slept += seconds; }
+  public:
+    void Sleep(double seconds) override {
+        now += seconds;
+        slept += seconds;
+    }
     double now = 0;
     double slept = 0;
 };
 
 class RecordingSpeaker : public Speaker {
-public:
+  public:
     explicit RecordingSpeaker(VirtualClock& clock) : clock_(clock) {}
     struct Tone {
         double hz;
@@ -91,22 +100,22 @@ public:
     std::vector<double> randoms = {0.5};  // returned in turn, repeating the last
     std::function<void()> onTone;         // runs after each tone is recorded
 
-private:
+  private:
     VirtualClock& clock_;
     std::size_t nextRandom_ = 0;
 };
 
 class RecordingPrinter : public PrinterPort {
-public:
+  public:
     std::size_t Write(std::string_view bytes) override;
     std::string bytes;
     std::size_t writes = 0;
-    bool refuse = false;               // every byte refused (printer off)
-    std::function<void()> onWrite;     // runs after each write
+    bool refuse = false;            // every byte refused (printer off)
+    std::function<void()> onWrite;  // runs after each write
 };
 
 class RecordingDisplay : public Display {
-public:
+  public:
     void Present(const Screen& screen) override;
     bool IsMonochrome() const override { return monochrome; }
     bool monochrome = false;
@@ -115,7 +124,7 @@ public:
 };
 
 class FakeSystem : public SystemInfo {
-public:
+  public:
     Date Today() override { return date; }
     std::string CommandTail() override { return tail; }
     std::unique_ptr<TextFile> OpenInstalledFile(std::string_view name) override;
@@ -126,23 +135,24 @@ public:
 
 // An in-memory disk system: drives of entries with DOS attributes, in the order added.
 class FakeDisk : public DiskServices {
-public:
+  public:
     struct Entry {
         std::string name;
         std::uint8_t attribute = 0;
-        std::string content;               // files
-        std::vector<Entry> children;       // directories
+        std::string content;          // files
+        std::vector<Entry> children;  // directories
     };
     struct Drive {
         Entry root{"", attr::Directory, {}, {}};
         std::optional<std::string> label;
         DiskFree free{2, 512, 100, 354};
-        std::string current;               // current directory, "" for the root
+        std::string current;  // current directory, "" for the root
     };
 
     // Adds a drive; `path` entries below are "DIR\\SUB\\NAME" relative to its root.
     Drive& AddDrive(char letter);
-    void AddFile(char drive, std::string_view path, std::string content = {}, std::uint8_t attribute = 0);
+    void AddFile(char drive, std::string_view path, std::string content = {},
+                 std::uint8_t attribute = 0);
     void AddDir(char drive, std::string_view path, std::uint8_t attribute = attr::Directory);
 
     char GetDefaultDrive() override { return defaultDrive; }
@@ -158,7 +168,7 @@ public:
     char defaultDrive = 'C';
     std::map<char, Drive> drives;
 
-private:
+  private:
     Drive* Find(char letter);
     Entry* Resolve(Drive& drive, std::string_view path);
     std::vector<SearchRecord> matches_;

@@ -66,7 +66,7 @@ ClosingOutcome ToDifferentDisk(Context& ctx) {
 }
 
 ClosingOutcome ToExit(Context& ctx) {
-    if (ctx.state.SoundPrompts) Sound(ctx, ExitToneHz, ExitToneTicks);
+    SoundEffect(ctx, ExitToneHz, ExitToneTicks);
     FlushKeys(ctx);
     return ClosingOutcome::Exit;
 }

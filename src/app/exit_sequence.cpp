@@ -81,7 +81,7 @@ void Wipe(Context& ctx) {
         for (int row = WipeTop; row <= WipeBottom; ++row) screen.PrintAt(row, WipeLeft, " ");
         RScroll(screen, WipeTop, WipeLeft, WipeBottom, WipeRight, 1);
         ctx.Present();
-        if (ctx.state.SoundPrompts) Sound(ctx, k * WipeStepHz + WipeBaseHz, WipeTicks);
+        SoundEffect(ctx, k * WipeStepHz + WipeBaseHz, WipeTicks);
     }
 }
 

@@ -28,4 +28,8 @@ void Sound(Context& ctx, double hz, double ticks) {
     ctx.platform.speaker.Tone(hz, TicksToSeconds(ticks));
 }
 
+void SoundEffect(Context& ctx, double hz, double ticks) {
+    if (ctx.state.SoundPrompts) Sound(ctx, hz, ticks);
+}
+
 }  // namespace tabry

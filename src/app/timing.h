@@ -14,7 +14,9 @@ constexpr double TicksToSeconds(double ticks) {
 
 // Waits `seconds`, serving function keys meanwhile.
 void Pause(Context& ctx, double seconds);
-// Sounds `hz` for `ticks` clock ticks, whatever SoundPrompts says (callers check it).
+// Sounds `hz` for `ticks` clock ticks, whatever SoundPrompts says.
 void Sound(Context& ctx, double hz, double ticks);
+// The same, only when SoundPrompts is on: the program's sound effects.
+void SoundEffect(Context& ctx, double hz, double ticks);
 
 }  // namespace tabry

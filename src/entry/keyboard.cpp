@@ -90,7 +90,7 @@ void FlushKeys(Context& ctx) {
 }
 
 void PromptBeep(Context& ctx) {
-    if (ctx.state.SoundPrompts) Sound(ctx, PromptBeepHz, PromptBeepTicks);
+    SoundEffect(ctx, PromptBeepHz, PromptBeepTicks);
 }
 
 }  // namespace tabry

@@ -121,7 +121,7 @@ EntryResult EditNotes(Context& ctx, const NoteFields& fields) {
                 ++k;
                 break;
         }
-        if (ctx.state.SoundPrompts) Sound(ctx, LineToneHz, LineToneTicks);
+        SoundEffect(ctx, LineToneHz, LineToneTicks);
     }
     return result;
 }

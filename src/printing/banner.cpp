@@ -77,17 +77,13 @@ std::string BlockLine(int line) {
     return out;
 }
 
-void SoundIfOn(Context& ctx, double hz, double ticks) {
-    if (ctx.state.SoundPrompts) Sound(ctx, hz, ticks);
-}
-
 void SlideBar(Context& ctx, Colours ink) {
     const std::string bar(2, cp437::FullBlock);
     for (int row = BarTop; row <= BarBottom; ++row) ctx.screen.PrintAt(row, BarCol, ink, bar);
     for (int step = 0; step < SlideSteps; ++step) {
         LScroll(ctx.screen, 5, 12, 15, 71, 1);
         ctx.Present();
-        SoundIfOn(ctx, SlideStartHz - SlideStepHz * step, SlideTicks);
+        SoundEffect(ctx, SlideStartHz - SlideStepHz * step, SlideTicks);
     }
 }
 
@@ -99,12 +95,12 @@ void BuildEmblem(Context& ctx, Colours ink) {
     screen.PrintAt(9, EmblemCol, ink, "   ");
     for (int line = 3; line >= 0; --line) {
         screen.PrintAt(EmblemTop + line, EmblemCol, ink, BlockLine(line));
-        SoundIfOn(ctx, LetterHz[3 - line], LetterTicks);
+        SoundEffect(ctx, LetterHz[3 - line], LetterTicks);
         Pause(ctx, LetterPause);
     }
     screen.Color(4, 3);
     screen.PrintAt(9, EmblemCol, EmblemText);
-    SoundIfOn(ctx, TextHz, LetterTicks);
+    SoundEffect(ctx, TextHz, LetterTicks);
 }
 
 void RumbleIfOn(Context& ctx) {

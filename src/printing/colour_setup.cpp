@@ -82,10 +82,6 @@ void SetFieldColours(Context& ctx, Colours colours) {
     ctx.state.CurrentBg = colours.bg;
 }
 
-void SoundIfOn(Context& ctx, Tone tone) {
-    if (ctx.state.SoundPrompts) Sound(ctx, tone.hz, tone.ticks);
-}
-
 void RollPanelDown(Context& ctx) {
     SelectTextColour(ctx);
     CurtainDown(ctx, CurtainCursor::Untouched);
@@ -162,7 +158,7 @@ void RunSpecialSetups(Context& ctx) {
     if (AskAt(ctx, GraphicsRow, GraphicsAnswerCol, AnswerColours, graphics) != EntryResult::Forward)
         return;
     SetRules(s, graphics == "Y");
-    SoundIfOn(ctx, RulesSetTone);
+    SoundEffect(ctx, RulesSetTone.hz, RulesSetTone.ticks);
     if (s.PrinterModel == PrinterModel::Fx) {
         Pause(ctx, FxGoBackSeconds);
         return;
@@ -174,7 +170,7 @@ void RunSpecialSetups(Context& ctx) {
         const EntryResult result =
             AskAt(ctx, ConfirmRow, ConfirmAnswerCol, ConfirmColours, confirmed);
         if (result != EntryResult::Forward || confirmed == "Y") return;
-        SoundIfOn(ctx, AskAgainTone);
+        SoundEffect(ctx, AskAgainTone.hz, AskAgainTone.ticks);
     }
 }
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "app/context.h"
-#include "entry/edit_line.h"
+#include "dialogs/edit_line.h"
+#include "foundation/context.h"
 #include "platform/display_shadow.h"
 #include "support/test_platform.h"
 

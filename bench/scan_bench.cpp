@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "app/context.h"
 #include "bench_image.h"
 #include "catalogue/scan_disk.h"
+#include "foundation/context.h"
 #include "platform/dos_disk.h"
 #include "support/test_platform.h"
 

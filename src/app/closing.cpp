@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
-#include "app/context.h"
-#include "app/timing.h"
-#include "entry/ask_yes_no.h"
-#include "entry/dialog_text.h"
-#include "entry/keyboard.h"
+#include "dialogs/ask_yes_no.h"
+#include "dialogs/dialog_text.h"
+#include "foundation/context.h"
+#include "foundation/keyboard.h"
+#include "foundation/timing.h"
 
 namespace tabry {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/context.h"
-#include "app/timing.h"
-#include "entry/keyboard.h"
-#include "printing/banner.h"
+#include "app/banner.h"
+#include "foundation/context.h"
+#include "foundation/keyboard.h"
+#include "foundation/timing.h"
 #include "printing/primitives.h"
 #include "screen/kit.h"
 #include "screen/window.h"
@@ -153,7 +153,7 @@ void ExitSequence(Context& ctx) {
     screen.PrintAt(PromptRow, PromptCol, TurnPrinterOn);
     // The printer may be off: the notice is on the screen while its time-out runs.
     ctx.Present();
-    SendCode(ctx, Reset);
+    SendCode(ctx, PrinterCode::Reset);
     FallingTones(ctx);
 
     Curtain(ctx);

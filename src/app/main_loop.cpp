@@ -2,18 +2,20 @@
 
 #include "app/capacity_summary.h"
 #include "app/closing.h"
-#include "app/context.h"
-#include "app/function_keys.h"
 #include "app/program.h"
+#include "app/settings_keys.h"
 #include "catalogue/get_vol.h"
 #include "catalogue/scan_disk.h"
-#include "entry/help_screens.h"
-#include "entry/notes_dialog.h"
-#include "entry/title_dialog.h"
-#include "printing/colour_setup.h"
-#include "printing/label_count.h"
+#include "dialogs/colour_setup.h"
+#include "dialogs/help_screens.h"
+#include "dialogs/label_count.h"
+#include "dialogs/notes_dialog.h"
+#include "dialogs/print_escape.h"
+#include "dialogs/title_dialog.h"
+#include "foundation/context.h"
 #include "printing/primitives.h"
 #include "printing/print_job.h"
+#include "screen/kit.h"
 #include "screen/selection_menus.h"
 
 namespace tabry {
@@ -43,7 +45,8 @@ Step SizeStep(Context& ctx) {
     ctx.screen.Print("Turn printer ON");
     ctx.Present();
     ResetPrinter(ctx);
-    PrintLine(ctx, ctx.tables.PrinterCodes[s.DriveMenuEscaped == 0 ? Spacing12 : Spacing2]);
+    PrintLine(ctx, ctx.tables.Code(s.DriveMenuEscaped == 0 ? PrinterCode::Spacing12
+                                                           : PrinterCode::Spacing2));
     WholeScreenSave(ctx, ctx.BaseSnapshot);
     return Step::Drive;
 }
@@ -162,7 +165,7 @@ Step ReadyStep(Context& ctx) {
 }
 
 Step PrintStep(Context& ctx) {
-    return PrintRun(ctx) == EntryResult::Escape ? Step::Drive : Step::Closing;
+    return PrintRun(ctx, CheckForEscape) == EntryResult::Escape ? Step::Drive : Step::Closing;
 }
 
 Step ClosingStep(Context& ctx) {

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <string>
 
-#include "app/context.h"
+#include "foundation/context.h"
 
 namespace tabry {
 

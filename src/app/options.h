@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "app/state.h"
+#include "foundation/program_state.h"
 
 namespace tabry {
 

@@ -3,8 +3,8 @@
 #include <deque>
 #include <memory>
 
-#include "app/context.h"
 #include "app/exit_sequence.h"
+#include "foundation/context.h"
 
 namespace tabry {
 

@@ -1,10 +1,10 @@
-#include "app/context.h"
-#include "app/function_keys.h"
-#include "app/main_window.h"
 #include "app/options.h"
 #include "app/program.h"
+#include "app/settings_keys.h"
 #include "catalogue/text_files.h"
+#include "foundation/context.h"
 #include "printing/primitives.h"
+#include "screen/main_window.h"
 
 namespace tabry {
 
@@ -24,7 +24,7 @@ void StartUp(Context& ctx) {
     screen.Color(31, 1);
     screen.Print("Turn Your Printer ON");
     ctx.Present();
-    SendCode(ctx, SkipPerforationOff);
+    SendCode(ctx, PrinterCode::SkipPerforationOff);
     screen.Clear();
 
     LoadLogoFile(ctx);

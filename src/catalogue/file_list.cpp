@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/context.h"
+#include "foundation/context.h"
 
 namespace tabry {
 

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "app/context.h"
+#include "foundation/context.h"
 
 namespace tabry {
 

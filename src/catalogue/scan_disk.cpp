@@ -6,14 +6,14 @@
 #include <limits>
 #include <string>
 
-#include "app/context.h"
-#include "app/number_format.h"
-#include "app/timing.h"
 #include "catalogue/disk_directory.h"
 #include "catalogue/file_list.h"
 #include "catalogue/text_files.h"
 #include "catalogue/walk_directory.h"
-#include "entry/keyboard.h"
+#include "foundation/context.h"
+#include "foundation/keyboard.h"
+#include "foundation/number_format.h"
+#include "foundation/timing.h"
 
 namespace tabry {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "app/context.h"
-#include "app/timing.h"
 #include "catalogue/disk_directory.h"
 #include "catalogue/text_items.h"
+#include "foundation/context.h"
+#include "foundation/timing.h"
 
 namespace tabry {
 

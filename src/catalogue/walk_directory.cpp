@@ -1,9 +1,9 @@
 #include "catalogue/walk_directory.h"
 
-#include "app/context.h"
 #include "catalogue/disk_directory.h"
 #include "catalogue/scan_disk.h"
-#include "entry/keyboard.h"
+#include "foundation/context.h"
+#include "foundation/keyboard.h"
 
 namespace tabry {
 

@@ -9,8 +9,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/screen_model.h"
 #include "platform/terminal_cell.h"
-#include "screen/screen.h"
 
 namespace tabry {
 

@@ -11,8 +11,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include "platform/screen_model.h"
 #include "platform/terminal_restore.h"
-#include "screen/screen.h"
 
 #include <curses.h>
 #include <term.h>

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "platform/ega_colours.h"
-#include "screen/screen.h"
+#include "platform/screen_model.h"
 
 namespace tabry {
 

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <span>
 
-#include "app/state.h"
+#include "escp/printer_model.h"
 #include "preview/print_marks.h"
 
 namespace tabry::preview {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/state.h"
+#include "escp/printer_model.h"
 
 namespace tabry::preview {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "app/state.h"
+#include "escp/printer_model.h"
 #include "preview/font.h"
 #include "preview/print_marks.h"
 

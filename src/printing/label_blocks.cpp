@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/context.h"
+#include "foundation/context.h"
 #include "printing/primitives.h"
 #include "printing/summary_line.h"
 
@@ -102,12 +102,12 @@ void PrintContinuationLabels(Context& ctx) {
     const int rows = RowsPerContinuationLabel(s.PrinterModel, s.LabelSize);
     int cursor = s.FileRowCount;
     for (int number = 1;; ++number) {
-        PrintLine(ctx, ctx.tables.PrinterCodes[Spacing8]);
+        PrintLine(ctx, ctx.tables.Code(PrinterCode::Spacing8));
         SetBodyMode(ctx);
         for (int k = cursor + 1; k <= cursor + rows; ++k) {
             PrintLine(ctx, k <= FileLineCount ? Cut(ctx.catalogue.FileLines[k], s.LabelWidth) : "");
         }
-        PrintLine(ctx, ctx.tables.PrinterCodes[FormFeed]);
+        PrintLine(ctx, ctx.tables.Code(PrinterCode::FormFeed));
         const bool filesLeft = (cursor + rows) * FilesPerRow(s.LabelSize) < ctx.catalogue.FileCount;
         if (!filesLeft || number >= MostContinuationLabels) return;
         cursor += rows;

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/context.h"
-#include "entry/keyboard.h"
+#include "foundation/context.h"
+#include "foundation/keyboard.h"
 
 namespace tabry {
 
@@ -15,14 +15,14 @@ constexpr std::string_view LineEnd = "\r\n";
 // ESC r and the colour byte, as one write; LQ printers only.
 void SelectColourFor(Context& ctx, std::uint8_t colour) {
     if (ctx.state.PrinterModel != PrinterModel::Lq) return;
-    std::string bytes(ctx.tables.PrinterCodes[SelectColour]);
+    std::string bytes(ctx.tables.Code(PrinterCode::SelectColour));
     bytes.push_back(static_cast<char>(colour));
     SendToPrinter(ctx, bytes);
 }
 
 // A control sequence followed by the line end, as one write.
 void SendCodeLine(Context& ctx, PrinterCode code) {
-    PrintLine(ctx, ctx.tables.PrinterCodes[code]);
+    PrintLine(ctx, ctx.tables.Code(code));
 }
 
 }  // namespace
@@ -36,37 +36,37 @@ void SendToPrinter(Context& ctx, std::string_view bytes) {
 }
 
 void SendCode(Context& ctx, PrinterCode code) {
-    SendToPrinter(ctx, ctx.tables.PrinterCodes[code]);
+    SendToPrinter(ctx, ctx.tables.Code(code));
 }
 
 void SetBodyMode(Context& ctx) {
-    SendCode(ctx, CondensedOn);
-    SendCode(ctx, Spacing18);
-    SendCode(ctx, SubscriptOn);
+    SendCode(ctx, PrinterCode::CondensedOn);
+    SendCode(ctx, PrinterCode::Spacing18);
+    SendCode(ctx, PrinterCode::SubscriptOn);
     SelectColourFor(ctx, ctx.state.PrintColours.Rest);
 }
 
 void SetHeaderMode(Context& ctx) {
-    SendCode(ctx, Spacing12);
-    SendCode(ctx, SubscriptOn);
-    SendCode(ctx, CondensedOn);
+    SendCode(ctx, PrinterCode::Spacing12);
+    SendCode(ctx, PrinterCode::SubscriptOn);
+    SendCode(ctx, PrinterCode::CondensedOn);
     SelectColourFor(ctx, ctx.state.PrintColours.Logo);
 }
 
 void BeginTitle(Context& ctx) {
-    SendCode(ctx, CondensedOn);
-    SendCode(ctx, DoubleStrikeOn);
-    SendCode(ctx, DoubleWidthOn);
+    SendCode(ctx, PrinterCode::CondensedOn);
+    SendCode(ctx, PrinterCode::DoubleStrikeOn);
+    SendCode(ctx, PrinterCode::DoubleWidthOn);
     SelectColourFor(ctx, ctx.state.PrintColours.Title);
 }
 
 void EndTitle(Context& ctx) {
-    SendCode(ctx, DoubleWidthOff);
+    SendCode(ctx, PrinterCode::DoubleWidthOff);
     SelectColourFor(ctx, ctx.state.PrintColours.Rest);
 }
 
 void CancelScript(Context& ctx) {
-    SendCode(ctx, ScriptOff);
+    SendCode(ctx, PrinterCode::ScriptOff);
 }
 
 void PrintLine(Context& ctx, std::string_view text) {
@@ -76,17 +76,17 @@ void PrintLine(Context& ctx, std::string_view text) {
 }
 
 void ResetPrinter(Context& ctx) {
-    SendCode(ctx, Reset);
-    SendCode(ctx, Spacing8th);
-    std::string pageLength(ctx.tables.PrinterCodes[SetPageLength]);
+    SendCode(ctx, PrinterCode::Reset);
+    SendCode(ctx, PrinterCode::Spacing8th);
+    std::string pageLength(ctx.tables.Code(PrinterCode::SetPageLength));
     pageLength.push_back(static_cast<char>(ctx.state.PageLength));
     SendToPrinter(ctx, pageLength);
 }
 
 void AlignmentFeed(Context& ctx) {
-    SendCodeLine(ctx, Spacing2);
+    SendCodeLine(ctx, PrinterCode::Spacing2);
     ResetPrinter(ctx);
-    SendCodeLine(ctx, Spacing18);
+    SendCodeLine(ctx, PrinterCode::Spacing18);
 }
 
 }  // namespace tabry

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "printing/printer_tables.h"
+#include "escp/printer_codes.h"
 
 namespace tabry {
 

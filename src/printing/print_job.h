@@ -1,14 +1,16 @@
 #pragma once
 // The print run: LabelsRequested labels with their continuation labels.
 
-#include "app/state.h"
+#include "foundation/program_state.h"
 
 namespace tabry {
 
 struct Context;
 
-// Forward when every label was printed; Escape when an Esc between labels ended the run (the
-// message has been shown; the caller goes to the drive step).
-EntryResult PrintRun(Context& ctx);
+// Asked after each label has been printed and again after its form feed: Escape ends the run.
+using BetweenLabels = EntryResult (*)(Context&);
+
+// Forward when every label was printed; Escape when `check` ended the run between labels.
+EntryResult PrintRun(Context& ctx, BetweenLabels check);
 
 }  // namespace tabry

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/context.h"
-#include "entry/keyboard.h"
+#include "foundation/context.h"
+#include "foundation/keyboard.h"
 #include "platform/cp437.h"
 
 namespace tabry {

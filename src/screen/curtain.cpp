@@ -1,7 +1,7 @@
 #include "screen/curtain.h"
 
-#include "app/context.h"
-#include "app/timing.h"
+#include "foundation/context.h"
+#include "foundation/timing.h"
 #include "screen/window.h"
 
 namespace tabry {

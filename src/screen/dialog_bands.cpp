@@ -1,6 +1,6 @@
 #include "screen/dialog_bands.h"
 
-#include "app/context.h"
+#include "foundation/context.h"
 #include "screen/window.h"
 
 namespace tabry {

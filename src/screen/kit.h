@@ -5,11 +5,9 @@
 
 #include <array>
 
-#include "screen/screen.h"
+#include "platform/screen_model.h"
 
 namespace tabry {
-
-using Snapshot = std::array<Cell, Screen::CellCount>;
 
 // Copies the rectangle's cells into the buffer row by row, left to right.
 void ScrnSave(const Screen& screen, int top, int left, int bottom, int right, Snapshot& buffer);

@@ -1,6 +1,6 @@
 #include "screen/menu_drawing.h"
 
-#include "app/context.h"
+#include "foundation/context.h"
 
 namespace tabry {
 

@@ -1,12 +1,13 @@
 #include <array>
 #include <string>
 
-#include "app/context.h"
-#include "app/events.h"
-#include "app/timing.h"
-#include "entry/keyboard.h"
-#include "printing/printer_tables.h"
+#include "foundation/context.h"
+#include "foundation/events.h"
+#include "foundation/keyboard.h"
+#include "foundation/printer_tables.h"
+#include "foundation/timing.h"
 #include "screen/cursor_menu.h"
+#include "screen/kit.h"
 #include "screen/menu_drawing.h"
 #include "screen/selection_menus.h"
 #include "screen/window.h"

@@ -1,6 +1,7 @@
-#include "app/context.h"
-#include "entry/keyboard.h"
+#include "foundation/context.h"
+#include "foundation/keyboard.h"
 #include "screen/cursor_menu.h"
+#include "screen/kit.h"
 #include "screen/menu_drawing.h"
 #include "screen/selection_menus.h"
 

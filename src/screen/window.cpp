@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/context.h"
+#include "foundation/context.h"
 #include "platform/cp437.h"
 
 namespace tabry {

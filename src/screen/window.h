@@ -1,7 +1,7 @@
 #pragma once
 // Window clearing and scrolling, and the double-line frame.
 
-#include "screen/screen.h"
+#include "platform/screen_model.h"
 
 namespace tabry {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/timing.h"
-#include "entry/entry_rig.h"
+#include "dialogs/entry_rig.h"
+#include "foundation/timing.h"
 
 namespace tabry {
 namespace {

@@ -3,9 +3,9 @@
 #include <functional>
 #include <string>
 
-#include "app/context.h"
-#include "app/function_keys.h"
 #include "app/program.h"
+#include "app/settings_keys.h"
+#include "foundation/context.h"
 #include "printing/epson_codes.h"
 #include "support/test_platform.h"
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/context.h"
-#include "app/function_keys.h"
 #include "app/program.h"
-#include "app/timing.h"
+#include "app/settings_keys.h"
+#include "foundation/context.h"
+#include "foundation/timing.h"
 #include "platform/cp437.h"
 #include "support/test_platform.h"
 

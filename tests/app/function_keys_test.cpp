@@ -1,9 +1,9 @@
-#include "app/function_keys.h"
+#include "app/settings_keys.h"
 
 #include <gtest/gtest.h>
 
-#include "app/context.h"
-#include "entry/keyboard.h"
+#include "foundation/context.h"
+#include "foundation/keyboard.h"
 #include "support/test_platform.h"
 
 namespace tabry {

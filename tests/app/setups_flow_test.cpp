@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "app/context.h"
 #include "app/program.h"
+#include "foundation/context.h"
 #include "support/test_platform.h"
 
 namespace tabry {

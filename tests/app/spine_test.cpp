@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/capacity_summary.h"
-#include "app/context.h"
 #include "app/program.h"
+#include "foundation/context.h"
 #include "support/test_platform.h"
 
 namespace tabry {
@@ -53,7 +53,7 @@ TEST(StartUp, LoadsTheTablesAndReadsTheCommandLine) {
     tp.system.tail = "/Q2B";
     Context ctx(tp.platform);
     StartUp(ctx);
-    EXPECT_EQ(ctx.tables.PrinterCodes[FormFeed], "\x0C");
+    EXPECT_EQ(ctx.tables.Code(PrinterCode::FormFeed), "\x0C");
     EXPECT_EQ(ctx.tables.SizeNames[2], " 3.5 x 1.5  Label");
     EXPECT_EQ(ctx.tables.FileRowTable[6][5], 10);
     EXPECT_EQ(ctx.state.PrinterModel, PrinterModel::Lq);

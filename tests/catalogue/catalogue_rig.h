@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/context.h"
+#include "foundation/context.h"
 #include "platform/dos_disk.h"
 #include "support/fat_fixture.h"
 #include "support/test_platform.h"

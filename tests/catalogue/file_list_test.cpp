@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/context.h"
+#include "foundation/context.h"
 #include "support/test_platform.h"
 
 namespace tabry {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "app/function_keys.h"
+#include "app/settings_keys.h"
 #include "catalogue/get_vol.h"
 #include "catalogue_rig.h"
 

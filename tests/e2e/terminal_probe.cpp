@@ -8,10 +8,10 @@
 #include <cstring>
 #include <string>
 
+#include "platform/screen_model.h"
 #include "platform/terminal.h"
 #include "platform/terminal_display.h"
 #include "platform/terminal_keyboard.h"
-#include "screen/screen.h"
 
 namespace {
 

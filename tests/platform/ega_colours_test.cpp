@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "screen/screen.h"
+#include "platform/screen_model.h"
 
 namespace tabry::colour {
 namespace {

@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/context.h"
 #include "catalogue/get_vol.h"
 #include "catalogue/scan_disk.h"
 #include "catalogue/text_items.h"
+#include "foundation/context.h"
 #include "platform/byte_source.h"
 #include "platform/dos_disk.h"
 #include "platform/fat_volume.h"

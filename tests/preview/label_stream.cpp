@@ -1,7 +1,8 @@
 #include "preview/label_stream.h"
 
-#include "app/number_format.h"
-#include "printing/printer_tables.h"
+#include "escp/printer_codes.h"
+#include "foundation/number_format.h"
+#include "foundation/printer_tables.h"
 
 namespace tabry::preview::test {
 
@@ -11,7 +12,7 @@ const std::string CrLf = "\r\n";
 constexpr int Width = 57;  // condensed characters across a 3.5-inch label
 
 std::string Code(PrinterCode code) {
-    return std::string(PrinterCodeBytes[code]);
+    return std::string(CodeBytes(code));
 }
 
 std::string Rule() {
@@ -19,10 +20,12 @@ std::string Rule() {
 }
 
 std::string BodyMode() {
-    return Code(CondensedOn) + Code(Spacing18) + Code(SubscriptOn);
+    return Code(PrinterCode::CondensedOn) + Code(PrinterCode::Spacing18) +
+           Code(PrinterCode::SubscriptOn);
 }
 std::string HeaderMode() {
-    return Code(Spacing12) + Code(SubscriptOn) + Code(CondensedOn);
+    return Code(PrinterCode::Spacing12) + Code(PrinterCode::SubscriptOn) +
+           Code(PrinterCode::CondensedOn);
 }
 
 const std::string LogoLines[] = {
@@ -63,7 +66,8 @@ std::string Line(const std::string& text) {
 }  // namespace
 
 std::string ResetFor(LabelStock stock) {
-    return Code(Reset) + Code(Spacing8th) + Code(SetPageLength) +
+    return Code(PrinterCode::Reset) + Code(PrinterCode::Spacing8th) +
+           Code(PrinterCode::SetPageLength) +
            std::string(1, static_cast<char>(stock == LabelStock::Inch15 ? 12 : 8));
 }
 
@@ -75,10 +79,11 @@ std::string TitleLine(char marker) {
 
 std::string LabelBody(LabelStock stock, char marker) {
     const bool tall = stock == LabelStock::Inch15;
-    std::string s = BodyMode() + Code(ScriptOff) + CrLf;
+    std::string s = BodyMode() + Code(PrinterCode::ScriptOff) + CrLf;
     s += HeaderMode();
-    s += Code(ScriptOff) + Code(CondensedOn) + Code(DoubleStrikeOn) + Code(DoubleWidthOn) +
-         TitleLine(marker) + Code(DoubleWidthOff) + CrLf;
+    s += Code(PrinterCode::ScriptOff) + Code(PrinterCode::CondensedOn) +
+         Code(PrinterCode::DoubleStrikeOn) + Code(PrinterCode::DoubleWidthOn) + TitleLine(marker) +
+         Code(PrinterCode::DoubleWidthOff) + CrLf;
     s += HeaderMode() + Line(Rule());
     s += Line(FormatPicture(SummaryFormatTexts[tall ? 2 : 1], {3, 42, 362496, 120832}) +
               "03-15-1988");
@@ -92,7 +97,7 @@ std::string LabelBody(LabelStock stock, char marker) {
         s += Line(Rule());
         for (const std::string& row : FileLines) s += Line(row);
     }
-    s += Code(ScriptOff) + Code(FormFeed) + CrLf;
+    s += Code(PrinterCode::ScriptOff) + Code(PrinterCode::FormFeed) + CrLf;
     return s;
 }
 

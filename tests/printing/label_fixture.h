@@ -8,10 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "app/context.h"
-#include "app/function_keys.h"
+#include "app/settings_keys.h"
+#include "dialogs/print_escape.h"
+#include "foundation/context.h"
+#include "foundation/printer_tables.h"
 #include "printing/print_job.h"
-#include "printing/printer_tables.h"
 #include "support/test_platform.h"
 
 // The vertical rule between file-name columns, byte 179.

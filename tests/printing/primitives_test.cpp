@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/context.h"
-#include "app/function_keys.h"
+#include "app/settings_keys.h"
+#include "foundation/context.h"
 #include "printing/epson_codes.h"
 #include "support/test_platform.h"
 

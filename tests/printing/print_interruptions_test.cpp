@@ -22,7 +22,7 @@ class Interruptions : public LabelFixture {
         copy.state = ctx.state;
         copy.catalogue = ctx.catalogue;
         copy.logoLines = ctx.logoLines;
-        PrintRun(copy);
+        PrintRun(copy, CheckForEscape);
         return other.printer.bytes;
     }
 
@@ -40,7 +40,7 @@ TEST_F(Interruptions, EscDuringALabelEndsTheRunBeforeItsFormFeed) {
     tp.keyboard.Press(Esc);
     ReleaseKeysWhenPrinted("LIB001");
 
-    EXPECT_EQ(PrintRun(ctx), EntryResult::Escape);
+    EXPECT_EQ(PrintRun(ctx, CheckForEscape), EntryResult::Escape);
 
     const std::string firstLabel = full.substr(0, full.find(FF CRLF));
     EXPECT_EQ(tp.printer.bytes, firstLabel);
@@ -58,7 +58,7 @@ TEST_F(Interruptions, EscDuringAContinuationLabelEndsTheRunAfterTheLastOne) {
     tp.keyboard.Press(Esc);
     ReleaseKeysWhenPrinted("LINE 10" CRLF);
 
-    EXPECT_EQ(PrintRun(ctx), EntryResult::Escape);
+    EXPECT_EQ(PrintRun(ctx, CheckForEscape), EntryResult::Escape);
 
     EXPECT_TRUE(EndsWith(tp.printer.bytes, "LINE 40" CRLF FF CRLF));
     EXPECT_EQ(tp.printer.bytes.find("LIB001 * "), std::string::npos);
@@ -73,7 +73,7 @@ TEST_F(Interruptions, OtherKeysAreDroppedOnePerCheck) {
     tp.keyboard.Press({Ch('x'), Esc});
     ReleaseKeysWhenPrinted("LIB001");
 
-    EXPECT_EQ(PrintRun(ctx), EntryResult::Escape);
+    EXPECT_EQ(PrintRun(ctx, CheckForEscape), EntryResult::Escape);
 
     EXPECT_EQ(tp.printer.bytes, full.substr(0, full.find(FF CRLF) + 3));
 }
@@ -82,7 +82,7 @@ TEST_F(Interruptions, AKeyOtherThanEscLetsTheRunFinish) {
     const std::string full = UninterruptedRun();
     tp.keyboard.Press(Ch(' '));
     ReleaseKeysWhenPrinted("LIB001");
-    EXPECT_EQ(PrintRun(ctx), EntryResult::Forward);
+    EXPECT_EQ(PrintRun(ctx, CheckForEscape), EntryResult::Forward);
     EXPECT_EQ(tp.printer.bytes, full);
     EXPECT_NE(ctx.screen.RowText(18, 26, 56), Terminated);
 }
@@ -102,7 +102,7 @@ TEST_F(Interruptions, RestartAndExitStopThePrinterAtOnce) {
         tp.keyboard.Press(F(c.key));
         ReleaseKeysWhenPrinted("LOGO 12");
         try {
-            PrintRun(ctx);
+            PrintRun(ctx, CheckForEscape);
             ADD_FAILURE() << "the run did not unwind";
         } catch (const Unwind& unwind) {
             EXPECT_EQ(unwind.reason, c.reason);
@@ -115,7 +115,7 @@ TEST_F(Interruptions, RestartAndExitStopThePrinterAtOnce) {
 TEST_F(Interruptions, ARefusingPrinterLetsTheRunFinishSilently) {
     const auto before = ctx.screen.Cells();
     tp.printer.refuse = true;
-    EXPECT_EQ(PrintRun(ctx), EntryResult::Forward);
+    EXPECT_EQ(PrintRun(ctx, CheckForEscape), EntryResult::Forward);
     EXPECT_EQ(ctx.state.LabelsPrinted, 2);
     EXPECT_GT(tp.printer.writes, 60u);
     EXPECT_TRUE(tp.printer.bytes.empty());

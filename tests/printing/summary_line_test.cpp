@@ -5,7 +5,7 @@
 #include <climits>
 #include <cstdint>
 
-#include "printing/printer_tables.h"
+#include "foundation/printer_tables.h"
 
 namespace tabry {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/context.h"
+#include "foundation/context.h"
 #include "screen/screen_patterns.h"
 #include "support/test_platform.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "screen/screen.h"
+#include "platform/screen_model.h"
 
 namespace tabry::test {
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/context.h"
 #include "app/program.h"
+#include "foundation/context.h"
 #include "screen/screen_patterns.h"
 #include "support/test_platform.h"
 

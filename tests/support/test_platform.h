@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "screen/screen.h"
+#include "platform/screen_model.h"
 
 namespace tabry::test {
 

@@ -1,0 +1,127 @@
+#include "app/settings_keys.h"
+
+#include <string_view>
+#include <utility>
+
+#include "foundation/context.h"
+#include "foundation/timing.h"
+
+namespace tabry {
+
+namespace {
+
+struct Indicator {
+    int row;
+    int col;
+};
+constexpr Indicator DisplayIndicator{23, 10};
+constexpr Indicator SoundIndicator{24, 10};
+constexpr Indicator SortIndicator{23, 65};
+constexpr Indicator DateIndicator{24, 65};
+
+// Colour number to EGA colour code, in the order applied.
+constexpr std::pair<int, int> EgaRemap[] = {{1, 20}, {4, 33},  {3, 38}, {7, 35},
+                                            {8, 41}, {14, 50}, {6, 54}};
+constexpr std::pair<int, int> MonoRemap[] = {{1, 0}, {3, 7}, {4, 0}, {5, 0}, {8, 0}, {14, 15}};
+
+std::string_view DisplayText(DisplayMode mode) {
+    switch (mode) {
+        case DisplayMode::Ega:
+            return "EGA Colors";
+        case DisplayMode::Mono:
+            return "Monochrome";
+        case DisplayMode::Cga:
+            break;
+    }
+    return "CGA Colors";
+}
+
+// Writes one indicator in white on blue, then puts the field's colours and cursor back.
+void ShowIndicator(Context& ctx, Indicator where, std::string_view text) {
+    Screen& screen = ctx.screen;
+    screen.Color(7, 1);
+    screen.Locate(where.row, where.col);
+    screen.Print(text);
+    screen.Color(ctx.state.CurrentFg, ctx.state.CurrentBg);
+    screen.Locate(ctx.state.InputRow, ctx.state.InputCol);
+}
+
+template <std::size_t N>
+void Remap(Context& ctx, const std::pair<int, int> (&table)[N]) {
+    for (const auto& [colour, code] : table) ctx.screen.RemapColour(colour, code);
+}
+
+}  // namespace
+
+void ApplyDisplayPalette(Context& ctx) {
+    ctx.screen.ResetPalette();
+    if (ctx.state.DisplayMode == DisplayMode::Ega) Remap(ctx, EgaRemap);
+    if (ctx.Monochrome()) Remap(ctx, MonoRemap);
+}
+
+void RefreshStatus(Context& ctx) {
+    const ProgramState& s = ctx.state;
+    ShowIndicator(ctx, DisplayIndicator, DisplayText(s.DisplayMode));
+    ShowIndicator(ctx, SoundIndicator, s.SoundPrompts ? "Sound On " : "Sound Off");
+    ShowIndicator(ctx, SortIndicator, s.SortFiles ? "Sort On " : "Sort Off");
+    ShowIndicator(ctx, DateIndicator, s.PrintDate ? "Date On " : "Date Off");
+    ApplyDisplayPalette(ctx);
+}
+
+void ToggleMonochrome(Context& ctx) {
+    DisplayMode& mode = ctx.state.DisplayMode;
+    if (mode == DisplayMode::Ega) return;
+    mode = mode == DisplayMode::Cga ? DisplayMode::Mono : DisplayMode::Cga;
+    ShowIndicator(ctx, DisplayIndicator, DisplayText(mode));
+    ApplyDisplayPalette(ctx);
+}
+
+void ToggleEga(Context& ctx) {
+    DisplayMode& mode = ctx.state.DisplayMode;
+    if (mode == DisplayMode::Mono) return;
+    mode = mode == DisplayMode::Cga ? DisplayMode::Ega : DisplayMode::Cga;
+    ShowIndicator(ctx, DisplayIndicator, DisplayText(mode));
+    ApplyDisplayPalette(ctx);
+}
+
+void ToggleSound(Context& ctx) {
+    bool& on = ctx.state.SoundPrompts;
+    on = !on;
+    ShowIndicator(ctx, SoundIndicator, on ? "Sound On " : "Sound Off");
+}
+
+void ToggleDate(Context& ctx) {
+    bool& on = ctx.state.PrintDate;
+    on = !on;
+    ShowIndicator(ctx, DateIndicator, on ? "Date On " : "Date Off");
+}
+
+void ToggleSort(Context& ctx) {
+    bool& on = ctx.state.SortFiles;
+    on = !on;
+    ShowIndicator(ctx, SortIndicator, on ? "Sort On " : "Sort Off");
+}
+
+void Restart(Context&) {
+    throw Unwind{Unwind::Reason::Restart};
+}
+
+void Exit(Context& ctx) {
+    if (ctx.exitSequenceRunning) return;
+    throw Unwind{Unwind::Reason::ExitSequence};
+}
+
+void ArmFunctionKeys(Context& ctx) {
+    FunctionKeys& keys = ctx.functionKeys;
+    keys.Arm(2, RefreshStatus);
+    keys.Arm(3, ToggleMonochrome);
+    keys.Arm(4, ToggleEga);
+    keys.Arm(5, ToggleSound);
+    keys.Arm(6, ToggleDate);
+    keys.Arm(7, ToggleSort);
+    keys.Arm(8, AttentionTune);
+    keys.Arm(9, Restart);
+    keys.Arm(10, Exit);
+}
+
+}  // namespace tabry

@@ -1,0 +1,153 @@
+#include "dialogs/notes_dialog.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "dialogs/dialog_text.h"
+#include "dialogs/edit_line.h"
+#include "foundation/context.h"
+#include "foundation/keyboard.h"
+#include "foundation/timing.h"
+#include "screen/window.h"
+
+namespace tabry {
+
+namespace {
+
+constexpr Colours HeaderColours{7, 1};
+constexpr Colours HeadingColours{7, 5};
+constexpr Colours BoxColours{0, 7};
+constexpr Colours DialogColours{0, 3};
+constexpr Colours FieldColours{7, 1};
+
+// The window cleared behind the dialog: rows 5 to 19 scrolled up by 14, so row 5 takes what
+// row 19 held and the rest is blank black on cyan.
+constexpr int WindowTop = 5;
+constexpr int WindowLeft = 9;
+constexpr int WindowBottom = 19;
+constexpr int WindowRight = 74;
+constexpr int WindowScroll = 14;
+constexpr int WindowAttr = 0x30;
+
+constexpr int HeadingRow = 4;
+constexpr int HeadingCol = 22;
+constexpr std::string_view HeadingText = "  What NOTES do you want on the Label?  ";
+
+constexpr int HeaderRow = 6;
+constexpr int DriveCol = 22;
+constexpr int TitleCol = 33;
+constexpr int CodeCol = 54;
+
+constexpr int BoxTop = 8;
+// A note field is this much narrower than the label line.
+constexpr int FieldMargin = 4;
+// The frame's two edges around the fields, across and down.
+constexpr int FrameCells = 2;
+// The centring term: the box is centred on a line of this many columns.
+constexpr int CentringSpan = 84;
+// Size 3's box sits one column right of its centred place.
+constexpr int ShiftedSize = 3;
+
+constexpr double LineToneHz = 55;
+constexpr double LineToneTicks = 0.5;
+
+// Half of n, rounded to the nearest whole number with halves going to the even one.
+int HalfRoundedEven(int n) {
+    const int half = n / 2;
+    if (n % 2 == 0) return half;
+    return half % 2 == 0 ? half : half + 1;
+}
+
+void ShowHeader(Context& ctx) {
+    const ProgramState& s = ctx.state;
+    std::string drive = " Drive ";
+    if (ctx.catalogue.Drive != 0) drive.push_back(ctx.catalogue.Drive);
+    ctx.screen.PrintAt(HeaderRow, DriveCol, HeaderColours, drive + ": ");
+    ctx.screen.PrintAt(HeaderRow, TitleCol, HeaderColours, " " + s.LabelTitle + " ");
+    ctx.screen.PrintAt(HeaderRow, CodeCol, HeaderColours, " " + s.LibraryCode + " ");
+}
+
+// A note line as it rests in its field, in black on white. A line too long for the field (the
+// notes file cuts them, so none should be) shows only what fits, keeping the frame whole.
+void ShowLine(Context& ctx, int row, int col, const std::string& line, int width) {
+    ctx.screen.PrintAt(row, col, BoxColours,
+                       std::string_view(line).substr(0, static_cast<std::size_t>(width)));
+}
+
+// Left column of the box's frame.
+int BoxLeft(int labelSize, int labelWidth) {
+    return HalfRoundedEven(CentringSpan - labelWidth) + (labelSize == ShiftedSize ? 1 : 0);
+}
+
+// The note fields: line k is edited at row BoxTop + k from column `col`, `width` cells.
+struct NoteFields {
+    int count;
+    int col;
+    int width;
+};
+
+// The frame and its blank inside in black on white, and the lines shown in it.
+void ShowBox(Context& ctx, int left, const NoteFields& fields) {
+    ctx.screen.Color(BoxColours.fg, BoxColours.bg);
+    DrawBox(ctx, BoxTop, left, fields.width + FrameCells, fields.count + FrameCells);
+    const std::string blank(static_cast<std::size_t>(fields.width), ' ');
+    for (int k = 1; k <= fields.count; ++k)
+        ctx.screen.PrintAt(BoxTop + k, fields.col, BoxColours, blank);
+    ctx.state.CurrentFg = FieldColours.fg;
+    ctx.state.CurrentBg = FieldColours.bg;
+    for (int k = 1; k <= fields.count; ++k)
+        ShowLine(ctx, BoxTop + k, fields.col, ctx.catalogue.NoteLines[k], fields.width);
+}
+
+// Edits the lines in turn until the user goes past the last one or presses Esc; gives the
+// result of the last edit.
+EntryResult EditNotes(Context& ctx, const NoteFields& fields) {
+    auto& lines = ctx.catalogue.NoteLines;
+    EntryResult result = EntryResult::Forward;
+    for (int k = 1; k <= fields.count;) {
+        const int row = BoxTop + k;
+        EnterFieldAt(ctx, row, fields.col);
+        result = EditLine(ctx, lines[k], fields.width);
+        ShowLine(ctx, row, fields.col, lines[k], fields.width);
+        switch (result) {
+            case EntryResult::Back:
+                k = std::max(k - 1, 1);
+                break;
+            case EntryResult::Escape:
+                k = fields.count + 1;
+                break;
+            case EntryResult::Forward:
+                ++k;
+                break;
+        }
+        SoundEffect(ctx, LineToneHz, LineToneTicks);
+    }
+    return result;
+}
+
+}  // namespace
+
+EntryResult NotesDialog(Context& ctx) {
+    ProgramState& s = ctx.state;
+    s.HelpPage = 3;
+    ScrollWindow(ctx.screen, WindowTop, WindowLeft, WindowBottom, WindowRight, WindowScroll,
+                 WindowAttr);
+    ShowHeader(ctx);
+    const int count = std::clamp(s.NoteLineCount, 0, NoteLineTotal);
+    if (count == 0) {
+        ctx.screen.Color(DialogColours.fg, DialogColours.bg);
+        return EntryResult::Forward;
+    }
+    ctx.screen.PrintAt(HeadingRow, HeadingCol, HeadingColours, HeadingText);
+    const int left = BoxLeft(s.LabelSize, s.LabelWidth);
+    const NoteFields fields{count, left + 1, s.LabelWidth - FieldMargin};
+    ShowBox(ctx, left, fields);
+    const EntryResult result = EditNotes(ctx, fields);
+    ctx.screen.Color(DialogColours.fg, DialogColours.bg);
+    ctx.screen.ShowCursor(false);
+    FlushKeys(ctx);
+    return result;
+}
+
+}  // namespace tabry

@@ -1,0 +1,14 @@
+#pragma once
+// Esc between two labels: the check the print run makes after each label.
+
+#include "foundation/program_state.h"
+
+namespace tabry {
+
+struct Context;
+
+// Takes one waiting key, if any; anything but Esc is dropped. On Esc the run is abandoned with
+// the message " Printing Operation Terminated " and the caller goes to the drive step.
+EntryResult CheckForEscape(Context& ctx);
+
+}  // namespace tabry

@@ -1,0 +1,257 @@
+#include "dialogs/title_dialog.h"
+
+#include <string>
+#include <string_view>
+
+#include "dialogs/ask_yes_no.h"
+#include "dialogs/dialog_text.h"
+#include "dialogs/edit_line.h"
+#include "foundation/context.h"
+#include "foundation/keyboard.h"
+#include "foundation/timing.h"
+#include "screen/dialog_bands.h"
+
+namespace tabry {
+
+namespace {
+
+constexpr Colours DialogColours{0, 3};
+constexpr Colours FieldColours{7, 1};
+constexpr Colours AcceptedColours{0, 7};
+constexpr Colours AcceptedYesColours{4, 3};
+constexpr Colours QuitColours{14, 1};
+constexpr Colours HeadingColours{7, 4};
+
+constexpr int TitleWidth = 18;
+constexpr int CodeWidth = 6;
+constexpr double ConfirmedPause = 0.5;
+
+// Rows of the dialog; prompts start at PromptCol, fields and answer cells as named.
+constexpr int HeadingRow = 4;
+constexpr int PrintingRow = 6;
+constexpr int DiskNameRow = 8;
+constexpr int TitleRow = 10;
+constexpr int TitleQuestionRow = 12;
+constexpr int LibraryRow = 14;
+constexpr int CodeRow = 16;
+constexpr int CodeQuestionRow = 18;
+constexpr int QuitRow = 25;
+
+constexpr int HeadingCol = 24;
+constexpr int PrintingCol = 14;
+constexpr int PromptCol = 15;
+constexpr int TitleFieldCol = 51;
+constexpr int AnswerCol = 61;
+constexpr int QuitCol = 31;
+
+// A prompt row is cleared from ClearFromCol over ClearWidth cells (columns 11 to 69).
+constexpr int ClearFromCol = 11;
+constexpr std::size_t ClearWidth = 59;
+
+constexpr std::string_view QuitText = "Press F10 to Quit";
+constexpr std::string_view HeadingText = " What TITLE do you want on the Label? ";
+constexpr std::string_view NewTitlePrompt = "What is the new TITLE ? ";
+constexpr std::string_view TitleAcceptedText = "The label TITLE for this disk is :";
+constexpr std::string_view TitleQuestion = "Is this the TITLE you want to use? (Y/N)";
+constexpr std::string_view LibraryQuestion =
+    "Do you want a library reference on the label?           ";
+constexpr std::string_view CodePrompt = "Use what 6 Alphanumeric characters ? ";
+constexpr std::string_view CodeQuestion = "Is this the CODE you want to use? (Y/N)";
+
+// The background: rows 4 to 19 scrolled up by 15 lines, so that row 4 takes what row 19 held
+// and the rest becomes blank.
+constexpr int BandTop = 4;
+constexpr int BandBottom = 19;
+constexpr int BandScroll = 15;
+
+enum class Stage { Start, Title, TitleConfirm, Library, Code, CodeConfirm, Done };
+
+class Dialog {
+  public:
+    explicit Dialog(Context& ctx) : ctx_(ctx), s_(ctx.state) {}
+
+    EntryResult Run() {
+        Stage stage = Stage::Start;
+        while (stage != Stage::Done) stage = Step(stage);
+        if (result_ == EntryResult::Escape) ctx_.functionKeys.Disarm(1);
+        return result_;
+    }
+
+  private:
+    Stage Step(Stage stage) {
+        switch (stage) {
+            case Stage::Start:
+                return Start();
+            case Stage::Title:
+                return Title();
+            case Stage::TitleConfirm:
+                return TitleConfirm();
+            case Stage::Library:
+                return Library();
+            case Stage::Code:
+                return Code();
+            case Stage::CodeConfirm:
+                return CodeConfirm();
+            case Stage::Done:
+                break;
+        }
+        return Stage::Done;
+    }
+
+    Stage Leave(EntryResult result) {
+        result_ = result;
+        return Stage::Done;
+    }
+
+    Stage Start() {
+        s_.HelpPage = 1;
+        ctx_.screen.PrintAt(QuitRow, QuitCol, QuitColours, QuitText);
+        s_.CurrentFg = FieldColours.fg;
+        s_.CurrentBg = FieldColours.bg;
+        PaintDialogBands(ctx_, BandTop, BandBottom, BandScroll);
+        const std::string printing = std::string(" Printing ") +
+                                     std::string(TableText(ctx_.tables.SizeNames, s_.LabelSize)) +
+                                     " with" +
+                                     std::string(TableText(ctx_.tables.TypeItems, s_.LabelType));
+        ctx_.screen.PrintAt(PrintingRow, PrintingCol, DialogColours, printing);
+        ctx_.screen.PrintAt(HeadingRow, HeadingCol, HeadingColours, HeadingText);
+        ctx_.screen.PrintAt(DiskNameRow, PromptCol, DialogColours, DiskNameText());
+        ctx_.screen.PrintAt(TitleRow, PromptCol, DialogColours, NewTitlePrompt);
+        return Stage::Title;
+    }
+
+    Stage Title() {
+        PromptBeep(ctx_);
+        EnterFieldAt(ctx_, TitleRow, TitleFieldCol);
+        switch (EditLine(ctx_, s_.LabelTitle, TitleWidth)) {
+            case EntryResult::Back:
+                return Stage::Title;
+            case EntryResult::Escape:
+                return Leave(EntryResult::Escape);
+            case EntryResult::Forward:
+                break;
+        }
+        PromptBeep(ctx_);
+        s_.LabelTitle = PaddedTo(s_.LabelTitle, TitleWidth);
+        ClearPrompt(TitleRow);
+        ctx_.screen.PrintAt(TitleRow, PromptCol, DialogColours, TitleAcceptedText);
+        ctx_.screen.PrintAt(TitleRow, TitleFieldCol, AcceptedColours, s_.LabelTitle);
+        ctx_.screen.PrintAt(TitleQuestionRow, PromptCol, DialogColours, TitleQuestion);
+        PromptBeep(ctx_);
+        return Stage::TitleConfirm;
+    }
+
+    Stage TitleConfirm() {
+        std::string answer = "Y";
+        EnterFieldAt(ctx_, TitleQuestionRow, AnswerCol);
+        switch (AskYesNo(ctx_, answer)) {
+            case EntryResult::Back:
+                return Stage::Title;
+            case EntryResult::Escape:
+                return Leave(EntryResult::Escape);
+            case EntryResult::Forward:
+                break;
+        }
+        if (answer == "N") {
+            ClearPrompt(TitleRow);
+            ClearPrompt(TitleQuestionRow);
+            return Stage::Start;
+        }
+        if (answer != "Y") return Stage::TitleConfirm;
+        ctx_.screen.PrintAt(TitleQuestionRow, AnswerCol, AcceptedYesColours, "Y");
+        s_.HelpPage = 2;
+        return Stage::Library;
+    }
+
+    Stage Library() {
+        ctx_.screen.PrintAt(LibraryRow, PromptCol, DialogColours, LibraryQuestion);
+        PromptBeep(ctx_);
+        std::string answer = "Y";
+        EnterFieldAt(ctx_, LibraryRow, AnswerCol);
+        const EntryResult result = AskYesNo(ctx_, answer);
+        ctx_.screen.Color(DialogColours.fg, DialogColours.bg);
+        switch (result) {
+            case EntryResult::Back:
+                s_.HelpPage = 1;
+                return Stage::TitleConfirm;
+            case EntryResult::Escape:
+                return Leave(EntryResult::Escape);
+            case EntryResult::Forward:
+                break;
+        }
+        if (answer == "N") {
+            s_.LibraryCode = std::string(CodeWidth, ' ');
+            return Leave(EntryResult::Forward);
+        }
+        if (answer != "Y") return Stage::Library;
+        ctx_.screen.PrintAt(LibraryRow, AnswerCol, AcceptedYesColours, "Y");
+        return Stage::Code;
+    }
+
+    Stage Code() {
+        PromptBeep(ctx_);
+        ctx_.screen.PrintAt(CodeRow, PromptCol, DialogColours, CodePrompt);
+        EnterFieldAt(ctx_, CodeRow, AnswerCol);
+        switch (EditLine(ctx_, s_.LibraryCode, CodeWidth)) {
+            case EntryResult::Back:
+                return Stage::Library;
+            case EntryResult::Escape:
+                return Leave(EntryResult::Escape);
+            case EntryResult::Forward:
+                break;
+        }
+        FlushKeys(ctx_);
+        s_.LibraryCode = PaddedTo(s_.LibraryCode, CodeWidth);
+        ctx_.screen.PrintAt(CodeRow, AnswerCol, AcceptedColours, s_.LibraryCode);
+        ctx_.screen.PrintAt(CodeQuestionRow, PromptCol, DialogColours, CodeQuestion);
+        PromptBeep(ctx_);
+        return Stage::CodeConfirm;
+    }
+
+    Stage CodeConfirm() {
+        std::string answer = "Y";
+        EnterFieldAt(ctx_, CodeQuestionRow, AnswerCol);
+        const EntryResult result = AskYesNo(ctx_, answer);
+        ctx_.screen.Color(DialogColours.fg, DialogColours.bg);
+        switch (result) {
+            case EntryResult::Back:
+                return Stage::Code;
+            case EntryResult::Escape:
+                return Leave(EntryResult::Escape);
+            case EntryResult::Forward:
+                break;
+        }
+        if (answer == "N") {
+            ClearPrompt(CodeQuestionRow);
+            ClearPrompt(CodeRow);
+            return Stage::Code;
+        }
+        if (answer != "Y") return Stage::CodeConfirm;
+        ctx_.screen.PrintAt(CodeQuestionRow, AnswerCol, AcceptedYesColours, "Y");
+        PromptBeep(ctx_);
+        Pause(ctx_, ConfirmedPause);
+        return Leave(EntryResult::Forward);
+    }
+
+    std::string DiskNameText() const {
+        std::string text = "The name of the disk in Drive ";
+        if (ctx_.catalogue.Drive != 0) text.push_back(ctx_.catalogue.Drive);
+        return text + ": is " + s_.VolumeLabel;
+    }
+
+    void ClearPrompt(int row) {
+        ctx_.screen.PrintAt(row, ClearFromCol, DialogColours, std::string(ClearWidth, ' '));
+    }
+
+    Context& ctx_;
+    ProgramState& s_;
+    EntryResult result_ = EntryResult::Forward;
+};
+
+}  // namespace
+
+EntryResult TitleDialog(Context& ctx) {
+    return Dialog(ctx).Run();
+}
+
+}  // namespace tabry

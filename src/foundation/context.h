@@ -1,0 +1,46 @@
+#pragma once
+// The one object that a program run owns: its state, catalogue, tables, screen, snapshots,
+// pending keys and function keys, and the platform it runs on. Every operation takes it by
+// reference; nothing else is global, so several programs can run side by side.
+
+#include <deque>
+
+#include "foundation/disk_catalogue.h"
+#include "foundation/events.h"
+#include "foundation/program_state.h"
+#include "foundation/tables.h"
+#include "platform/platform.h"
+#include "platform/screen_model.h"
+
+namespace tabry {
+
+struct Context {
+    explicit Context(Platform& p) : platform(p) {}
+    Context(const Context&) = delete;
+    Context& operator=(const Context&) = delete;
+
+    Platform& platform;
+    ProgramState state;
+    DiskCatalogue catalogue;
+    LogoLines logoLines;
+    BuiltInTables tables;
+    Screen screen;
+    Snapshot BaseSnapshot{};
+    Snapshot ScanSnapshot{};
+    Snapshot HelpSnapshot{};
+
+    // Keys taken from the keyboard and not yet read; function keys never stay here.
+    std::deque<Key> pendingKeys;
+    FunctionKeys functionKeys;
+    // Counts the function-key actions run, so a waiting screen can tell that one ran.
+    unsigned actionsServed = 0;
+    bool exitSequenceRunning = false;
+
+    // Every screen chooses its colours by this.
+    bool Monochrome() const { return state.DisplayMode == DisplayMode::Mono; }
+
+    // Shows the screen model on the display.
+    void Present() { platform.display.Present(screen); }
+};
+
+}  // namespace tabry

@@ -1,0 +1,361 @@
+#include "dialogs/label_count.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/settings_keys.h"
+#include "dialogs/entry_rig.h"
+#include "foundation/timing.h"
+#include "printing/epson_codes.h"
+#include "printing/primitives.h"
+
+namespace tabry {
+namespace {
+
+using namespace test;
+
+#define ALIGNMENT_FEED ESC "3\x02" CRLF ESC "@" ESC "0" ESC "C\x0C" ESC "3\x12" CRLF
+
+const std::string Title = Padded("MYDISK", 18);
+const std::string CountPrompt = "How many labels do you want to print? (1-99)";
+const std::string MasterQuestion = "Is one label for the original Master Disk? (Y/N)";
+const std::string Summary = "Printing Logo + 3 lines of Notes + 12 files (max)";
+
+void DoNothing(Context&) {}
+
+// As the notes dialog leaves things: size 2, logo + notes + files (12 files at most), a
+// 10-file disk, the title and code entered, the fields last in white on blue, the dialog's
+// black on cyan selected, F1 armed.
+struct CountRig : EntryRig {
+    CountRig() {
+        ProgramState& s = ctx.state;
+        s.LabelSize = 2;
+        s.LabelType = 1;
+        s.MaxFiles = 12;
+        s.CapacitySummary = Summary;
+        s.LabelTitle = Title;
+        s.LibraryCode = "LIB001";
+        s.CurrentFg = 7;
+        s.CurrentBg = 1;
+        s.LabelsPrinted = 2;
+        ctx.catalogue.FileCount = 10;
+        ctx.screen.Color(0, 3);
+        ctx.functionKeys.Arm(1, DoNothing);
+    }
+    EntryResult Run() { return AskLabelCount(ctx); }
+    // Runs until the dialog waits for a key that the script does not hold.
+    void RunToWait() { EXPECT_THROW(AskLabelCount(ctx), ScriptEnded); }
+    // Row and column of the field or answer cell the dialog waits at.
+    std::pair<int, int> WaitingAt() const { return {ctx.state.InputRow, ctx.state.InputCol}; }
+    const Screen& screen() const { return ctx.screen; }
+};
+
+TEST(LabelCount, PanelAndCountField) {
+    CountRig rig;
+    Screen& screen = rig.ctx.screen;
+    screen.Locate(4, 11);
+    screen.Print(std::string(61, 'X'));
+    rig.RunToWait();
+
+    EXPECT_EQ(screen.RowText(4, 11, 71), "X" + std::string(59, ' ') + "X");
+    EXPECT_TRUE(RowAttrIs(screen, 4, 12, 70, BlackOnCyan));
+    EXPECT_EQ(screen.RowText(8, 16, 66), " " + Summary + " ");
+    EXPECT_EQ(screen.RowText(10, 17, 63), CountPrompt + "   ");
+    EXPECT_TRUE(RowAttrIs(screen, 10, 17, 61, BlackOnCyan));
+    EXPECT_TRUE(RowAttrIs(screen, 10, 62, 63, WhiteOnBlue));
+    EXPECT_EQ(rig.WaitingAt(), std::make_pair(10, 62));
+    EXPECT_EQ(screen.CursorRow(), 10);
+    EXPECT_EQ(screen.CursorCol(), 63) << "a blank count fills from the right";
+    EXPECT_TRUE(screen.CursorVisible());
+    EXPECT_EQ(rig.ctx.state.LabelsPrinted, 0);
+}
+
+TEST(LabelCount, PanelBands) {
+    struct Case {
+        DisplayMode mode;
+        std::vector<std::pair<int, std::uint8_t>> attrs;  // column, attribute on rows 7..19
+    };
+    const std::vector<Case> cases = {
+        {DisplayMode::Cga,
+         {{1, 0x10},
+          {6, 0x10},
+          {7, 0x07},
+          {8, 0x07},
+          {9, 0x30},
+          {74, 0x30},
+          {75, 0x10},
+          {79, 0x10}}},
+        {DisplayMode::Mono,
+         {{6, 0x10}, {7, 0x70}, {8, 0x70}, {9, 0x30}, {75, 0x70}, {76, 0x70}, {77, 0x10}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode == DisplayMode::Mono ? "Mono" : "Cga");
+        CountRig rig;
+        rig.ctx.state.DisplayMode = c.mode;
+        rig.ctx.screen.Color(5, 5);
+        for (const int row : {6, 7, 19, 20}) {
+            rig.ctx.screen.Locate(row, 1);
+            rig.ctx.screen.Print(std::string(80, 'X'));
+        }
+        rig.ctx.screen.Color(0, 3);
+        rig.RunToWait();
+        const Screen& screen = rig.screen();
+        for (const auto& [col, attr] : c.attrs) {
+            SCOPED_TRACE(col);
+            EXPECT_EQ(screen.At(7, col).attr, attr);
+            EXPECT_EQ(screen.At(19, col).attr, attr);
+            EXPECT_EQ(screen.At(20, col).attr, MakeAttr(5, 5));
+        }
+        EXPECT_EQ(screen.At(7, 80).attr, MakeAttr(5, 5));
+        EXPECT_EQ(screen.RowText(19, 1, 79), std::string(79, ' '));
+        EXPECT_EQ(screen.RowText(7, 1, 16), std::string(16, ' '));
+        EXPECT_EQ(screen.At(7, 80).ch, 'X');
+        EXPECT_EQ(screen.RowText(6, 1, 80), std::string(80, 'X'));
+        EXPECT_EQ(screen.RowText(20, 1, 80), std::string(80, 'X'));
+    }
+}
+
+TEST(LabelCount, CountsOutsideOneToNinetyNineAreOfferedAgain) {
+    struct Case {
+        const char* name;
+        std::vector<Key> keys;
+        std::string shown;  // columns 61 to 63 at the next wait
+        bool accepted;
+    };
+    const std::vector<Case> cases = {
+        {"Zero", {Ch('0'), Enter}, "   ", false},        {"BlankField", {Enter}, "   ", false},
+        {"Negative", {Ch('-'), Ch('5')}, " -5", false},  {"One", {Ch('1'), Enter}, " 1 ", true},
+        {"NinetyNine", {Ch('9'), Ch('9')}, " 99", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CountRig rig;
+        rig.ctx.state.SoundPrompts = true;
+        rig.Keys(c.keys);
+        rig.RunToWait();
+        const Screen& screen = rig.screen();
+        EXPECT_EQ(screen.RowText(10, 61, 63), c.shown);
+        EXPECT_EQ(screen.At(10, 61).attr, RedOnCyan);
+        if (!c.accepted) {
+            // The field again, beeped for again, holding what was typed.
+            EXPECT_EQ(rig.WaitingAt(), std::make_pair(10, 62));
+            EXPECT_TRUE(RowAttrIs(screen, 10, 62, 63, WhiteOnBlue));
+            EXPECT_EQ(rig.ToneFrequencies(), (std::vector<double>{2500, 2500}));
+            continue;
+        }
+        EXPECT_TRUE(RowAttrIs(screen, 10, 62, 63, RedOnCyan));
+        EXPECT_EQ(screen.RowText(12, 17, 67), MasterQuestion + "  N");
+        EXPECT_TRUE(RowAttrIs(screen, 12, 17, 67, BlackOnCyan));
+        EXPECT_EQ(rig.WaitingAt(), std::make_pair(12, 67));
+        EXPECT_EQ(rig.ctx.state.LabelsRequested, c.shown == " 1 " ? 1 : 99);
+    }
+}
+
+TEST(LabelCount, TitleLineBySizeAndDate) {
+    struct Case {
+        int size;
+        bool printDate;
+        std::string pad;  // between the title and the code
+        std::size_t length;
+    };
+    const std::vector<Case> cases = {
+        {1, true, "  ", 29},
+        {1, false, "  ", 29},
+        {2, false, "  ", 29},
+        {3, true, " ", 28},
+        {3, false, std::string(7, ' '), 34},
+        {4, true, std::string(8, ' '), 35},
+        {4, false, std::string(14, ' '), 41},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.size) + (c.printDate ? " date on" : " date off"));
+        CountRig rig;
+        ProgramState& s = rig.ctx.state;
+        s.LabelSize = c.size;
+        s.PrintDate = c.printDate;
+        s.ContinuationLabels = true;
+        s.LabelTitle = Title + "  LIB001* ";  // as the last run left it: marks do not pile up
+        rig.Keys({Ch('1'), Enter, Ch('y')});
+        EXPECT_EQ(rig.Run(), EntryResult::Forward);
+        EXPECT_EQ(s.LabelTitle, Title + c.pad + "LIB001 M ");
+        EXPECT_EQ(s.LabelTitle.size(), c.length);
+        EXPECT_EQ(s.SavedTitle, Title);
+        EXPECT_EQ(s.TitleMarked, 2);
+        EXPECT_FALSE(s.ContinuationLabels);
+        EXPECT_EQ(s.LabelsRequested, 1);
+        EXPECT_EQ(rig.screen().At(12, 67).ch, 'Y');
+        EXPECT_EQ(rig.screen().At(12, 67).attr, RedOnCyan);
+        EXPECT_EQ(rig.screen().RowText(14, 17, 70), std::string(54, ' '))
+            << "a label that holds every file asks nothing about file labels";
+    }
+}
+
+TEST(LabelCount, BackFromTheMasterQuestionToTheCount) {
+    CountRig rig;
+    rig.Keys({Ch('1'), Enter, Up});
+    rig.RunToWait();
+    const Screen& screen = rig.screen();
+    EXPECT_EQ(rig.WaitingAt(), std::make_pair(10, 62));
+    // The field offers the count; now in the dialog's black on cyan.
+    EXPECT_EQ(screen.RowText(10, 62, 63), " 1");
+    EXPECT_TRUE(RowAttrIs(screen, 10, 62, 63, BlackOnCyan));
+    EXPECT_EQ(screen.CursorCol(), 63);
+
+    CountRig again;
+    again.Keys({Ch('1'), Enter, Ext(scan::ShiftTab), Ch('3'), Ch('n')});
+    EXPECT_EQ(again.Run(), EntryResult::Forward);
+    EXPECT_EQ(again.ctx.state.LabelsRequested, 3);
+    EXPECT_EQ(again.ctx.state.LabelTitle, Title + "  LIB001 * ");
+}
+
+// 20 files on a label for 12: 8 go on file labels.
+struct OverflowRig : CountRig {
+    OverflowRig() { ctx.catalogue.FileCount = 20; }
+};
+
+TEST(LabelCount, FileLabelsQuestionAndBackToTheMasterQuestion) {
+    OverflowRig rig;
+    rig.ctx.state.SoundPrompts = true;
+    rig.Keys({Ch('2'), Enter, Ch('y'), Up, Ch('n'), Ch('y')});
+    EXPECT_EQ(rig.Run(), EntryResult::Forward);
+    const ProgramState& s = rig.ctx.state;
+    const Screen& screen = rig.screen();
+    EXPECT_EQ(s.LabelTitle, Title + "  LIB001 * ") << "the master answer changed to N";
+    EXPECT_EQ(s.SavedTitle, Title);
+    EXPECT_TRUE(s.ContinuationLabels);
+    EXPECT_EQ(s.LabelsRequested, 2);
+    EXPECT_EQ(screen.RowText(14, 17, 69), "Do you want file labels for    8 other files? (Y/N) Y");
+    EXPECT_TRUE(RowAttrIs(screen, 14, 17, 68, BlackOnCyan));
+    EXPECT_EQ(screen.At(14, 69).attr, RedOnCyan);
+    EXPECT_EQ(screen.At(12, 67).ch, 'N');
+    EXPECT_EQ(screen.Fg(), 0);
+    EXPECT_EQ(screen.Bg(), 3);
+    // A beep before the count, each master question and each file-labels question.
+    EXPECT_EQ(rig.ToneFrequencies(), std::vector<double>(5, 2500));
+    EXPECT_TRUE(rig.ctx.functionKeys.IsArmed(1));
+}
+
+TEST(LabelCount, NoFileLabelsWhenDeclined) {
+    OverflowRig rig;
+    rig.ctx.state.ContinuationLabels = true;
+    rig.Keys({Ch('2'), Enter, Ch('y'), Enter});
+    EXPECT_EQ(rig.Run(), EntryResult::Forward);
+    EXPECT_FALSE(rig.ctx.state.ContinuationLabels);
+    EXPECT_EQ(rig.ctx.state.LabelTitle, Title + "  LIB001 M ");
+    EXPECT_EQ(rig.screen().At(14, 69).ch, 'N');
+}
+
+TEST(LabelCount, EscapeFromEachQuestion) {
+    struct Case {
+        const char* name;
+        std::vector<Key> keys;
+        bool helpArmed;
+        int titleMarked;
+    };
+    const std::vector<Case> cases = {
+        {"Count", {Esc}, true, 1},
+        {"Master", {Ch('1'), Enter, Esc}, true, 1},
+        {"FileLabels", {Ch('1'), Enter, Ch('y'), Esc}, false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OverflowRig rig;
+        rig.Keys(c.keys);
+        EXPECT_EQ(rig.Run(), EntryResult::Escape);
+        EXPECT_EQ(rig.ctx.functionKeys.IsArmed(1), c.helpArmed);
+        EXPECT_EQ(rig.ctx.state.TitleMarked, c.titleMarked);
+        EXPECT_EQ(rig.ctx.state.SavedTitle, c.titleMarked == 2 ? Title : "");
+    }
+}
+
+// As the ready step finds things after the count: black on cyan, F8 with its tune.
+struct ReadyRig : EntryRig {
+    explicit ReadyRig(bool sound = false) {
+        ProgramState& s = ctx.state;
+        s.SoundPrompts = sound;
+        s.CurrentFg = 0;
+        s.CurrentBg = 3;
+        ctx.screen.Color(0, 3);
+        ctx.screen.ShowCursor(true);
+        ArmFunctionKeys(ctx);
+    }
+    const Screen& screen() const { return ctx.screen; }
+};
+
+TEST(PrinterReady, PromptWhileWaiting) {
+    ReadyRig rig;
+    std::string reminder;
+    std::uint8_t reminderAttr = 0;
+    rig.tp.printer.onWrite = [&] {
+        reminder = rig.screen().RowText(17, 25, 50);
+        reminderAttr = rig.screen().At(17, 31).attr;
+    };
+    EXPECT_THROW(AskPrinterReady(rig.ctx), ScriptEnded);
+    const Screen& screen = rig.screen();
+    EXPECT_EQ(reminder, "      Turn Your Printer ON");
+    EXPECT_EQ(reminderAttr, MakeAttr(31, 3));
+    EXPECT_EQ(rig.tp.printer.bytes, ESC "8");
+    EXPECT_EQ(screen.RowText(16, 25, 54), "  If the labels are lined up  ");
+    EXPECT_EQ(screen.RowText(17, 25, 54), "     and the printer is ON    ");
+    EXPECT_EQ(screen.RowText(18, 25, 54), "    Hit ANY KEY to continue   ");
+    for (const int row : {16, 17, 18}) EXPECT_TRUE(RowAttrIs(screen, row, 25, 54, MakeAttr(30, 4)));
+    EXPECT_FALSE(screen.CursorVisible());
+    EXPECT_EQ(screen.Fg(), 0);
+    EXPECT_EQ(screen.Bg(), 3);
+    EXPECT_EQ(rig.ctx.functionKeys.ActionOf(8), &AlignmentFeed);
+}
+
+TEST(PrinterReady, ThreeFeedsThenAKey) {
+    ReadyRig rig;
+    rig.Keys({F(8), F(8), F(8), Ch(' ')});
+    EXPECT_EQ(AskPrinterReady(rig.ctx), EntryResult::Forward);
+    EXPECT_EQ(rig.tp.printer.bytes, ESC "8" ALIGNMENT_FEED ALIGNMENT_FEED ALIGNMENT_FEED BODY_MODE);
+    EXPECT_FALSE(rig.ctx.functionKeys.IsArmed(8));
+    const Screen& screen = rig.screen();
+    for (const int row : {16, 17, 18}) {
+        EXPECT_EQ(screen.RowText(row, 25, 54), std::string(30, ' '));
+        EXPECT_TRUE(RowAttrIs(screen, row, 25, 54, BlackOnCyan));
+    }
+}
+
+TEST(PrinterReady, EscapeLeavesWithoutSweepOrBodyMode) {
+    ReadyRig rig(true);
+    rig.Keys({Esc});
+    EXPECT_EQ(AskPrinterReady(rig.ctx), EntryResult::Escape);
+    EXPECT_EQ(rig.tp.printer.bytes, ESC "8");
+    EXPECT_TRUE(rig.tp.speaker.tones.empty());
+    EXPECT_FALSE(rig.ctx.functionKeys.IsArmed(8));
+    EXPECT_EQ(rig.screen().RowText(17, 25, 54), std::string(30, ' '));
+}
+
+TEST(PrinterReady, RisingSweepAndKeysTypedMeanwhileDropped) {
+    ReadyRig rig(true);
+    rig.Keys({Ch('x')});
+    rig.tp.keyboard.Press({Ch('a'), Esc});  // typed during the sweep
+    rig.tp.speaker.onTone = [&] {
+        if (rig.tp.speaker.tones.size() == 10) rig.tp.keyboard.ReleaseNext();
+    };
+    EXPECT_EQ(AskPrinterReady(rig.ctx), EntryResult::Forward);
+    std::vector<double> sweep;
+    for (int hz = 50; hz <= 510; hz += 20) sweep.push_back(hz);
+    EXPECT_EQ(rig.ToneFrequencies(), sweep);
+    for (const auto& tone : rig.tp.speaker.tones)
+        EXPECT_DOUBLE_EQ(tone.seconds, TicksToSeconds(0.125));
+    EXPECT_TRUE(rig.ctx.pendingKeys.empty());
+    EXPECT_TRUE(rig.tp.keyboard.Exhausted());
+    EXPECT_EQ(rig.tp.printer.bytes, ESC "8" BODY_MODE);
+}
+
+TEST(PrinterReady, SilentWithSoundOffAndTypedAheadKeysDropped) {
+    ReadyRig rig;
+    rig.tp.keyboard.Press({Enter, Esc, Ch('y')});
+    EXPECT_EQ(AskPrinterReady(rig.ctx), EntryResult::Forward);
+    EXPECT_TRUE(rig.tp.speaker.tones.empty());
+    EXPECT_TRUE(rig.ctx.pendingKeys.empty());
+    EXPECT_EQ(rig.tp.clock.now, 0);
+}
+
+}  // namespace
+}  // namespace tabry

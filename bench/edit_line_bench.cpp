@@ -24,8 +24,8 @@ void BM_EditLineKeystroke(benchmark::State& state) {
         state.PauseTiming();
         test::TestPlatform tp;
         Context ctx(tp.platform);
-        ctx.state.CurrentFg = 7;
-        ctx.state.CurrentBg = 1;
+        ctx.state.input.CurrentFg = 7;
+        ctx.state.input.CurrentBg = 1;
         ctx.screen.Locate(FieldRow, FieldCol);
         for (int k = 0; k < KeystrokePairs; ++k) {
             tp.keyboard.Press(test::Ch(static_cast<char>('A' + k)));

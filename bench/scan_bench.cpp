@@ -29,8 +29,8 @@ struct Run {
     }
     void Fresh() {
         ctx = std::make_unique<Context>(*platform);
-        ctx->state.LabelSize = 2;
-        ctx->state.LabelWidth = 57;
+        ctx->state.menu.LabelSize = 2;
+        ctx->state.menu.LabelWidth = 57;
     }
 };
 

@@ -104,7 +104,7 @@ void BuildEmblem(Context& ctx, Colours ink) {
 }
 
 void RumbleIfOn(Context& ctx) {
-    if (!ctx.state.SoundPrompts) return;
+    if (!ctx.state.settings.SoundPrompts) return;
     for (int i = 0; i < RumbleRepeats; ++i)
         for (const LowTone& tone : Rumble) Sound(ctx, tone.hz, tone.ticks);
 }

@@ -9,26 +9,29 @@ std::string Num(int n) {
 }
 }  // namespace
 
-std::string BuildCapacitySummary(int labelType, int labelSize, int noteLines, int maxFiles) {
+std::string BuildCapacitySummary(LabelType labelType, LabelSize labelSize, int noteLines,
+                                 int maxFiles) {
     const std::string b = Num(noteLines);
     const std::string m = Num(maxFiles);
     switch (labelType) {
-        case 1:
-            if (labelSize == 1) return "Printing Logo +" + b + " lines of Notes";
+        case LabelType::LogoNotesFiles:
+            if (labelSize == LabelSize::In35x10) return "Printing Logo +" + b + " lines of Notes";
             return "Printing Logo +" + b + " lines of Notes +" + m + " files (max)";
-        case 2:
+        case LabelType::LogoNotes:
             return "Printing Large Logo +" + b + " lines of Notes (max)";
-        case 3:
+        case LabelType::LogoFiles:
             return "Printing Logo +" + m + " files (max)";
-        case 4:
+        case LabelType::NotesFiles:
             return "Printing" + b + " lines of Notes +" + m + " files (max)";
-        case 5:
+        case LabelType::OnlyFiles:
             return "Printing" + m + " files (max)";
-        case 6:
+        case LabelType::OnlyNotes:
             return "Printing Notes only";
-        default:
-            return {};
+        case LabelType::None:
+        case LabelType::ViewFiles:
+            break;
     }
+    return {};
 }
 
 }  // namespace tabry

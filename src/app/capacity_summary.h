@@ -3,9 +3,12 @@
 
 #include <string>
 
+#include "foundation/menu_choices.h"
+
 namespace tabry {
 
 // B is NoteLineCount, M is MaxFiles.
-std::string BuildCapacitySummary(int labelType, int labelSize, int noteLines, int maxFiles);
+std::string BuildCapacitySummary(LabelType labelType, LabelSize labelSize, int noteLines,
+                                 int maxFiles);
 
 }  // namespace tabry

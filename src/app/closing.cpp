@@ -39,7 +39,7 @@ constexpr double ExitToneHz = 55;
 constexpr double ExitToneTicks = 2;
 
 void SelectCurrentColours(Context& ctx) {
-    ctx.screen.Color(ctx.state.CurrentFg, ctx.state.CurrentBg);
+    ctx.screen.Color(ctx.state.input.CurrentFg, ctx.state.input.CurrentBg);
 }
 
 // Asks at the question's answer cell with "N" as the answer given, then shows the answer.
@@ -55,7 +55,7 @@ EntryResult Ask(Context& ctx, const Question& question, std::string& answer) {
 
 ClosingOutcome Escaped(Context& ctx) {
     ctx.functionKeys.Disarm(HelpKey);
-    ctx.state.HelpPage = 1;
+    ctx.state.input.HelpPage = 1;
     return ClosingOutcome::Escape;
 }
 
@@ -106,7 +106,7 @@ ClosingOutcome ClosingQuestions(Context& ctx) {
                 break;
         }
         if (answer == "Y") {
-            ctx.state.LabelsPrinted = 0;
+            ctx.state.print.LabelsPrinted = 0;
             return ClosingOutcome::MoreLabels;
         }
         if (answer != "N") continue;

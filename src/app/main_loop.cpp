@@ -24,9 +24,6 @@ namespace {
 
 enum class Step { Size, Drive, Type, Title, Notes, Count, Ready, Print, Closing };
 
-constexpr int DriveInformation = 3;
-constexpr int DriveSetups = 4;
-constexpr int ViewFiles = 7;
 constexpr std::string_view UnnamedDisk = "<- Unnamed Disk ->";
 
 void WholeScreenSave(Context& ctx, Snapshot& snapshot) {
@@ -38,15 +35,15 @@ void WholeScreenRest(Context& ctx, const Snapshot& snapshot) {
 
 Step SizeStep(Context& ctx) {
     ProgramState& s = ctx.state;
-    s.LabelWidth = 66;
+    s.menu.LabelWidth = 66;
     SizeMenu(ctx);
-    s.PageLength = static_cast<std::uint8_t>(PageLengthOf(s.LabelSize));
+    s.menu.PageLength = static_cast<std::uint8_t>(PageLengthOf(s.menu.LabelSize));
     ctx.screen.Locate(6, 36);
     ctx.screen.Print("Turn printer ON");
     ctx.Present();
     ResetPrinter(ctx);
-    PrintLine(ctx, ctx.tables.Code(s.DriveMenuEscaped == 0 ? PrinterCode::Spacing12
-                                                           : PrinterCode::Spacing2));
+    PrintLine(ctx, ctx.tables.Code(s.menu.DriveMenuEscaped == 0 ? PrinterCode::Spacing12
+                                                                : PrinterCode::Spacing2));
     WholeScreenSave(ctx, ctx.BaseSnapshot);
     return Step::Drive;
 }
@@ -64,7 +61,7 @@ Step DriveMenuEscaped(Context& ctx) {
     screen.Print(blank23);
     screen.Locate(5, 12);
     screen.Print(blank23);
-    ctx.state.DriveMenuEscaped = 1;
+    ctx.state.menu.DriveMenuEscaped = 1;
     screen.Locate(6, 36);
     screen.Print(std::string(15, ' '));
     return Step::Size;
@@ -75,22 +72,23 @@ Step DriveStep(Context& ctx) {
     for (int k = 1; k <= NoteLineTotal; ++k) ctx.catalogue.NoteLines[k].clear();
     ctx.screen.Locate(1, 1);
     ctx.screen.ShowCursor(false);
-    s.HelpPage = 1;
+    s.input.HelpPage = 1;
     WholeScreenRest(ctx, ctx.BaseSnapshot);
     DriveMenu(ctx);
-    switch (s.DriveChoice) {
-        case 0:
+    switch (s.menu.DriveChoice) {
+        case DriveChoice::None:
             return DriveMenuEscaped(ctx);
-        case DriveInformation:
+        case DriveChoice::Information:
             InformationScreen(ctx);
             return Step::Drive;
-        case DriveSetups:
+        case DriveChoice::SpecialSetups:
             RunSpecialSetups(ctx);
             return Step::Drive;
-        default:
+        case DriveChoice::DriveA:
+        case DriveChoice::DriveB:
             break;
     }
-    const std::string fileSpec = s.DriveChoice == 1 ? "A:*.*" : "B:*.*";
+    const std::string fileSpec = s.menu.DriveChoice == DriveChoice::DriveA ? "A:*.*" : "B:*.*";
     ctx.functionKeys.Disarm(7);
     ctx.screen.Locate(1, 1);
     ScanDisk(ctx, fileSpec);
@@ -102,28 +100,29 @@ Step DriveStep(Context& ctx) {
 void PrepareLabel(Context& ctx) {
     ProgramState& s = ctx.state;
     const BuiltInTables& t = ctx.tables;
-    s.TableRow = TableRowOf(s.PrinterModel, s.LabelSize);
-    s.LogoSpan = t.LogoTable[s.TableRow][s.LabelType];
-    s.NoteLineCount = t.NoteTable[s.TableRow][s.LabelType];
-    s.FileRowCount = t.FileRowTable[s.TableRow][s.LabelType];
-    s.MaxFiles = s.FileRowCount * FilesPerRow(s.LabelSize);
-    s.CapacitySummary = BuildCapacitySummary(s.LabelType, s.LabelSize, s.NoteLineCount, s.MaxFiles);
-    s.CurrentFg = 0;
-    s.CurrentBg = 3;
+    s.menu.TableRow = TableRowOf(s.settings.PrinterModel, s.menu.LabelSize);
+    s.menu.LogoSpan = Capacity(t.LogoTable, s.menu.TableRow, s.menu.LabelType);
+    s.menu.NoteLineCount = Capacity(t.NoteTable, s.menu.TableRow, s.menu.LabelType);
+    s.menu.FileRowCount = Capacity(t.FileRowTable, s.menu.TableRow, s.menu.LabelType);
+    s.menu.MaxFiles = s.menu.FileRowCount * FilesPerRow(s.menu.LabelSize);
+    s.label.CapacitySummary = BuildCapacitySummary(s.menu.LabelType, s.menu.LabelSize,
+                                                   s.menu.NoteLineCount, s.menu.MaxFiles);
+    s.input.CurrentFg = 0;
+    s.input.CurrentBg = 3;
     ctx.functionKeys.Arm(1, HelpScreen);
-    s.VolumeLabel = std::string(12, ' ');
-    GetVol(ctx, std::string(1, ctx.catalogue.Drive), s.VolumeLabel);
-    if (s.VolumeLabel == std::string(12, ' ')) s.VolumeLabel = UnnamedDisk;
-    s.LabelTitle = s.VolumeLabel;
-    s.DefaultLibraryCode = ctx.catalogue.NoteLines[10].substr(0, 6);
-    s.LibraryCode = s.DefaultLibraryCode;
+    s.label.VolumeLabel = std::string(12, ' ');
+    GetVol(ctx, std::string(1, ctx.catalogue.Drive), s.label.VolumeLabel);
+    if (s.label.VolumeLabel == std::string(12, ' ')) s.label.VolumeLabel = UnnamedDisk;
+    s.label.LabelTitle = s.label.VolumeLabel;
+    s.label.DefaultLibraryCode = ctx.catalogue.NoteLines[10].substr(0, 6);
+    s.label.LibraryCode = s.label.DefaultLibraryCode;
 }
 
 Step TypeStep(Context& ctx) {
     TypeMenu(ctx);
-    const int type = ctx.state.LabelType;
-    if (type == 0) return Step::Drive;
-    if (type == ViewFiles) {
+    const LabelType type = ctx.state.menu.LabelType;
+    if (type == LabelType::None) return Step::Drive;
+    if (type == LabelType::ViewFiles) {
         FileViewer(ctx);
         return Step::Type;
     }
@@ -140,26 +139,26 @@ Step TitleStep(Context& ctx) {
 
 Step NotesStep(Context& ctx) {
     if (NotesDialog(ctx) != EntryResult::Escape) return Step::Count;
-    ctx.state.HelpPage = 1;
-    ctx.state.TitleMarked = 1;
+    ctx.state.input.HelpPage = 1;
+    ctx.state.label.TitleMarked = 1;
     return Step::Title;
 }
 
 Step CountStep(Context& ctx) {
     ProgramState& s = ctx.state;
-    s.HelpPage = 4;
+    s.input.HelpPage = 4;
     if (AskLabelCount(ctx) != EntryResult::Escape) return Step::Ready;
-    s.HelpPage = 3;
-    if (s.TitleMarked == 2) s.LabelTitle = s.SavedTitle;
+    s.input.HelpPage = 3;
+    if (s.label.TitleMarked == 2) s.label.LabelTitle = s.label.SavedTitle;
     return Step::Notes;
 }
 
 Step ReadyStep(Context& ctx) {
     ProgramState& s = ctx.state;
     ctx.functionKeys.Disarm(6);
-    s.TitleMarked = 2;
+    s.label.TitleMarked = 2;
     if (AskPrinterReady(ctx) != EntryResult::Escape) return Step::Print;
-    s.LabelTitle = s.SavedTitle;
+    s.label.LabelTitle = s.label.SavedTitle;
     ctx.functionKeys.Arm(6, ToggleDate);
     return Step::Count;
 }
@@ -171,7 +170,7 @@ Step PrintStep(Context& ctx) {
 Step ClosingStep(Context& ctx) {
     switch (ClosingQuestions(ctx)) {
         case ClosingOutcome::MoreLabels:
-            ctx.state.LabelsPrinted = 0;
+            ctx.state.print.LabelsPrinted = 0;
             return Step::Count;
         case ClosingOutcome::DifferentDisk:
         case ClosingOutcome::Escape:

@@ -22,24 +22,24 @@ char CharAt(std::string_view tail, std::size_t pos) {
 }
 
 void ApplyPrinterOrRules(char c, ProgramState& s) {
-    if (c == 'Q') s.PrinterModel = PrinterModel::Lq;
+    if (c == 'Q') s.settings.PrinterModel = PrinterModel::Lq;
     if (c == 'R') {
-        s.HorizontalRule = '-';
-        s.VerticalRule = '|';
+        s.settings.HorizontalRule = '-';
+        s.settings.VerticalRule = '|';
     }
 }
 
 void ApplySizeDigit(int d, ProgramState& s) {
     if (d >= 5) {
-        s.SoundPrompts = false;
+        s.settings.SoundPrompts = false;
         d -= 5;
     }
-    s.PresetSize = d;
+    s.presets.PresetSize = LabelSizeOf(d);  // 0 to 4
 }
 
 void ApplySortLetter(char c, ProgramState& s) {
-    if (c == 'U' || c == 'X') s.SortFiles = false;
-    if (c == 'U' || c == 'Z') s.StackFiles = false;
+    if (c == 'U' || c == 'X') s.settings.SortFiles = false;
+    if (c == 'U' || c == 'Z') s.settings.StackFiles = false;
 }
 
 }  // namespace
@@ -53,12 +53,12 @@ void ApplyOptions(std::string_view tail, ProgramState& s) {
     if (length == 2) return;
     ApplySizeDigit(DigitAt(tail, p + 2), s);
     if (length == 3) return;
-    s.PresetDrive = p + 3 <= length ? std::string(1, tail[p + 2]) : std::string();
+    s.presets.PresetDrive = p + 3 <= length ? std::string(1, tail[p + 2]) : std::string();
     if (length == 4) return;
     ApplySortLetter(CharAt(tail, p + 4), s);
     if (length == 5) return;
     const int type = DigitAt(tail, p + 5);
-    s.PresetLabelType = type > 7 ? 7 : type;
+    s.presets.PresetLabelType = LabelTypeOf(type > 7 ? 7 : type);
 }
 
 void ReadCommandLine(Context& ctx) {

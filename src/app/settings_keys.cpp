@@ -42,8 +42,8 @@ void ShowIndicator(Context& ctx, Indicator where, std::string_view text) {
     screen.Color(7, 1);
     screen.Locate(where.row, where.col);
     screen.Print(text);
-    screen.Color(ctx.state.CurrentFg, ctx.state.CurrentBg);
-    screen.Locate(ctx.state.InputRow, ctx.state.InputCol);
+    screen.Color(ctx.state.input.CurrentFg, ctx.state.input.CurrentBg);
+    screen.Locate(ctx.state.input.InputRow, ctx.state.input.InputCol);
 }
 
 template <std::size_t N>
@@ -55,21 +55,21 @@ void Remap(Context& ctx, const std::pair<int, int> (&table)[N]) {
 
 void ApplyDisplayPalette(Context& ctx) {
     ctx.screen.ResetPalette();
-    if (ctx.state.DisplayMode == DisplayMode::Ega) Remap(ctx, EgaRemap);
+    if (ctx.state.settings.DisplayMode == DisplayMode::Ega) Remap(ctx, EgaRemap);
     if (ctx.Monochrome()) Remap(ctx, MonoRemap);
 }
 
 void RefreshStatus(Context& ctx) {
     const ProgramState& s = ctx.state;
-    ShowIndicator(ctx, DisplayIndicator, DisplayText(s.DisplayMode));
-    ShowIndicator(ctx, SoundIndicator, s.SoundPrompts ? "Sound On " : "Sound Off");
-    ShowIndicator(ctx, SortIndicator, s.SortFiles ? "Sort On " : "Sort Off");
-    ShowIndicator(ctx, DateIndicator, s.PrintDate ? "Date On " : "Date Off");
+    ShowIndicator(ctx, DisplayIndicator, DisplayText(s.settings.DisplayMode));
+    ShowIndicator(ctx, SoundIndicator, s.settings.SoundPrompts ? "Sound On " : "Sound Off");
+    ShowIndicator(ctx, SortIndicator, s.settings.SortFiles ? "Sort On " : "Sort Off");
+    ShowIndicator(ctx, DateIndicator, s.settings.PrintDate ? "Date On " : "Date Off");
     ApplyDisplayPalette(ctx);
 }
 
 void ToggleMonochrome(Context& ctx) {
-    DisplayMode& mode = ctx.state.DisplayMode;
+    DisplayMode& mode = ctx.state.settings.DisplayMode;
     if (mode == DisplayMode::Ega) return;
     mode = mode == DisplayMode::Cga ? DisplayMode::Mono : DisplayMode::Cga;
     ShowIndicator(ctx, DisplayIndicator, DisplayText(mode));
@@ -77,7 +77,7 @@ void ToggleMonochrome(Context& ctx) {
 }
 
 void ToggleEga(Context& ctx) {
-    DisplayMode& mode = ctx.state.DisplayMode;
+    DisplayMode& mode = ctx.state.settings.DisplayMode;
     if (mode == DisplayMode::Mono) return;
     mode = mode == DisplayMode::Cga ? DisplayMode::Ega : DisplayMode::Cga;
     ShowIndicator(ctx, DisplayIndicator, DisplayText(mode));
@@ -85,19 +85,19 @@ void ToggleEga(Context& ctx) {
 }
 
 void ToggleSound(Context& ctx) {
-    bool& on = ctx.state.SoundPrompts;
+    bool& on = ctx.state.settings.SoundPrompts;
     on = !on;
     ShowIndicator(ctx, SoundIndicator, on ? "Sound On " : "Sound Off");
 }
 
 void ToggleDate(Context& ctx) {
-    bool& on = ctx.state.PrintDate;
+    bool& on = ctx.state.settings.PrintDate;
     on = !on;
     ShowIndicator(ctx, DateIndicator, on ? "Date On " : "Date Off");
 }
 
 void ToggleSort(Context& ctx) {
-    bool& on = ctx.state.SortFiles;
+    bool& on = ctx.state.settings.SortFiles;
     on = !on;
     ShowIndicator(ctx, SortIndicator, on ? "Sort On " : "Sort Off");
 }

@@ -14,7 +14,7 @@ void StartUp(Context& ctx) {
     // Every failing operation from here on is absorbed where it happens: platform operations
     // report failure by their results and callers go on.
     screen.ResetPalette();
-    if (ctx.platform.display.IsMonochrome()) s.DisplayMode = DisplayMode::Mono;
+    if (ctx.platform.display.IsMonochrome()) s.settings.DisplayMode = DisplayMode::Mono;
     screen.Color(7, 1);
     screen.Clear();
     LoadTables(ctx.tables);

@@ -24,9 +24,9 @@ constexpr LineShape NarrowLines{4, false, "", 0};    // sizes 1 and 2
 constexpr LineShape MediumLines{4, true, "  ", 2};   // size 3
 constexpr LineShape WideLines{5, false, "    ", 7};  // size 4
 
-const LineShape& ShapeFor(int labelSize) {
-    if (labelSize == 3) return MediumLines;
-    if (labelSize == 4) return WideLines;
+const LineShape& ShapeFor(LabelSize labelSize) {
+    if (labelSize == LabelSize::In40x15) return MediumLines;
+    if (labelSize == LabelSize::In50x15) return WideLines;
     return NarrowLines;
 }
 
@@ -99,7 +99,7 @@ void SortFileNames(Context& ctx) {
 
 FileLayout CountFileRows(Context& ctx) {
     FileLayout layout;
-    layout.columns = ShapeFor(ctx.state.LabelSize).columns;
+    layout.columns = ShapeFor(ctx.state.menu.LabelSize).columns;
     const int files = ListedFileCount(ctx.catalogue);
     layout.rows = (files + layout.columns - 1) / layout.columns;
     return layout;
@@ -114,13 +114,14 @@ void BuildNameSlots(Context& ctx, FileLayout& layout) {
 }
 
 void BuildFileLines(Context& ctx, const FileLayout& layout) {
-    const LineShape& shape = ShapeFor(ctx.state.LabelSize);
-    const char bar = ctx.state.VerticalRule;
+    const LineShape& shape = ShapeFor(ctx.state.menu.LabelSize);
+    const char bar = ctx.state.settings.VerticalRule;
     const std::string separator =
         shape.wideSeparator ? std::string(" ") + bar + "  " : std::string(1, bar) + " ";
     const std::string blank(NameSlotWidth, ' ');
     const int files = layout.SlotCount();
-    const auto cut = static_cast<std::size_t>(std::max(0, ctx.state.LabelWidth - shape.cutLess));
+    const auto cut =
+        static_cast<std::size_t>(std::max(0, ctx.state.menu.LabelWidth - shape.cutLess));
     auto slot = [&](int n) {
         return (n >= 1 && n <= files) ? layout.slots.data() + (n - 1) * NameSlotWidth
                                       : blank.data();
@@ -138,10 +139,11 @@ void BuildFileLines(Context& ctx, const FileLayout& layout) {
         return std::string_view(joined).substr(0, length);
     };
     const int across = (files + layout.columns - 1) / layout.columns;
-    const int named = std::min(ctx.state.StackFiles ? layout.rows : across, FileLineCount);
+    const int named = std::min(ctx.state.settings.StackFiles ? layout.rows : across, FileLineCount);
     for (int k = 1; k <= named; ++k) {
         ctx.catalogue.FileLines[k].assign(join([&](int j) {
-            return ctx.state.StackFiles ? (j - 1) * layout.rows + k : (k - 1) * layout.columns + j;
+            return ctx.state.settings.StackFiles ? (j - 1) * layout.rows + k
+                                                 : (k - 1) * layout.columns + j;
         }));
     }
     // Past the names every line is the same blank line.
@@ -150,7 +152,7 @@ void BuildFileLines(Context& ctx, const FileLayout& layout) {
 }
 
 void ArrangeFileList(Context& ctx) {
-    if (ctx.state.SortFiles) SortFileNames(ctx);
+    if (ctx.state.settings.SortFiles) SortFileNames(ctx);
     FileLayout layout = CountFileRows(ctx);
     BuildNameSlots(ctx, layout);
     BuildFileLines(ctx, layout);

@@ -110,14 +110,14 @@ class StartDrive {
 }
 
 void ArrangeWithReports(Context& ctx) {
-    Show(ctx, ctx.state.SortFiles ? Sorting : Unsorted);
-    if (ctx.state.SortFiles) SortFileNames(ctx);
+    Show(ctx, ctx.state.settings.SortFiles ? Sorting : Unsorted);
+    if (ctx.state.settings.SortFiles) SortFileNames(ctx);
     PromptBeep(ctx);
     FileLayout layout = CountFileRows(ctx);
     Show(ctx, Arranging);
     PromptBeep(ctx);
     BuildNameSlots(ctx, layout);
-    Show(ctx, ctx.state.StackFiles ? Stacking : NotStacked);
+    Show(ctx, ctx.state.settings.StackFiles ? Stacking : NotStacked);
     PromptBeep(ctx);
     BuildFileLines(ctx, layout);
 }
@@ -159,10 +159,10 @@ void ShowSummary(Context& ctx) {
 
 void KeepScanContext(Context& ctx) {
     ProgramState& s = ctx.state;
-    s.CurrentFg = ctx.screen.Fg();
-    s.CurrentBg = ctx.screen.Bg();
-    s.InputRow = ctx.screen.CursorRow();
-    s.InputCol = ctx.screen.CursorCol();
+    s.input.CurrentFg = ctx.screen.Fg();
+    s.input.CurrentBg = ctx.screen.Bg();
+    s.input.InputRow = ctx.screen.CursorRow();
+    s.input.InputCol = ctx.screen.CursorCol();
 }
 
 void ScanDisk(Context& ctx, std::string_view fileSpec) {

@@ -53,7 +53,8 @@ void ReadNotesFile(Context& ctx) {
     const auto file = ctx.platform.disk.OpenTextFile(NotesFileName);
     if (!file) return;
     TextItemReader reader(*file);
-    const auto width = static_cast<std::size_t>(std::max(0, ctx.state.LabelWidth - NoteMargin));
+    const auto width =
+        static_cast<std::size_t>(std::max(0, ctx.state.menu.LabelWidth - NoteMargin));
     for (int n = 1; n <= NoteLineTotal; ++n) {
         std::string& line = ctx.catalogue.NoteLines[n];
         if (auto item = ReadTextItem(reader)) line = std::move(*item);

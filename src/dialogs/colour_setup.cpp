@@ -78,8 +78,8 @@ void SelectTextColour(Context& ctx) {
 }
 
 void SetFieldColours(Context& ctx, Colours colours) {
-    ctx.state.CurrentFg = colours.fg;
-    ctx.state.CurrentBg = colours.bg;
+    ctx.state.input.CurrentFg = colours.fg;
+    ctx.state.input.CurrentBg = colours.bg;
 }
 
 void RollPanelDown(Context& ctx) {
@@ -98,14 +98,13 @@ EntryResult AskAt(Context& ctx, int row, int col, Colours colours, std::string& 
 }
 
 void SetRules(ProgramState& s, bool boxDrawing) {
-    s.HorizontalRule = boxDrawing ? BoxHorizontal : PlainHorizontal;
-    s.VerticalRule = boxDrawing ? BoxVertical : PlainVertical;
+    s.settings.HorizontalRule = boxDrawing ? BoxHorizontal : PlainHorizontal;
+    s.settings.VerticalRule = boxDrawing ? BoxVertical : PlainVertical;
 }
 
 std::vector<std::string_view> ColourItems(const Context& ctx) {
     std::vector<std::string_view> items;
-    const auto& names = ctx.tables.ColourNames;
-    for (std::size_t i = 1; i < names.size(); ++i) items.push_back(names[i].item);
+    for (const ColourName& name : ctx.tables.ColourNames) items.push_back(name.item);
     return items;
 }
 
@@ -126,8 +125,7 @@ void AskColour(Context& ctx, const ColourQuestion& q) {
     ctx.screen.Print(q.text);
     const ColourChoice choice = PickColour(ctx, q.row - 1);
     if (choice.index == 0) return;
-    ctx.state.PrintColours.*q.colour =
-        ctx.tables.ColourNames[static_cast<std::size_t>(choice.index)].colourByte;
+    ctx.state.settings.PrintColours.*q.colour = ctx.tables.Colour(choice.index).colourByte;
     ctx.screen.PrintAt(q.row, EchoCol, AnswerColours, choice.echo);
 }
 
@@ -144,7 +142,7 @@ ColourChoice PickColour(Context& ctx, int r) {
     const int index = CursorMenu(ctx, ColourItems(ctx), ColourMenuWidth);
     WipePicker(ctx);
     if (index == 0) return {};
-    return {index, ctx.tables.ColourNames[static_cast<std::size_t>(index)].echo};
+    return {index, ctx.tables.Colour(index).echo};
 }
 
 void RunSpecialSetups(Context& ctx) {
@@ -159,7 +157,7 @@ void RunSpecialSetups(Context& ctx) {
         return;
     SetRules(s, graphics == "Y");
     SoundEffect(ctx, RulesSetTone.hz, RulesSetTone.ticks);
-    if (s.PrinterModel == PrinterModel::Fx) {
+    if (s.settings.PrinterModel == PrinterModel::Fx) {
         Pause(ctx, FxGoBackSeconds);
         return;
     }

@@ -5,8 +5,8 @@
 namespace tabry {
 
 void EnterFieldAt(Context& ctx, int row, int col) {
-    ctx.state.InputRow = row;
-    ctx.state.InputCol = col;
+    ctx.state.input.InputRow = row;
+    ctx.state.input.InputCol = col;
     ctx.screen.Locate(row, col);
 }
 

@@ -16,11 +16,4 @@ void EnterFieldAt(Context& ctx, int row, int col);
 // The text padded with spaces on the right to `width`; a longer text is returned unchanged.
 std::string PaddedTo(std::string_view text, std::size_t width);
 
-// The text of a 1-based table entry, or nothing for an index outside the table.
-template <typename Table>
-std::string_view TableText(const Table& table, int index) {
-    if (index < 1 || index >= static_cast<int>(table.size())) return {};
-    return table[static_cast<std::size_t>(index)];
-}
-
 }  // namespace tabry

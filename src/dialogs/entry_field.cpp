@@ -6,9 +6,9 @@ namespace tabry {
 
 EntryField OpenField(Context& ctx, int width) {
     ProgramState& s = ctx.state;
-    if (s.CurrentFg == 0 && s.CurrentBg == 0) s.CurrentFg = 7;
-    const EntryField field{ctx.screen.CursorRow(), ctx.screen.CursorCol(), width, s.CurrentFg,
-                           s.CurrentBg};
+    if (s.input.CurrentFg == 0 && s.input.CurrentBg == 0) s.input.CurrentFg = 7;
+    const EntryField field{ctx.screen.CursorRow(), ctx.screen.CursorCol(), width, s.input.CurrentFg,
+                           s.input.CurrentBg};
     ctx.screen.Color(field.fg, field.bg);
     return field;
 }

@@ -164,11 +164,11 @@ constexpr std::array<Line, 3> SmallLabelMarkers = {{
 
 // A file line as the viewer shows it: the widest labels drop the line's indent, the narrow
 // ones get a space on either side. Never more than one screen row.
-std::string ViewerText(const std::string& line, int labelSize) {
+std::string ViewerText(const std::string& line, LabelSize labelSize) {
     std::string text;
-    if (labelSize == 4) {
+    if (labelSize == LabelSize::In50x15) {
         text = line.substr(std::min<std::size_t>(3, line.size()));
-    } else if (labelSize == 3) {
+    } else if (labelSize == LabelSize::In40x15) {
         text = line;
     } else {
         text = ' ' + line + ' ';
@@ -181,11 +181,11 @@ void ShowFileLines(Context& ctx) {
     Screen& screen = ctx.screen;
     screen.Color(0, 7);
     for (int i = 1; i <= ViewerLines; ++i)
-        screen.PrintAt(
-            i + 1, 1,
-            ViewerText(ctx.catalogue.FileLines[static_cast<std::size_t>(i)], ctx.state.LabelSize));
+        screen.PrintAt(i + 1, 1,
+                       ViewerText(ctx.catalogue.FileLines[static_cast<std::size_t>(i)],
+                                  ctx.state.menu.LabelSize));
     screen.Color(7, 4);
-    if (ctx.state.LabelSize == 1) {
+    if (ctx.state.menu.LabelSize == LabelSize::In35x10) {
         WriteLines(screen, SmallLabelMarkers);
     } else {
         WriteLines(screen, Markers);
@@ -201,7 +201,7 @@ void HelpScreen(Context& ctx) {
     CurtainDown(ctx, CurtainCursor::PlacedAndShown);
     screen.Color(ctx.Monochrome() ? 0 : 1, 7);
     screen.ShowCursor(false);
-    const HelpPageLines& page = HelpPageFor(s.HelpPage);
+    const HelpPageLines& page = HelpPageFor(s.input.HelpPage);
     for (std::size_t i = 0; i < page.size(); ++i)
         screen.PrintAt(HelpFirstRow + HelpRowStep * static_cast<int>(i), HelpCol, page[i]);
     ShowPressAKey(screen);
@@ -211,7 +211,7 @@ void HelpScreen(Context& ctx) {
     // The key that ended the help, and any typed with it, go no further.
     FlushKeys(ctx);
     screen.Color(0, 3);
-    screen.Locate(s.InputRow, s.InputCol);
+    screen.Locate(s.input.InputRow, s.input.InputCol);
     screen.ShowCursor(true);
 }
 

@@ -74,8 +74,8 @@ std::string FittedTo(std::string_view text, std::size_t width) {
     return PaddedTo(text.substr(0, width), width);
 }
 
-bool DateGoesOnTitleLine(int labelSize) {
-    return labelSize == 3 || labelSize == 4;
+bool DateGoesOnTitleLine(LabelSize labelSize) {
+    return labelSize >= LabelSize::In40x15;
 }
 
 class Dialog {
@@ -113,7 +113,7 @@ class Dialog {
         PaintDialogBands(ctx_, PanelTop, PanelBottom, PanelLines);
         ctx_.screen.PrintAt(HeadingBlank.row, HeadingBlank.col,
                             std::string(HeadingBlank.width, ' '));
-        ctx_.screen.PrintAt(SummaryRow, PromptCol, s_.CapacitySummary);
+        ctx_.screen.PrintAt(SummaryRow, PromptCol, s_.label.CapacitySummary);
         for (const Blank& blank : PromptBlanks)
             ctx_.screen.PrintAt(blank.row, blank.col, std::string(blank.width, ' '));
         ctx_.screen.PrintAt(CountRow, PromptCol, CountPrompt);
@@ -121,9 +121,9 @@ class Dialog {
 
     Stage Count() {
         PromptBeep(ctx_);
-        s_.LabelsPrinted = 0;
+        s_.print.LabelsPrinted = 0;
         EnterFieldAt(ctx_, CountRow, CountFieldCol);
-        const EntryResult result = EditNumber(ctx_, s_.LabelsRequested, CountWidth);
+        const EntryResult result = EditNumber(ctx_, s_.print.LabelsRequested, CountWidth);
         ShowCount();
         switch (result) {
             case EntryResult::Back:
@@ -133,14 +133,14 @@ class Dialog {
             case EntryResult::Forward:
                 break;
         }
-        if (s_.LabelsRequested < FewestLabels || s_.LabelsRequested > MostLabels)
+        if (s_.print.LabelsRequested < FewestLabels || s_.print.LabelsRequested > MostLabels)
             return Stage::Count;
         return Stage::Master;
     }
 
     Stage Master() {
-        s_.CurrentFg = DialogColours.fg;
-        s_.CurrentBg = DialogColours.bg;
+        s_.input.CurrentFg = DialogColours.fg;
+        s_.input.CurrentBg = DialogColours.bg;
         ctx_.screen.PrintAt(MasterRow, PromptCol, DialogColours, MasterQuestion);
         PromptBeep(ctx_);
         std::string answer = "N";
@@ -153,15 +153,15 @@ class Dialog {
                 break;
         }
         if (answer != "Y" && answer != "N") return Stage::Master;
-        s_.TitleMarked = 2;
-        s_.SavedTitle = FittedTo(s_.LabelTitle, TitleWidth);
-        s_.LabelTitle = TitleLine(answer == "Y");
+        s_.label.TitleMarked = 2;
+        s_.label.SavedTitle = FittedTo(s_.label.LabelTitle, TitleWidth);
+        s_.label.LabelTitle = TitleLine(answer == "Y");
         return Stage::FileLabels;
     }
 
     Stage FileLabels() {
-        s_.ContinuationLabels = false;
-        const int otherFiles = ctx_.catalogue.FileCount - s_.MaxFiles;
+        s_.print.ContinuationLabels = false;
+        const int otherFiles = ctx_.catalogue.FileCount - s_.menu.MaxFiles;
         if (otherFiles <= 0) return Leave(EntryResult::Forward);
         ctx_.screen.PrintAt(
             FileLabelsRow, PromptCol, DialogColours,
@@ -179,7 +179,7 @@ class Dialog {
         }
         if (answer == "N") return Leave(EntryResult::Forward);
         if (answer != "Y") return Stage::FileLabels;
-        s_.ContinuationLabels = true;
+        s_.print.ContinuationLabels = true;
         return Leave(EntryResult::Forward);
     }
 
@@ -193,16 +193,17 @@ class Dialog {
     }
 
     void ShowCount() {
-        const auto count = static_cast<long long>(std::trunc(s_.LabelsRequested));
+        const auto count = static_cast<long long>(std::trunc(s_.print.LabelsRequested));
         ctx_.screen.PrintAt(CountRow, CountEchoCol, AnswerColours,
                             PaddedTo(" " + std::to_string(count), CountEchoWidth));
     }
 
     std::string TitleLine(bool master) const {
-        std::string line = s_.SavedTitle;
-        line.append(static_cast<std::size_t>(TitlePad(s_.LabelSize)), ' ');
-        if (!s_.PrintDate && DateGoesOnTitleLine(s_.LabelSize)) line.append(NoDateWidth, ' ');
-        line += FittedTo(s_.LibraryCode, CodeWidth);
+        std::string line = s_.label.SavedTitle;
+        line.append(static_cast<std::size_t>(TitlePad(s_.menu.LabelSize)), ' ');
+        if (!s_.settings.PrintDate && DateGoesOnTitleLine(s_.menu.LabelSize))
+            line.append(NoDateWidth, ' ');
+        line += FittedTo(s_.label.LibraryCode, CodeWidth);
         line += master ? MasterMarker : CopyMarker;
         return line;
     }

@@ -46,8 +46,8 @@ constexpr int FieldMargin = 4;
 constexpr int FrameCells = 2;
 // The centring term: the box is centred on a line of this many columns.
 constexpr int CentringSpan = 84;
-// Size 3's box sits one column right of its centred place.
-constexpr int ShiftedSize = 3;
+// The 4.0 x 1.5 label's box sits one column right of its centred place.
+constexpr LabelSize ShiftedSize = LabelSize::In40x15;
 
 constexpr double LineToneHz = 55;
 constexpr double LineToneTicks = 0.5;
@@ -64,8 +64,8 @@ void ShowHeader(Context& ctx) {
     std::string drive = " Drive ";
     if (ctx.catalogue.Drive != 0) drive.push_back(ctx.catalogue.Drive);
     ctx.screen.PrintAt(HeaderRow, DriveCol, HeaderColours, drive + ": ");
-    ctx.screen.PrintAt(HeaderRow, TitleCol, HeaderColours, " " + s.LabelTitle + " ");
-    ctx.screen.PrintAt(HeaderRow, CodeCol, HeaderColours, " " + s.LibraryCode + " ");
+    ctx.screen.PrintAt(HeaderRow, TitleCol, HeaderColours, " " + s.label.LabelTitle + " ");
+    ctx.screen.PrintAt(HeaderRow, CodeCol, HeaderColours, " " + s.label.LibraryCode + " ");
 }
 
 // A note line as it rests in its field, in black on white. A line too long for the field (the
@@ -76,7 +76,7 @@ void ShowLine(Context& ctx, int row, int col, const std::string& line, int width
 }
 
 // Left column of the box's frame.
-int BoxLeft(int labelSize, int labelWidth) {
+int BoxLeft(LabelSize labelSize, int labelWidth) {
     return HalfRoundedEven(CentringSpan - labelWidth) + (labelSize == ShiftedSize ? 1 : 0);
 }
 
@@ -94,8 +94,8 @@ void ShowBox(Context& ctx, int left, const NoteFields& fields) {
     const std::string blank(static_cast<std::size_t>(fields.width), ' ');
     for (int k = 1; k <= fields.count; ++k)
         ctx.screen.PrintAt(BoxTop + k, fields.col, BoxColours, blank);
-    ctx.state.CurrentFg = FieldColours.fg;
-    ctx.state.CurrentBg = FieldColours.bg;
+    ctx.state.input.CurrentFg = FieldColours.fg;
+    ctx.state.input.CurrentBg = FieldColours.bg;
     for (int k = 1; k <= fields.count; ++k)
         ShowLine(ctx, BoxTop + k, fields.col, ctx.catalogue.NoteLines[k], fields.width);
 }
@@ -130,18 +130,18 @@ EntryResult EditNotes(Context& ctx, const NoteFields& fields) {
 
 EntryResult NotesDialog(Context& ctx) {
     ProgramState& s = ctx.state;
-    s.HelpPage = 3;
+    s.input.HelpPage = 3;
     ScrollWindow(ctx.screen, WindowTop, WindowLeft, WindowBottom, WindowRight, WindowScroll,
                  WindowAttr);
     ShowHeader(ctx);
-    const int count = std::clamp(s.NoteLineCount, 0, NoteLineTotal);
+    const int count = std::clamp(s.menu.NoteLineCount, 0, NoteLineTotal);
     if (count == 0) {
         ctx.screen.Color(DialogColours.fg, DialogColours.bg);
         return EntryResult::Forward;
     }
     ctx.screen.PrintAt(HeadingRow, HeadingCol, HeadingColours, HeadingText);
-    const int left = BoxLeft(s.LabelSize, s.LabelWidth);
-    const NoteFields fields{count, left + 1, s.LabelWidth - FieldMargin};
+    const int left = BoxLeft(s.menu.LabelSize, s.menu.LabelWidth);
+    const NoteFields fields{count, left + 1, s.menu.LabelWidth - FieldMargin};
     ShowBox(ctx, left, fields);
     const EntryResult result = EditNotes(ctx, fields);
     ctx.screen.Color(DialogColours.fg, DialogColours.bg);

@@ -28,7 +28,7 @@ EntryResult CheckForEscape(Context& ctx) {
     screen.Locate(TerminatedRow, TerminatedCol);
     screen.Print(TerminatedMessage);
     ctx.Present();
-    if (ctx.state.SoundPrompts) AttentionTune(ctx);
+    if (ctx.state.settings.SoundPrompts) AttentionTune(ctx);
     Pause(ctx, TerminatedPause);
     ctx.functionKeys.Disarm(HelpKey);
     return EntryResult::Escape;

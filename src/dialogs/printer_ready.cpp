@@ -38,7 +38,7 @@ constexpr double SweepStepHz = 20;
 constexpr double SweepToneTicks = 0.125;
 
 void SelectCurrentColours(Context& ctx) {
-    ctx.screen.Color(ctx.state.CurrentFg, ctx.state.CurrentBg);
+    ctx.screen.Color(ctx.state.input.CurrentFg, ctx.state.input.CurrentBg);
 }
 
 void ShowPrompt(Context& ctx) {
@@ -72,7 +72,8 @@ void PlaySweep(Context& ctx) {
 EntryResult AskPrinterReady(Context& ctx) {
     Screen& screen = ctx.screen;
     screen.ShowCursor(false);
-    ctx.screen.PrintAt(ReminderRow, PromptCol, {ReminderFg, ctx.state.CurrentBg}, ReminderText);
+    ctx.screen.PrintAt(ReminderRow, PromptCol, {ReminderFg, ctx.state.input.CurrentBg},
+                       ReminderText);
     ctx.Present();  // on view while the printer may hold the write up
     SendCode(ctx, PrinterCode::PaperOutOff);
     ctx.functionKeys.Arm(FeedKey, AlignmentFeed);
@@ -84,7 +85,7 @@ EntryResult AskPrinterReady(Context& ctx) {
         ctx.functionKeys.Disarm(FeedKey);
         return EntryResult::Escape;
     }
-    if (ctx.state.SoundPrompts) PlaySweep(ctx);
+    if (ctx.state.settings.SoundPrompts) PlaySweep(ctx);
     FlushKeys(ctx);
     ctx.functionKeys.Disarm(FeedKey);
     SetBodyMode(ctx);

@@ -104,15 +104,14 @@ class Dialog {
     }
 
     Stage Start() {
-        s_.HelpPage = 1;
+        s_.input.HelpPage = 1;
         ctx_.screen.PrintAt(QuitRow, QuitCol, QuitColours, QuitText);
-        s_.CurrentFg = FieldColours.fg;
-        s_.CurrentBg = FieldColours.bg;
+        s_.input.CurrentFg = FieldColours.fg;
+        s_.input.CurrentBg = FieldColours.bg;
         PaintDialogBands(ctx_, BandTop, BandBottom, BandScroll);
         const std::string printing = std::string(" Printing ") +
-                                     std::string(TableText(ctx_.tables.SizeNames, s_.LabelSize)) +
-                                     " with" +
-                                     std::string(TableText(ctx_.tables.TypeItems, s_.LabelType));
+                                     std::string(ctx_.tables.SizeName(s_.menu.LabelSize)) +
+                                     " with" + std::string(ctx_.tables.TypeItem(s_.menu.LabelType));
         ctx_.screen.PrintAt(PrintingRow, PrintingCol, DialogColours, printing);
         ctx_.screen.PrintAt(HeadingRow, HeadingCol, HeadingColours, HeadingText);
         ctx_.screen.PrintAt(DiskNameRow, PromptCol, DialogColours, DiskNameText());
@@ -123,7 +122,7 @@ class Dialog {
     Stage Title() {
         PromptBeep(ctx_);
         EnterFieldAt(ctx_, TitleRow, TitleFieldCol);
-        switch (EditLine(ctx_, s_.LabelTitle, TitleWidth)) {
+        switch (EditLine(ctx_, s_.label.LabelTitle, TitleWidth)) {
             case EntryResult::Back:
                 return Stage::Title;
             case EntryResult::Escape:
@@ -132,10 +131,10 @@ class Dialog {
                 break;
         }
         PromptBeep(ctx_);
-        s_.LabelTitle = PaddedTo(s_.LabelTitle, TitleWidth);
+        s_.label.LabelTitle = PaddedTo(s_.label.LabelTitle, TitleWidth);
         ClearPrompt(TitleRow);
         ctx_.screen.PrintAt(TitleRow, PromptCol, DialogColours, TitleAcceptedText);
-        ctx_.screen.PrintAt(TitleRow, TitleFieldCol, AcceptedColours, s_.LabelTitle);
+        ctx_.screen.PrintAt(TitleRow, TitleFieldCol, AcceptedColours, s_.label.LabelTitle);
         ctx_.screen.PrintAt(TitleQuestionRow, PromptCol, DialogColours, TitleQuestion);
         PromptBeep(ctx_);
         return Stage::TitleConfirm;
@@ -159,7 +158,7 @@ class Dialog {
         }
         if (answer != "Y") return Stage::TitleConfirm;
         ctx_.screen.PrintAt(TitleQuestionRow, AnswerCol, AcceptedYesColours, "Y");
-        s_.HelpPage = 2;
+        s_.input.HelpPage = 2;
         return Stage::Library;
     }
 
@@ -172,7 +171,7 @@ class Dialog {
         ctx_.screen.Color(DialogColours.fg, DialogColours.bg);
         switch (result) {
             case EntryResult::Back:
-                s_.HelpPage = 1;
+                s_.input.HelpPage = 1;
                 return Stage::TitleConfirm;
             case EntryResult::Escape:
                 return Leave(EntryResult::Escape);
@@ -180,7 +179,7 @@ class Dialog {
                 break;
         }
         if (answer == "N") {
-            s_.LibraryCode = std::string(CodeWidth, ' ');
+            s_.label.LibraryCode = std::string(CodeWidth, ' ');
             return Leave(EntryResult::Forward);
         }
         if (answer != "Y") return Stage::Library;
@@ -192,7 +191,7 @@ class Dialog {
         PromptBeep(ctx_);
         ctx_.screen.PrintAt(CodeRow, PromptCol, DialogColours, CodePrompt);
         EnterFieldAt(ctx_, CodeRow, AnswerCol);
-        switch (EditLine(ctx_, s_.LibraryCode, CodeWidth)) {
+        switch (EditLine(ctx_, s_.label.LibraryCode, CodeWidth)) {
             case EntryResult::Back:
                 return Stage::Library;
             case EntryResult::Escape:
@@ -201,8 +200,8 @@ class Dialog {
                 break;
         }
         FlushKeys(ctx_);
-        s_.LibraryCode = PaddedTo(s_.LibraryCode, CodeWidth);
-        ctx_.screen.PrintAt(CodeRow, AnswerCol, AcceptedColours, s_.LibraryCode);
+        s_.label.LibraryCode = PaddedTo(s_.label.LibraryCode, CodeWidth);
+        ctx_.screen.PrintAt(CodeRow, AnswerCol, AcceptedColours, s_.label.LibraryCode);
         ctx_.screen.PrintAt(CodeQuestionRow, PromptCol, DialogColours, CodeQuestion);
         PromptBeep(ctx_);
         return Stage::CodeConfirm;
@@ -236,7 +235,7 @@ class Dialog {
     std::string DiskNameText() const {
         std::string text = "The name of the disk in Drive ";
         if (ctx_.catalogue.Drive != 0) text.push_back(ctx_.catalogue.Drive);
-        return text + ": is " + s_.VolumeLabel;
+        return text + ": is " + s_.label.VolumeLabel;
     }
 
     void ClearPrompt(int row) {

@@ -1,6 +1,6 @@
 #pragma once
 // The colour picker's entries, the colour byte each stands for and the echo shown after a
-// choice (index 0 unused).
+// choice, entry 1 first.
 
 #include <array>
 #include <cstdint>
@@ -14,8 +14,8 @@ struct ColourName {
     std::string_view echo;
 };
 
-inline constexpr std::array<ColourName, 8> ColourNameTable = {{
-    {"", 0, ""},
+inline constexpr int ColourNameCount = 7;
+inline constexpr std::array<ColourName, ColourNameCount> ColourNameTable = {{
     {"  Black ", 0, " Black  "},
     {"  Red   ", 1, " Red    "},
     {"  Blue  ", 2, " Blue   "},

@@ -37,7 +37,7 @@ struct Context {
     bool exitSequenceRunning = false;
 
     // Every screen chooses its colours by this.
-    bool Monochrome() const { return state.DisplayMode == DisplayMode::Mono; }
+    bool Monochrome() const { return state.settings.DisplayMode == DisplayMode::Mono; }
 
     // Shows the screen model on the display.
     void Present() { platform.display.Present(screen); }

@@ -1,13 +1,12 @@
 #pragma once
-// ProgramState: the program-wide record of settings, menu choices, derived layout values, label
-// content, print counters and the screen context. Every field starts at its start value; a
-// restart drops the whole record and builds a new one.
+// ProgramState: the program-wide record, in parts by who writes them. Every field starts at its
+// start value; a restart drops the whole record and builds a new one.
 
-#include <array>
 #include <cstdint>
 #include <string>
 
 #include "escp/printer_model.h"
+#include "foundation/menu_choices.h"
 
 namespace tabry {
 
@@ -22,8 +21,8 @@ struct PrintColours {
     std::uint8_t Rest = 0;  // notes, separator, file rows and the date on the title line
 };
 
-struct ProgramState {
-    // Settings.
+// Written by the command line, the settings keys (F3 to F7) and the special setups.
+struct Settings {
     bool SoundPrompts = false;
     bool PrintDate = true;
     bool SortFiles = true;
@@ -33,16 +32,20 @@ struct ProgramState {
     char HorizontalRule = '\xC4';
     char VerticalRule = '\xB3';
     tabry::PrintColours PrintColours;
+};
 
-    // One-shot presets from the command line.
-    int PresetSize = 0;
+// One-shot choices from the command line: each menu uses its preset once, then clears it.
+struct Presets {
+    tabry::LabelSize PresetSize = tabry::LabelSize::None;
     std::string PresetDrive;
-    int PresetLabelType = 0;
+    tabry::LabelType PresetLabelType = tabry::LabelType::None;
+};
 
-    // Menu choices and the layout values derived from them.
-    int LabelSize = 0;
-    int DriveChoice = 0;
-    int LabelType = 0;
+// Written by the selection menus, with the layout values the main loop derives from them.
+struct MenuChoices {
+    tabry::LabelSize LabelSize = tabry::LabelSize::None;
+    tabry::DriveChoice DriveChoice = tabry::DriveChoice::None;
+    tabry::LabelType LabelType = tabry::LabelType::None;
     int LabelWidth = 66;
     std::uint8_t PageLength = 12;
     int TableRow = 0;
@@ -50,8 +53,11 @@ struct ProgramState {
     int NoteLineCount = 0;
     int FileRowCount = 0;
     int MaxFiles = 0;
+    int DriveMenuEscaped = 0;
+};
 
-    // Label content.
+// What the label says: written by the main loop and the title dialog.
+struct LabelContent {
     std::string CapacitySummary;
     std::string VolumeLabel;
     std::string LabelTitle;
@@ -59,19 +65,32 @@ struct ProgramState {
     std::string DefaultLibraryCode;
     std::string SavedTitle;
     int TitleMarked = 1;
-    int HelpPage = 0;
-    int DriveMenuEscaped = 0;
+};
 
-    // Print counters and the continuation-label choice.
+// Written by the label-count dialog and the print run.
+struct PrintCounters {
     double LabelsRequested = 0;
     int LabelsPrinted = 0;
     bool ContinuationLabels = false;
+};
 
-    // Screen context of the current input field, restored by the function-key actions.
+// The screen context of the current input field and step, which the function-key actions put
+// back (colours, cursor) or read (the help page); written by the entry routines and the steps.
+struct InputContext {
     int CurrentFg = 0;
     int CurrentBg = 0;
     int InputRow = 1;
     int InputCol = 1;
+    int HelpPage = 0;
+};
+
+struct ProgramState {
+    Settings settings;
+    Presets presets;
+    MenuChoices menu;
+    LabelContent label;
+    PrintCounters print;
+    InputContext input;
 };
 
 }  // namespace tabry

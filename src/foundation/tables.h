@@ -1,6 +1,6 @@
 #pragma once
-// The built-in tables, loaded at start-up from constant data in a fixed order. All are 1-based
-// (index 0 unused).
+// The built-in tables, loaded at start-up from constant data in a fixed order. The program
+// numbers their entries from 1; they are stored from index 0 and read through the accessors.
 
 #include <array>
 #include <string_view>
@@ -13,18 +13,32 @@ namespace tabry {
 
 struct BuiltInTables {
     std::array<std::string_view, PrinterCodeCount> PrinterCodes{};
-    std::array<std::string_view, 5> SizeNames{};
-    std::array<std::string_view, 5> SummaryFormats{};
-    std::array<std::string_view, 5> DriveItems{};
-    std::array<std::string_view, 8> TypeItems{};
-    std::array<ColourName, 8> ColourNames{};
+    std::array<std::string_view, LabelSizeCount> SizeNames{};
+    std::array<std::string_view, LabelSizeCount> SummaryFormats{};
+    std::array<std::string_view, DriveItemCount> DriveItems{};
+    std::array<std::string_view, LabelTypeCount> TypeItems{};
+    std::array<ColourName, ColourNameCount> ColourNames{};
     CapacityTable LogoTable{};
     CapacityTable NoteTable{};
     CapacityTable FileRowTable{};
 
     std::string_view Code(PrinterCode code) const {
-        return PrinterCodes[static_cast<std::size_t>(code) - 1];
+        return NumberedEntry(PrinterCodes, static_cast<int>(code));
     }
+    std::string_view SizeName(LabelSize size) const {
+        return NumberedEntry(SizeNames, Number(size));
+    }
+    std::string_view SummaryFormat(LabelSize size) const {
+        return NumberedEntry(SummaryFormats, Number(size));
+    }
+    std::string_view DriveItem(DriveChoice drive) const {
+        return NumberedEntry(DriveItems, Number(drive));
+    }
+    std::string_view TypeItem(LabelType type) const {
+        return NumberedEntry(TypeItems, Number(type));
+    }
+    // Colour 1..7 of the picker; an empty entry for any other number.
+    ColourName Colour(int number) const { return NumberedEntry(ColourNames, number); }
 };
 
 // Fills every table, in the order PrinterCodes, SizeNames, SummaryFormats, DriveItems,

@@ -32,7 +32,7 @@ void Sound(Context& ctx, double hz, double ticks) {
 }
 
 void SoundEffect(Context& ctx, double hz, double ticks) {
-    if (ctx.state.SoundPrompts) Sound(ctx, hz, ticks);
+    if (ctx.state.settings.SoundPrompts) Sound(ctx, hz, ticks);
 }
 
 void AttentionTune(Context& ctx) {

@@ -16,20 +16,21 @@ constexpr std::string_view NoteIndent = "  ";
 constexpr int NoteMargin = 4;
 // The separator of label type 2, which has no file rows after its notes.
 constexpr std::string_view BlankSeparator = " ";
-constexpr int LogoAndNotesType = 2;
 
+// The two wider labels have room for the date on the title line.
 bool DateOnTitleLine(const ProgramState& s) {
-    return s.PrintDate && s.LabelSize >= 3;
+    return s.settings.PrintDate && s.menu.LabelSize >= LabelSize::In40x15;
 }
 bool DateOnSummaryLine(const ProgramState& s) {
-    return s.PrintDate && s.LabelSize <= 2;
+    return s.settings.PrintDate && s.menu.LabelSize <= LabelSize::In35x15;
 }
 
 // Whether a separator line follows the notes: on the smallest label only before files of type
 // 4; on the others for every type that prints notes.
-bool HasSeparator(int size, int type) {
-    if (size == 1) return type == 4;
-    return type == 1 || type == 2 || type == 4 || type == 6;
+bool HasSeparator(LabelSize size, LabelType type) {
+    if (size == LabelSize::In35x10) return type == LabelType::NotesFiles;
+    return type == LabelType::LogoNotesFiles || type == LabelType::LogoNotes ||
+           type == LabelType::NotesFiles || type == LabelType::OnlyNotes;
 }
 
 std::string Cut(std::string_view text, int width) {
@@ -49,14 +50,15 @@ std::string DateText(const Date& date) {
 }
 
 std::string RuleLine(const Context& ctx) {
-    return std::string(static_cast<std::size_t>(ctx.state.LabelWidth), ctx.state.HorizontalRule);
+    return std::string(static_cast<std::size_t>(ctx.state.menu.LabelWidth),
+                       ctx.state.settings.HorizontalRule);
 }
 
 void PrintTitleLine(Context& ctx) {
     const ProgramState& s = ctx.state;
     CancelScript(ctx);
     BeginTitle(ctx);
-    SendToPrinter(ctx, s.LabelTitle);
+    SendToPrinter(ctx, s.label.LabelTitle);
     EndTitle(ctx);
     PrintLine(ctx, DateOnTitleLine(s) ? DateText(ctx.platform.system.Today()) : "");
 }
@@ -65,7 +67,7 @@ void PrintSummaryLine(Context& ctx) {
     const ProgramState& s = ctx.state;
     const DiskCatalogue& c = ctx.catalogue;
     std::string line =
-        FormatSummary(ctx.tables.SummaryFormats[s.LabelSize],
+        FormatSummary(ctx.tables.SummaryFormat(s.menu.LabelSize),
                       {Count(c.DirCount), Count(c.FileCount), c.TotalBytes, c.FreeBytes});
     if (DateOnSummaryLine(s)) line += DateText(ctx.platform.system.Today());
     PrintLine(ctx, line);
@@ -73,42 +75,45 @@ void PrintSummaryLine(Context& ctx) {
 
 void PrintLogo(Context& ctx) {
     const ProgramState& s = ctx.state;
-    if (s.LogoSpan <= 0) return;
-    const int first = LogoFirstLine(s.LabelSize);
-    const int last = std::min(first + s.LogoSpan, LogoLineTotal);
-    for (int k = first; k <= last; ++k) PrintLine(ctx, Cut(ctx.logoLines[k], s.LabelWidth));
+    if (s.menu.LogoSpan <= 0) return;
+    const int first = LogoFirstLine(s.menu.LabelSize);
+    const int last = std::min(first + s.menu.LogoSpan, LogoLineTotal);
+    for (int k = first; k <= last; ++k) PrintLine(ctx, Cut(ctx.logoLines[k], s.menu.LabelWidth));
 }
 
 void PrintNotes(Context& ctx) {
     const ProgramState& s = ctx.state;
-    const int count = std::min(s.NoteLineCount, NoteLineTotal);
+    const int count = std::min(s.menu.NoteLineCount, NoteLineTotal);
     for (int k = 1; k <= count; ++k) {
         PrintLine(ctx, std::string(NoteIndent) +
-                           Cut(ctx.catalogue.NoteLines[k], s.LabelWidth - NoteMargin));
+                           Cut(ctx.catalogue.NoteLines[k], s.menu.LabelWidth - NoteMargin));
     }
-    if (!HasSeparator(s.LabelSize, s.LabelType)) return;
-    PrintLine(ctx, s.LabelType == LogoAndNotesType ? std::string(BlankSeparator) : RuleLine(ctx));
+    if (!HasSeparator(s.menu.LabelSize, s.menu.LabelType)) return;
+    PrintLine(ctx, s.menu.LabelType == LabelType::LogoNotes ? std::string(BlankSeparator)
+                                                            : RuleLine(ctx));
 }
 
 void PrintFileRows(Context& ctx) {
-    const int count = std::min(ctx.state.FileRowCount, FileLineCount);
+    const int count = std::min(ctx.state.menu.FileRowCount, FileLineCount);
     for (int k = 1; k <= count; ++k)
-        PrintLine(ctx, Cut(ctx.catalogue.FileLines[k], ctx.state.LabelWidth));
+        PrintLine(ctx, Cut(ctx.catalogue.FileLines[k], ctx.state.menu.LabelWidth));
 }
 
 void PrintContinuationLabels(Context& ctx) {
     constexpr int MostContinuationLabels = 5;
     const ProgramState& s = ctx.state;
-    const int rows = RowsPerContinuationLabel(s.PrinterModel, s.LabelSize);
-    int cursor = s.FileRowCount;
+    const int rows = RowsPerContinuationLabel(s.settings.PrinterModel, s.menu.LabelSize);
+    int cursor = s.menu.FileRowCount;
     for (int number = 1;; ++number) {
         PrintLine(ctx, ctx.tables.Code(PrinterCode::Spacing8));
         SetBodyMode(ctx);
         for (int k = cursor + 1; k <= cursor + rows; ++k) {
-            PrintLine(ctx, k <= FileLineCount ? Cut(ctx.catalogue.FileLines[k], s.LabelWidth) : "");
+            PrintLine(ctx,
+                      k <= FileLineCount ? Cut(ctx.catalogue.FileLines[k], s.menu.LabelWidth) : "");
         }
         PrintLine(ctx, ctx.tables.Code(PrinterCode::FormFeed));
-        const bool filesLeft = (cursor + rows) * FilesPerRow(s.LabelSize) < ctx.catalogue.FileCount;
+        const bool filesLeft =
+            (cursor + rows) * FilesPerRow(s.menu.LabelSize) < ctx.catalogue.FileCount;
         if (!filesLeft || number >= MostContinuationLabels) return;
         cursor += rows;
     }

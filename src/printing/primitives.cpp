@@ -14,7 +14,7 @@ constexpr std::string_view LineEnd = "\r\n";
 
 // ESC r and the colour byte, as one write; LQ printers only.
 void SelectColourFor(Context& ctx, std::uint8_t colour) {
-    if (ctx.state.PrinterModel != PrinterModel::Lq) return;
+    if (ctx.state.settings.PrinterModel != PrinterModel::Lq) return;
     std::string bytes(ctx.tables.Code(PrinterCode::SelectColour));
     bytes.push_back(static_cast<char>(colour));
     SendToPrinter(ctx, bytes);
@@ -43,26 +43,26 @@ void SetBodyMode(Context& ctx) {
     SendCode(ctx, PrinterCode::CondensedOn);
     SendCode(ctx, PrinterCode::Spacing18);
     SendCode(ctx, PrinterCode::SubscriptOn);
-    SelectColourFor(ctx, ctx.state.PrintColours.Rest);
+    SelectColourFor(ctx, ctx.state.settings.PrintColours.Rest);
 }
 
 void SetHeaderMode(Context& ctx) {
     SendCode(ctx, PrinterCode::Spacing12);
     SendCode(ctx, PrinterCode::SubscriptOn);
     SendCode(ctx, PrinterCode::CondensedOn);
-    SelectColourFor(ctx, ctx.state.PrintColours.Logo);
+    SelectColourFor(ctx, ctx.state.settings.PrintColours.Logo);
 }
 
 void BeginTitle(Context& ctx) {
     SendCode(ctx, PrinterCode::CondensedOn);
     SendCode(ctx, PrinterCode::DoubleStrikeOn);
     SendCode(ctx, PrinterCode::DoubleWidthOn);
-    SelectColourFor(ctx, ctx.state.PrintColours.Title);
+    SelectColourFor(ctx, ctx.state.settings.PrintColours.Title);
 }
 
 void EndTitle(Context& ctx) {
     SendCode(ctx, PrinterCode::DoubleWidthOff);
-    SelectColourFor(ctx, ctx.state.PrintColours.Rest);
+    SelectColourFor(ctx, ctx.state.settings.PrintColours.Rest);
 }
 
 void CancelScript(Context& ctx) {
@@ -79,7 +79,7 @@ void ResetPrinter(Context& ctx) {
     SendCode(ctx, PrinterCode::Reset);
     SendCode(ctx, PrinterCode::Spacing8th);
     std::string pageLength(ctx.tables.Code(PrinterCode::SetPageLength));
-    pageLength.push_back(static_cast<char>(ctx.state.PageLength));
+    pageLength.push_back(static_cast<char>(ctx.state.menu.PageLength));
     SendToPrinter(ctx, pageLength);
 }
 

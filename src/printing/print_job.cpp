@@ -34,7 +34,7 @@ EntryResult PrintLabel(Context& ctx, BetweenLabels check) {
     CancelScript(ctx);
     if (check(ctx) == EntryResult::Escape) return EntryResult::Escape;
     PrintLine(ctx, ctx.tables.Code(PrinterCode::FormFeed));
-    if (ctx.state.ContinuationLabels) PrintContinuationLabels(ctx);
+    if (ctx.state.print.ContinuationLabels) PrintContinuationLabels(ctx);
     return check(ctx);
 }
 
@@ -47,10 +47,10 @@ void MarkAsCopy(std::string& title) {
 
 EntryResult PrintRun(Context& ctx, BetweenLabels check) {
     ProgramState& s = ctx.state;
-    while (s.LabelsRequested > s.LabelsPrinted) {
-        ++s.LabelsPrinted;
+    while (s.print.LabelsRequested > s.print.LabelsPrinted) {
+        ++s.print.LabelsPrinted;
         if (PrintLabel(ctx, check) == EntryResult::Escape) return EntryResult::Escape;
-        MarkAsCopy(s.LabelTitle);
+        MarkAsCopy(s.label.LabelTitle);
     }
     return EntryResult::Forward;
 }

@@ -87,8 +87,9 @@ int CursorMenu(Context& ctx, const std::vector<std::string_view>& items, int men
     ProgramState& s = ctx.state;
     Screen& screen = ctx.screen;
     // Black on black would hide the items.
-    if (s.CurrentFg == 0 && s.CurrentBg == 0) s.CurrentFg = 7;
-    const MenuBox box{screen.CursorRow(), screen.CursorCol(), menuWidth, s.CurrentFg, s.CurrentBg};
+    if (s.input.CurrentFg == 0 && s.input.CurrentBg == 0) s.input.CurrentFg = 7;
+    const MenuBox box{screen.CursorRow(), screen.CursorCol(), menuWidth, s.input.CurrentFg,
+                      s.input.CurrentBg};
     const int n = CountItems(items);
     DrawFrame(screen, box, items, n);
     if (n == 0) return 0;

@@ -55,19 +55,19 @@ void DrawHeadingAndFrame(Context& ctx) {
     DrawBox(ctx, BoxRow, BoxCol, BoxWidth, BoxHeight);
 }
 
-// The preset drive, 1 for A and 2 for B, or 0 when there is none.
-int PresetDriveChoice(const std::string& preset) {
-    if (preset == "A" || preset == "a") return 1;
-    if (preset == "B" || preset == "b") return 2;
-    return 0;
+// The preset drive, or None when there is none.
+DriveChoice PresetDriveChoice(const std::string& preset) {
+    if (preset == "A" || preset == "a") return DriveChoice::DriveA;
+    if (preset == "B" || preset == "b") return DriveChoice::DriveB;
+    return DriveChoice::None;
 }
 
 void ShrinkChosenBox(Context& ctx) {
     Screen& screen = ctx.screen;
-    const int choice = ctx.state.DriveChoice;
+    const DriveChoice choice = ctx.state.menu.DriveChoice;
     screen.Color(7, 4);
-    screen.Locate(BoxRow + choice, BoxCol + 1);
-    screen.Print(std::string(ctx.tables.DriveItems[choice]) + ' ');
+    screen.Locate(BoxRow + Number(choice), BoxCol + 1);
+    screen.Print(std::string(ctx.tables.DriveItem(choice)) + ' ');
     ScrollWindow(screen, 5, 31, 14, 71, 3, 0x30);
     for (const Shift& s : Shrink) {
         if (s.way == Left) {
@@ -83,14 +83,15 @@ void ShrinkChosenBox(Context& ctx) {
 void DriveMenu(Context& ctx) {
     ProgramState& s = ctx.state;
     DrawHeadingAndFrame(ctx);
-    s.DriveChoice = PresetDriveChoice(s.PresetDrive);
-    if (s.DriveChoice == 0) {
+    s.menu.DriveChoice = PresetDriveChoice(s.presets.PresetDrive);
+    if (s.menu.DriveChoice == DriveChoice::None) {
         ctx.screen.Locate(BoxRow, BoxCol);
-        s.DriveChoice = CursorMenu(ctx, MenuItems(ctx.tables.DriveItems), MenuWidth);
+        s.menu.DriveChoice =
+            DriveChoiceOf(CursorMenu(ctx, MenuItems(ctx.tables.DriveItems), MenuWidth));
         // Esc: the preset, if any, waits for the next time.
-        if (s.DriveChoice == 0) return;
+        if (s.menu.DriveChoice == DriveChoice::None) return;
     }
-    s.PresetDrive.clear();
+    s.presets.PresetDrive.clear();
     ShrinkChosenBox(ctx);
 }
 

@@ -28,8 +28,8 @@ void WriteHint(Screen& screen, std::string_view hint) {
 }
 
 void SetMenuFieldColours(Context& ctx) {
-    ctx.state.CurrentFg = MenuColours.fg;
-    ctx.state.CurrentBg = MenuColours.bg;
+    ctx.state.input.CurrentFg = MenuColours.fg;
+    ctx.state.input.CurrentBg = MenuColours.bg;
 }
 
 void SelectMenuColours(Context& ctx) {

@@ -20,10 +20,10 @@ void WriteHint(Screen& screen, std::string_view hint);
 void SelectMenuColours(Context& ctx);
 // The menu colours as field colours, without selecting them.
 void SetMenuFieldColours(Context& ctx);
-// A 1-based table's items as the menu lists them.
+// A table's items as the menu lists them, item 1 first.
 template <typename Table>
 std::vector<std::string_view> MenuItems(const Table& table) {
-    return std::vector<std::string_view>(table.begin() + 1, table.end());
+    return std::vector<std::string_view>(table.begin(), table.end());
 }
 
 }  // namespace tabry

@@ -58,17 +58,17 @@ void DrawTitleAndHeading(Context& ctx) {
     WriteHint(screen, EscHint);
 }
 
-// A preset size shows only the empty frame; otherwise the user chooses (0 after Esc).
-int ChooseSize(Context& ctx) {
+// A preset size shows only the empty frame; otherwise the user chooses (None after Esc).
+LabelSize ChooseSize(Context& ctx) {
     ProgramState& s = ctx.state;
-    if (s.PresetSize >= 1 && s.PresetSize <= 4) {
+    if (s.presets.PresetSize != LabelSize::None) {
         ScrollWindow(ctx.screen, BoxRow, BoxCol, BoxRow + BoxHeight - 1, BoxCol + BoxWidth - 1,
                      BoxHeight, 0x70);
         DrawBox(ctx, BoxRow, BoxCol, BoxWidth, BoxHeight);
-        return s.PresetSize;
+        return s.presets.PresetSize;
     }
     ctx.screen.Locate(BoxRow, BoxCol);
-    return CursorMenu(ctx, MenuItems(ctx.tables.SizeNames), MenuWidth);
+    return LabelSizeOf(CursorMenu(ctx, MenuItems(ctx.tables.SizeNames), MenuWidth));
 }
 
 [[noreturn]] void EscapeFromSizeMenu(Context& ctx) {
@@ -80,9 +80,9 @@ int ChooseSize(Context& ctx) {
 
 void MoveChosenBoxAway(Context& ctx) {
     Screen& screen = ctx.screen;
-    const int size = ctx.state.LabelSize;
+    const LabelSize size = ctx.state.menu.LabelSize;
     screen.Color(7, 4);
-    screen.PrintAt(BoxRow + size, BoxCol + 1, std::string(ctx.tables.SizeNames[size]) + ' ');
+    screen.PrintAt(BoxRow + Number(size), BoxCol + 1, std::string(ctx.tables.SizeName(size)) + ' ');
     for (const Scroll& w : MoveAway)
         ScrollWindow(screen, w.top, w.left, w.bottom, w.right, w.lines, w.attr);
     // The shadow drops from one row below the box's top line, as a shadow does.
@@ -97,12 +97,12 @@ void SizeMenu(Context& ctx) {
     PromptBeep(ctx);
     DrawTitleAndHeading(ctx);
     SelectMenuColours(ctx);
-    s.LabelSize = ChooseSize(ctx);
-    s.PresetSize = 0;
-    if (s.LabelSize == 0) EscapeFromSizeMenu(ctx);
+    s.menu.LabelSize = ChooseSize(ctx);
+    s.presets.PresetSize = LabelSize::None;
+    if (s.menu.LabelSize == LabelSize::None) EscapeFromSizeMenu(ctx);
     MoveChosenBoxAway(ctx);
-    // Size 3 keeps the width that the size step set.
-    if (s.LabelSize != 3) s.LabelWidth = LabelWidthOf(s.LabelSize);
+    // The 4.0 x 1.5 label keeps the width that the size step set.
+    if (s.menu.LabelSize != LabelSize::In40x15) s.menu.LabelWidth = LabelWidthOf(s.menu.LabelSize);
 }
 
 }  // namespace tabry

@@ -27,12 +27,12 @@ void TypeMenu(Context& ctx) {
     ctx.screen.Locate(BoxRow, BoxCol);
     SetMenuFieldColours(ctx);
     // A preset type is taken without showing the menu, on the first pass only.
-    if (s.PresetLabelType > 0) {
-        s.LabelType = s.PresetLabelType;
-        s.PresetLabelType = 0;
+    if (s.presets.PresetLabelType != LabelType::None) {
+        s.menu.LabelType = s.presets.PresetLabelType;
+        s.presets.PresetLabelType = LabelType::None;
         return;
     }
-    s.LabelType = CursorMenu(ctx, MenuItems(ctx.tables.TypeItems), MenuWidth);
+    s.menu.LabelType = LabelTypeOf(CursorMenu(ctx, MenuItems(ctx.tables.TypeItems), MenuWidth));
 }
 
 }  // namespace tabry

@@ -48,19 +48,19 @@ void DrawBox(Context& ctx, int top, int left, int width, int height) {
     auto& state = ctx.state;
     const std::string bar(static_cast<std::size_t>(std::max(width - 2, 0)),
                           cp437::DoubleHorizontal);
-    state.InputRow = top;
-    state.InputCol = left;
-    screen.Locate(state.InputRow, state.InputCol);
+    state.input.InputRow = top;
+    state.input.InputCol = left;
+    screen.Locate(state.input.InputRow, state.input.InputCol);
     screen.Print(std::string(1, cp437::DoubleTopLeft) + bar + cp437::DoubleTopRight);
     for (int r = top + 1; r <= top + height - 2; ++r) {
-        state.InputRow = r;
+        state.input.InputRow = r;
         screen.Locate(r, left);
         screen.Print(std::string(1, cp437::DoubleVertical));
         screen.Locate(r, left + width - 1);
         screen.Print(std::string(1, cp437::DoubleVertical));
     }
-    state.InputRow = top + height - 1;
-    screen.Locate(state.InputRow, state.InputCol);
+    state.input.InputRow = top + height - 1;
+    screen.Locate(state.input.InputRow, state.input.InputCol);
     screen.Print(std::string(1, cp437::DoubleBottomLeft) + bar + cp437::DoubleBottomRight);
 }
 

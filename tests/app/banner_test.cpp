@@ -59,7 +59,7 @@ TEST_F(Banner, EndsSixRowsDownAndSixteenColumnsRight) {
 }
 
 TEST_F(Banner, BarSlidesInToColumnFourteenUnderAFallingTone) {
-    ctx.state.SoundPrompts = true;
+    ctx.state.settings.SoundPrompts = true;
     std::vector<std::string> barRows;
     tp.speaker.onTone = [&] {
         if (tp.speaker.tones.size() != 56) return;
@@ -74,7 +74,7 @@ TEST_F(Banner, BarSlidesInToColumnFourteenUnderAFallingTone) {
 }
 
 TEST_F(Banner, LettersAreWhiteOnBlackInMonochrome) {
-    ctx.state.DisplayMode = DisplayMode::Mono;
+    ctx.state.settings.DisplayMode = DisplayMode::Mono;
     ShowBanner(ctx);
     EXPECT_EQ(ctx.screen.At(FinalRow, FinalCol + 3).attr, MakeAttr(7, 0));
     EXPECT_EQ(ctx.screen.At(FinalRow + 4, FinalCol + 3).attr, MakeAttr(4, 3));
@@ -84,8 +84,8 @@ TEST_F(Banner, LettersAreWhiteOnBlackInMonochrome) {
 // the letters drawn after it keep the banner's own.
 TEST_F(Banner, LettersKeepTheirColoursWhenAFunctionKeyActsMeanwhile) {
     ArmFunctionKeys(ctx);
-    ctx.state.CurrentFg = 8;
-    ctx.state.CurrentBg = 7;
+    ctx.state.input.CurrentFg = 8;
+    ctx.state.input.CurrentBg = 7;
     tp.keyboard.Press(F(5));
     tp.keyboard.ReleaseNext();
     ShowBanner(ctx);
@@ -105,7 +105,7 @@ TEST_F(Banner, WaitsTheSameWithSoundOnOrOffAndSoundsOnlyWhenOn) {
         SCOPED_TRACE(sound);
         TestPlatform run;
         Context c{run.platform};
-        c.state.SoundPrompts = sound;
+        c.state.settings.SoundPrompts = sound;
         ShowBanner(c);
         EXPECT_NEAR(run.clock.slept, Waits, 1e-9);
         if (!sound) {

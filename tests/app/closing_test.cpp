@@ -24,11 +24,11 @@ void DoNothing(Context&) {}
 struct ClosingRig : EntryRig {
     explicit ClosingRig(bool sound = false) {
         ProgramState& s = ctx.state;
-        s.SoundPrompts = sound;
-        s.CurrentFg = 0;
-        s.CurrentBg = 3;
-        s.HelpPage = 4;
-        s.LabelsPrinted = 2;
+        s.settings.SoundPrompts = sound;
+        s.input.CurrentFg = 0;
+        s.input.CurrentBg = 3;
+        s.input.HelpPage = 4;
+        s.print.LabelsPrinted = 2;
         ctx.screen.Color(0, 3);
         ctx.screen.Locate(2, 41);
         ctx.screen.Print(RowTwoMark);
@@ -49,8 +49,8 @@ TEST(ClosingQuestions, FirstQuestionWaitsWithNAtItsAnswerCell) {
     EXPECT_EQ(screen.CursorRow(), 16);
     EXPECT_EQ(screen.CursorCol(), 69);
     EXPECT_TRUE(screen.CursorVisible());
-    EXPECT_EQ(rig.ctx.state.InputRow, 16);
-    EXPECT_EQ(rig.ctx.state.InputCol, 69);
+    EXPECT_EQ(rig.ctx.state.input.InputRow, 16);
+    EXPECT_EQ(rig.ctx.state.input.InputCol, 69);
     EXPECT_EQ(rig.ToneFrequencies(), std::vector<double>{2500});
 }
 
@@ -90,8 +90,8 @@ TEST(ClosingQuestions, Transitions) {
         const ProgramState& s = rig.ctx.state;
         const Screen& screen = rig.screen();
         EXPECT_EQ(rig.ctx.functionKeys.IsArmed(1), c.helpArmed);
-        EXPECT_EQ(s.LabelsPrinted, c.outcome == ClosingOutcome::MoreLabels ? 0 : 2);
-        EXPECT_EQ(s.HelpPage, c.outcome == ClosingOutcome::Escape ? 1 : 4);
+        EXPECT_EQ(s.print.LabelsPrinted, c.outcome == ClosingOutcome::MoreLabels ? 0 : 2);
+        EXPECT_EQ(s.input.HelpPage, c.outcome == ClosingOutcome::Escape ? 1 : 4);
         EXPECT_EQ(screen.At(16, 69).ch, c.firstAnswer);
         EXPECT_EQ(screen.At(16, 69).attr, RedOnCyan);
         EXPECT_EQ(screen.At(18, 71).ch, c.secondAnswer);
@@ -117,8 +117,8 @@ TEST(ClosingQuestions, KeysTypedWithTheFirstNoAreDropped) {
     ClosingRig rig;
     rig.tp.keyboard.Press({Ch('n'), Ch('y')});
     rig.RunToWait();  // the y never reaches the second question
-    EXPECT_EQ(rig.ctx.state.InputRow, 18);
-    EXPECT_EQ(rig.ctx.state.InputCol, 71);
+    EXPECT_EQ(rig.ctx.state.input.InputRow, 18);
+    EXPECT_EQ(rig.ctx.state.input.InputCol, 71);
     EXPECT_EQ(rig.screen().At(18, 71).ch, 'N');
     EXPECT_TRUE(rig.ctx.functionKeys.IsArmed(1));
 }

@@ -45,17 +45,17 @@ TEST(CountFlow, MoreLabelsForTheSameDiskStartsTheCountAgain) {
     tp.keyboard.Press(Ch('y'));  // more labels for this disk
     RunUntilScriptEnds(tp, [](Context& ctx) {
         const ProgramState& s = ctx.state;
-        EXPECT_EQ(s.LabelsPrinted, 0);
-        EXPECT_EQ(s.LabelsRequested, 2);
-        EXPECT_EQ(s.SavedTitle, Title);
-        EXPECT_EQ(s.LabelTitle.substr(0, 18), Title);
-        EXPECT_EQ(s.LibraryCode, Code);
+        EXPECT_EQ(s.print.LabelsPrinted, 0);
+        EXPECT_EQ(s.print.LabelsRequested, 2);
+        EXPECT_EQ(s.label.SavedTitle, Title);
+        EXPECT_EQ(s.label.LabelTitle.substr(0, 18), Title);
+        EXPECT_EQ(s.label.LibraryCode, Code);
         EXPECT_EQ(ctx.catalogue.NoteLines[1], "Note one");
-        EXPECT_EQ(s.HelpPage, 4);
+        EXPECT_EQ(s.input.HelpPage, 4);
         EXPECT_TRUE(ctx.functionKeys.IsArmed(1));
         // The count field offers the last count, overwritten in place.
-        EXPECT_EQ(s.InputRow, 10);
-        EXPECT_EQ(s.InputCol, 62);
+        EXPECT_EQ(s.input.InputRow, 10);
+        EXPECT_EQ(s.input.InputCol, 62);
         EXPECT_EQ(ctx.screen.RowText(10, 17, 63),
                   "How many labels do you want to print? (1-99)  2");
         EXPECT_EQ(ctx.screen.CursorCol(), 63);
@@ -83,12 +83,12 @@ TEST(CountFlow, EscapeAtTheReadinessPromptGoesBackToTheCount) {
     tp.keyboard.Press(F(6));  // the date toggle is back
     RunUntilScriptEnds(tp, [&](Context& ctx) {
         const ProgramState& s = ctx.state;
-        EXPECT_EQ(s.LabelTitle, Title) << "the marked title line is dropped";
-        EXPECT_EQ(s.TitleMarked, 2);
-        EXPECT_FALSE(s.PrintDate);
+        EXPECT_EQ(s.label.LabelTitle, Title) << "the marked title line is dropped";
+        EXPECT_EQ(s.label.TitleMarked, 2);
+        EXPECT_FALSE(s.settings.PrintDate);
         EXPECT_FALSE(ctx.functionKeys.IsArmed(8));
-        EXPECT_EQ(s.InputRow, 10);
-        EXPECT_EQ(s.InputCol, 62);
+        EXPECT_EQ(s.input.InputRow, 10);
+        EXPECT_EQ(s.input.InputCol, 62);
         EXPECT_TRUE(tp.speaker.tones.empty());
         EXPECT_EQ(ctx.screen.RowText(17, 25, 54), std::string(30, ' '));
     });

@@ -26,9 +26,9 @@ const std::string TurnPrinterOn = " ** Turn Your Printer ON! ** ";
 struct Leaving {
     explicit Leaving(DisplayMode mode = DisplayMode::Cga, bool sound = false) {
         StartUp(ctx);
-        ctx.state.DisplayMode = mode;
+        ctx.state.settings.DisplayMode = mode;
         ApplyDisplayPalette(ctx);
-        ctx.state.SoundPrompts = sound;
+        ctx.state.settings.SoundPrompts = sound;
         ctx.functionKeys.Arm(1, [](Context&) {});
         ctx.exitSequenceRunning = true;
         tp.printer.bytes.clear();
@@ -140,8 +140,8 @@ TEST(ExitSequence, EndsOnABlankWhiteOnBlackScreenAfterOnePrinterReset) {
 // the spaces that the wipe goes on to write are still the window's.
 TEST(ExitSequence, WipeKeepsItsColoursWhenAFunctionKeyActsMeanwhile) {
     Leaving run(DisplayMode::Cga, true);
-    run.ctx.state.CurrentFg = 8;
-    run.ctx.state.CurrentBg = 7;
+    run.ctx.state.input.CurrentFg = 8;
+    run.ctx.state.input.CurrentBg = 7;
     run.tp.keyboard.Press(F(5));
     run.tp.keyboard.ReleaseNext();
     EXPECT_THROW(ExitSequence(run.ctx), ScriptEnded);

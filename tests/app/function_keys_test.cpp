@@ -16,10 +16,10 @@ class FunctionKeysTest : public ::testing::Test {
     FunctionKeysTest() {
         LoadTables(ctx.tables);
         ArmFunctionKeys(ctx);
-        ctx.state.CurrentFg = 7;
-        ctx.state.CurrentBg = 1;
-        ctx.state.InputRow = 10;
-        ctx.state.InputCol = 51;
+        ctx.state.input.CurrentFg = 7;
+        ctx.state.input.CurrentBg = 1;
+        ctx.state.input.InputRow = 10;
+        ctx.state.input.InputCol = 51;
     }
     // Presses the keys and lets the program serve them, as any wait for a key does.
     void Press(std::initializer_list<Key> keys) {
@@ -34,7 +34,7 @@ class FunctionKeysTest : public ::testing::Test {
 
 TEST_F(FunctionKeysTest, TogglesShowTheirIndicatorsAndPutTheFieldBack) {
     Press({F(5)});
-    EXPECT_TRUE(ctx.state.SoundPrompts);
+    EXPECT_TRUE(ctx.state.settings.SoundPrompts);
     EXPECT_EQ(ctx.screen.RowText(24, 10, 18), "Sound On ");
     EXPECT_EQ(ctx.screen.At(24, 10).attr, MakeAttr(7, 1));
     EXPECT_EQ(ctx.screen.CursorRow(), 10);
@@ -43,9 +43,9 @@ TEST_F(FunctionKeysTest, TogglesShowTheirIndicatorsAndPutTheFieldBack) {
     EXPECT_EQ(ctx.screen.Bg(), 1);
 
     Press({F(5), F(6), F(7)});
-    EXPECT_FALSE(ctx.state.SoundPrompts);
-    EXPECT_FALSE(ctx.state.PrintDate);
-    EXPECT_FALSE(ctx.state.SortFiles);
+    EXPECT_FALSE(ctx.state.settings.SoundPrompts);
+    EXPECT_FALSE(ctx.state.settings.PrintDate);
+    EXPECT_FALSE(ctx.state.settings.SortFiles);
     EXPECT_EQ(ctx.screen.RowText(24, 10, 18), "Sound Off");
     EXPECT_EQ(ctx.screen.RowText(24, 65, 72), "Date Off");
     EXPECT_EQ(ctx.screen.RowText(23, 65, 72), "Sort Off");
@@ -53,7 +53,7 @@ TEST_F(FunctionKeysTest, TogglesShowTheirIndicatorsAndPutTheFieldBack) {
 
 TEST_F(FunctionKeysTest, EgaAndMonochromeRemapThePalette) {
     Press({F(4)});
-    EXPECT_EQ(ctx.state.DisplayMode, DisplayMode::Ega);
+    EXPECT_EQ(ctx.state.settings.DisplayMode, DisplayMode::Ega);
     EXPECT_EQ(ctx.screen.RowText(23, 10, 19), "EGA Colors");
     Palette ega = DefaultPalette;
     ega[1] = 20;
@@ -66,7 +66,7 @@ TEST_F(FunctionKeysTest, EgaAndMonochromeRemapThePalette) {
     EXPECT_EQ(ctx.screen.Colours(), ega);
 
     Press({F(4), F(3)});
-    EXPECT_EQ(ctx.state.DisplayMode, DisplayMode::Mono);
+    EXPECT_EQ(ctx.state.settings.DisplayMode, DisplayMode::Mono);
     EXPECT_EQ(ctx.screen.RowText(23, 10, 19), "Monochrome");
     Palette mono = DefaultPalette;
     mono[1] = 0;
@@ -78,7 +78,7 @@ TEST_F(FunctionKeysTest, EgaAndMonochromeRemapThePalette) {
     EXPECT_EQ(ctx.screen.Colours(), mono);
 
     Press({F(3)});
-    EXPECT_EQ(ctx.state.DisplayMode, DisplayMode::Cga);
+    EXPECT_EQ(ctx.state.settings.DisplayMode, DisplayMode::Cga);
     EXPECT_EQ(ctx.screen.RowText(23, 10, 19), "CGA Colors");
     EXPECT_EQ(ctx.screen.Colours(), DefaultPalette);
 }
@@ -86,12 +86,12 @@ TEST_F(FunctionKeysTest, EgaAndMonochromeRemapThePalette) {
 TEST_F(FunctionKeysTest, MonochromeInEgaAndEgaInMonochromeDoNothing) {
     for (const auto& [mode, key] :
          {std::pair{DisplayMode::Ega, 3}, std::pair{DisplayMode::Mono, 4}}) {
-        ctx.state.DisplayMode = mode;
+        ctx.state.settings.DisplayMode = mode;
         ctx.screen.Locate(2, 2);
         const auto cells = ctx.screen.Cells();
         const auto palette = ctx.screen.Colours();
         Press({F(key)});
-        EXPECT_EQ(ctx.state.DisplayMode, mode);
+        EXPECT_EQ(ctx.state.settings.DisplayMode, mode);
         EXPECT_EQ(ctx.screen.Cells(), cells);
         EXPECT_EQ(ctx.screen.Colours(), palette);
         EXPECT_EQ(ctx.screen.CursorRow(), 2);
@@ -99,13 +99,13 @@ TEST_F(FunctionKeysTest, MonochromeInEgaAndEgaInMonochromeDoNothing) {
 }
 
 TEST_F(FunctionKeysTest, RefreshStatusShowsEveryIndicatorAndChangesNoSetting) {
-    ctx.state.SortFiles = false;
+    ctx.state.settings.SortFiles = false;
     const ProgramState before = ctx.state;
     Press({F(2), F(2)});
-    EXPECT_EQ(ctx.state.SoundPrompts, before.SoundPrompts);
-    EXPECT_EQ(ctx.state.PrintDate, before.PrintDate);
-    EXPECT_EQ(ctx.state.SortFiles, before.SortFiles);
-    EXPECT_EQ(ctx.state.DisplayMode, before.DisplayMode);
+    EXPECT_EQ(ctx.state.settings.SoundPrompts, before.settings.SoundPrompts);
+    EXPECT_EQ(ctx.state.settings.PrintDate, before.settings.PrintDate);
+    EXPECT_EQ(ctx.state.settings.SortFiles, before.settings.SortFiles);
+    EXPECT_EQ(ctx.state.settings.DisplayMode, before.settings.DisplayMode);
     EXPECT_EQ(ctx.screen.RowText(23, 10, 19), "CGA Colors");
     EXPECT_EQ(ctx.screen.RowText(24, 10, 18), "Sound Off");
     EXPECT_EQ(ctx.screen.RowText(23, 65, 72), "Sort Off");
@@ -113,7 +113,7 @@ TEST_F(FunctionKeysTest, RefreshStatusShowsEveryIndicatorAndChangesNoSetting) {
 }
 
 TEST_F(FunctionKeysTest, AttentionTunePlaysWithSoundOff) {
-    ASSERT_FALSE(ctx.state.SoundPrompts);
+    ASSERT_FALSE(ctx.state.settings.SoundPrompts);
     Press({F(8)});
     std::vector<double> notes;
     for (const auto& tone : tp.speaker.tones)
@@ -126,7 +126,7 @@ TEST_F(FunctionKeysTest, AttentionTunePlaysWithSoundOff) {
 TEST_F(FunctionKeysTest, DisarmedKeysAndOtherKeysStay) {
     ctx.functionKeys.Disarm(5);
     Press({Ch('a'), F(5), Ch('b')});
-    EXPECT_FALSE(ctx.state.SoundPrompts);
+    EXPECT_FALSE(ctx.state.settings.SoundPrompts);
     ASSERT_EQ(ctx.pendingKeys.size(), 2u);
     EXPECT_EQ(ctx.pendingKeys[0], Ch('a'));
     EXPECT_EQ(ctx.pendingKeys[1], Ch('b'));

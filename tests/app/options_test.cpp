@@ -36,28 +36,28 @@ TEST(CommandLineOptions, ApplyAtTheirPlaces) {
     };
     for (const OptionCase& c : cases) {
         ProgramState s;
-        s.SoundPrompts = true;  // so that a quiet digit shows
+        s.settings.SoundPrompts = true;  // so that a quiet digit shows
         ApplyOptions(c.tail, s);
         SCOPED_TRACE(c.tail);
-        EXPECT_EQ(s.PrinterModel, c.model);
-        EXPECT_EQ(s.HorizontalRule, c.horizontal);
-        EXPECT_EQ(s.VerticalRule, c.horizontal == '-' ? '|' : '\xB3');
-        EXPECT_EQ(s.SoundPrompts, c.sound);
-        EXPECT_EQ(s.PresetSize, c.presetSize);
-        EXPECT_EQ(s.PresetDrive, c.presetDrive);
-        EXPECT_EQ(s.SortFiles, c.sort);
-        EXPECT_EQ(s.StackFiles, c.stack);
-        EXPECT_EQ(s.PresetLabelType, c.presetType);
+        EXPECT_EQ(s.settings.PrinterModel, c.model);
+        EXPECT_EQ(s.settings.HorizontalRule, c.horizontal);
+        EXPECT_EQ(s.settings.VerticalRule, c.horizontal == '-' ? '|' : '\xB3');
+        EXPECT_EQ(s.settings.SoundPrompts, c.sound);
+        EXPECT_EQ(Number(s.presets.PresetSize), c.presetSize);
+        EXPECT_EQ(s.presets.PresetDrive, c.presetDrive);
+        EXPECT_EQ(s.settings.SortFiles, c.sort);
+        EXPECT_EQ(s.settings.StackFiles, c.stack);
+        EXPECT_EQ(Number(s.presets.PresetLabelType), c.presetType);
     }
 }
 
 TEST(CommandLineOptions, NoTailLeavesStartValues) {
     ProgramState s;
     ApplyOptions("", s);
-    EXPECT_FALSE(s.SoundPrompts);
-    EXPECT_TRUE(s.PrintDate);
-    EXPECT_EQ(s.PresetSize, 0);
-    EXPECT_TRUE(s.PresetDrive.empty());
+    EXPECT_FALSE(s.settings.SoundPrompts);
+    EXPECT_TRUE(s.settings.PrintDate);
+    EXPECT_EQ(Number(s.presets.PresetSize), 0);
+    EXPECT_TRUE(s.presets.PresetDrive.empty());
 }
 
 }  // namespace

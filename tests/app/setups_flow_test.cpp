@@ -28,14 +28,16 @@ TEST(SetupsFlow, SpecialSetupsFromTheDriveMenuComeBackToItWithTheNewRulesAndColo
     tp.keyboard.onExhausted = [&] {
         checked = true;
         const Context& ctx = *current;
-        EXPECT_EQ(ctx.state.HorizontalRule, '-');
-        EXPECT_EQ(ctx.state.VerticalRule, '|');
-        EXPECT_EQ(ctx.state.PrintColours.Logo, 1);
-        EXPECT_EQ(ctx.state.PrintColours.Title, 2);
-        EXPECT_EQ(ctx.state.PrintColours.Rest, 6);
+        EXPECT_EQ(ctx.state.settings.HorizontalRule, '-');
+        EXPECT_EQ(ctx.state.settings.VerticalRule, '|');
+        EXPECT_EQ(ctx.state.settings.PrintColours.Logo, 1);
+        EXPECT_EQ(ctx.state.settings.PrintColours.Title, 2);
+        EXPECT_EQ(ctx.state.settings.PrintColours.Rest, 6);
         // The drive menu waits again, its bar on the first drive; the setup's panel is gone.
-        EXPECT_EQ(ctx.screen.RowText(9, 34, 53), std::string(ctx.tables.DriveItems[1]));
-        EXPECT_EQ(ctx.screen.RowText(12, 34, 53), std::string(ctx.tables.DriveItems[4]));
+        EXPECT_EQ(ctx.screen.RowText(9, 34, 53),
+                  std::string(ctx.tables.DriveItem(DriveChoice::DriveA)));
+        EXPECT_EQ(ctx.screen.RowText(12, 34, 53),
+                  std::string(ctx.tables.DriveItem(DriveChoice::SpecialSetups)));
         EXPECT_EQ(ctx.screen.At(9, 34).attr, MakeAttr(7, 8));
         EXPECT_EQ(ctx.screen.At(16, 16).attr, 0x30);
     };

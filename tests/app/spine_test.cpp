@@ -35,7 +35,7 @@ TEST(StartUp, DrawsTheMainWindowInColourOrMonochrome) {
         Context ctx(tp.platform);
         StartUp(ctx);
         SCOPED_TRACE(mono ? "mono" : "colour");
-        EXPECT_EQ(ctx.state.DisplayMode, mono ? DisplayMode::Mono : DisplayMode::Cga);
+        EXPECT_EQ(ctx.state.settings.DisplayMode, mono ? DisplayMode::Mono : DisplayMode::Cga);
         EXPECT_EQ(ctx.screen.At(20, 8).attr, mono ? 0x70 : 0x00);  // shadow (mono: white frame)
         // Outside the window: the screen as cleared after the reminder, in its colours.
         EXPECT_EQ(ctx.screen.At(2, 75).attr, mono ? 0x70 : MakeAttr(31, 1));
@@ -54,11 +54,11 @@ TEST(StartUp, LoadsTheTablesAndReadsTheCommandLine) {
     Context ctx(tp.platform);
     StartUp(ctx);
     EXPECT_EQ(ctx.tables.Code(PrinterCode::FormFeed), "\x0C");
-    EXPECT_EQ(ctx.tables.SizeNames[2], " 3.5 x 1.5  Label");
-    EXPECT_EQ(ctx.tables.FileRowTable[6][5], 10);
-    EXPECT_EQ(ctx.state.PrinterModel, PrinterModel::Lq);
-    EXPECT_EQ(ctx.state.PresetSize, 2);
-    EXPECT_EQ(ctx.state.PresetDrive, "B");
+    EXPECT_EQ(ctx.tables.SizeName(LabelSize::In35x15), " 3.5 x 1.5  Label");
+    EXPECT_EQ(Capacity(ctx.tables.FileRowTable, 6, LabelType::OnlyFiles), 10);
+    EXPECT_EQ(ctx.state.settings.PrinterModel, PrinterModel::Lq);
+    EXPECT_EQ(Number(ctx.state.presets.PresetSize), 2);
+    EXPECT_EQ(ctx.state.presets.PresetDrive, "B");
     EXPECT_TRUE(ctx.functionKeys.IsArmed(2));
     EXPECT_TRUE(ctx.functionKeys.IsArmed(10));
     EXPECT_FALSE(ctx.functionKeys.IsArmed(1));
@@ -80,10 +80,11 @@ TEST(MainLoop, RestartDropsTheStateAndAppliesThePresetsAgain) {
     Context* current = nullptr;
     tp.keyboard.onExhausted = [&] {
         EXPECT_EQ(starts, 2);
-        EXPECT_FALSE(current->state.SoundPrompts) << "settings changed with function keys are lost";
-        EXPECT_EQ(current->state.LabelSize, 1) << "the size preset applied again";
-        EXPECT_EQ(current->state.DriveChoice, 1) << "the drive preset applied again";
-        EXPECT_EQ(current->state.PrinterModel, PrinterModel::Lq);
+        EXPECT_FALSE(current->state.settings.SoundPrompts)
+            << "settings changed with function keys are lost";
+        EXPECT_EQ(Number(current->state.menu.LabelSize), 1) << "the size preset applied again";
+        EXPECT_EQ(Number(current->state.menu.DriveChoice), 1) << "the drive preset applied again";
+        EXPECT_EQ(current->state.settings.PrinterModel, PrinterModel::Lq);
     };
     EXPECT_THROW(RunProgram(tp.platform,
                             [&](Context& ctx) {
@@ -103,7 +104,7 @@ TEST(MainLoop, KeysTypedAheadOfARestartReachTheNewStart) {
     Context* current = nullptr;
     tp.keyboard.onExhausted = [&] {
         EXPECT_EQ(starts, 2);
-        EXPECT_EQ(current->state.LabelSize, 2);
+        EXPECT_EQ(Number(current->state.menu.LabelSize), 2);
     };
     EXPECT_THROW(RunProgram(tp.platform,
                             [&](Context& ctx) {
@@ -120,7 +121,7 @@ TEST(MainLoop, EscapeInTheDriveMenuChangesThePaperFeedForTheRun) {
         tp.keyboard.Press(Enter);  // size 1
         tp.keyboard.Press(Esc);    // leave the drive menu
         RunUntilScriptEnds(tp, [&](Context& ctx) {
-            EXPECT_EQ(ctx.state.DriveMenuEscaped, 1);
+            EXPECT_EQ(ctx.state.menu.DriveMenuEscaped, 1);
             EXPECT_EQ(ctx.screen.RowText(4, 12, 34), std::string(23, ' '));
             EXPECT_EQ(ctx.screen.At(4, 12).attr, 0x30);
         });
@@ -129,7 +130,7 @@ TEST(MainLoop, EscapeInTheDriveMenuChangesThePaperFeedForTheRun) {
     tp.keyboard.Press(Enter);  // size 1
     tp.keyboard.Press(Esc);    // leave the drive menu
     tp.keyboard.Press(Enter);  // size 1 again
-    RunUntilScriptEnds(tp, [&](Context& ctx) { EXPECT_EQ(ctx.state.DriveMenuEscaped, 1); });
+    RunUntilScriptEnds(tp, [&](Context& ctx) { EXPECT_EQ(ctx.state.menu.DriveMenuEscaped, 1); });
     const std::string& bytes = tp.printer.bytes;
     const std::string first =
         "\x1B"
@@ -149,7 +150,7 @@ TEST(MainLoop, SortToggleEndsOnceADriveIsChosen) {
     tp.keyboard.Press(Enter);         // drive A: the disk is read
     tp.keyboard.Press({F(7), F(2)});  // at the type menu
     RunUntilScriptEnds(tp, [&](Context& ctx) {
-        EXPECT_TRUE(ctx.state.SortFiles);
+        EXPECT_TRUE(ctx.state.settings.SortFiles);
         EXPECT_FALSE(ctx.functionKeys.IsArmed(7));
         EXPECT_EQ(ctx.screen.RowText(23, 65, 72), "Sort On ");
     });
@@ -174,25 +175,30 @@ TEST(MainLoop, TypeStepLooksUpTheCapacityAndTheVolumeLabel) {
         RunUntilScriptEnds(tp, [&](Context& ctx) {
             SCOPED_TRACE(c.tail);
             const ProgramState& s = ctx.state;
-            EXPECT_EQ(s.LogoSpan, c.logoSpan);
-            EXPECT_EQ(s.NoteLineCount, c.notes);
-            EXPECT_EQ(s.FileRowCount, c.fileRows);
-            EXPECT_EQ(s.MaxFiles, c.maxFiles);
-            EXPECT_EQ(s.LabelTitle, c.title);
+            EXPECT_EQ(s.menu.LogoSpan, c.logoSpan);
+            EXPECT_EQ(s.menu.NoteLineCount, c.notes);
+            EXPECT_EQ(s.menu.FileRowCount, c.fileRows);
+            EXPECT_EQ(s.menu.MaxFiles, c.maxFiles);
+            EXPECT_EQ(s.label.LabelTitle, c.title);
             EXPECT_TRUE(ctx.functionKeys.IsArmed(1));
         });
     }
 }
 
 TEST(CapacitySummary, TextsByType) {
-    EXPECT_EQ(BuildCapacitySummary(1, 2, 3, 12),
+    EXPECT_EQ(BuildCapacitySummary(LabelTypeOf(1), LabelSizeOf(2), 3, 12),
               "Printing Logo + 3 lines of Notes + 12 files (max)");
-    EXPECT_EQ(BuildCapacitySummary(1, 1, 2, 0), "Printing Logo + 2 lines of Notes");
-    EXPECT_EQ(BuildCapacitySummary(2, 2, 6, 0), "Printing Large Logo + 6 lines of Notes (max)");
-    EXPECT_EQ(BuildCapacitySummary(3, 4, 0, 35), "Printing Logo + 35 files (max)");
-    EXPECT_EQ(BuildCapacitySummary(4, 2, 4, 32), "Printing 4 lines of Notes + 32 files (max)");
-    EXPECT_EQ(BuildCapacitySummary(5, 4, 0, 65), "Printing 65 files (max)");
-    EXPECT_EQ(BuildCapacitySummary(6, 2, 7, 0), "Printing Notes only");
+    EXPECT_EQ(BuildCapacitySummary(LabelTypeOf(1), LabelSizeOf(1), 2, 0),
+              "Printing Logo + 2 lines of Notes");
+    EXPECT_EQ(BuildCapacitySummary(LabelTypeOf(2), LabelSizeOf(2), 6, 0),
+              "Printing Large Logo + 6 lines of Notes (max)");
+    EXPECT_EQ(BuildCapacitySummary(LabelTypeOf(3), LabelSizeOf(4), 0, 35),
+              "Printing Logo + 35 files (max)");
+    EXPECT_EQ(BuildCapacitySummary(LabelTypeOf(4), LabelSizeOf(2), 4, 32),
+              "Printing 4 lines of Notes + 32 files (max)");
+    EXPECT_EQ(BuildCapacitySummary(LabelTypeOf(5), LabelSizeOf(4), 0, 65),
+              "Printing 65 files (max)");
+    EXPECT_EQ(BuildCapacitySummary(LabelTypeOf(6), LabelSizeOf(2), 7, 0), "Printing Notes only");
 }
 
 }  // namespace

@@ -21,8 +21,8 @@ struct CatalogueRig {
     explicit CatalogueRig(const std::string& driveA, int labelSize = 2)
         : disk({{'A', driveA}, {'B', ""}, {'C', start.Path()}}, 'C') {
         start.Write("WIDELOGO.TXT", StandardLogo);
-        ctx.state.LabelSize = labelSize;
-        ctx.state.LabelWidth = labelSize <= 2 ? 57 : labelSize == 3 ? 66 : 80;
+        ctx.state.menu.LabelSize = LabelSizeOf(labelSize);
+        ctx.state.menu.LabelWidth = labelSize <= 2 ? 57 : labelSize == 3 ? 66 : 80;
     }
     Screen& screen() { return ctx.screen; }
     std::vector<std::string> Names() const {

@@ -23,10 +23,10 @@ struct Layout {
     Context ctx{tp.platform};
     Layout(int labelSize, int files, bool stacked) {
         static constexpr int Widths[] = {0, 57, 57, 66, 80};
-        ctx.state.LabelSize = labelSize;
-        ctx.state.LabelWidth = Widths[labelSize];
-        ctx.state.StackFiles = stacked;
-        ctx.state.SortFiles = false;
+        ctx.state.menu.LabelSize = LabelSizeOf(labelSize);
+        ctx.state.menu.LabelWidth = Widths[labelSize];
+        ctx.state.settings.StackFiles = stacked;
+        ctx.state.settings.SortFiles = false;
         for (int i = 1; i <= files; ++i) ctx.catalogue.FileNames.push_back("F" + std::to_string(i));
         ctx.catalogue.FileCount = files;
         ArrangeFileList(ctx);
@@ -124,9 +124,9 @@ TEST(FileList, NoFilesGiveBlankLinesWithTheirBars) {
 TEST(FileList, PlainRuleAndSortedNames) {
     TestPlatform tp;
     Context ctx(tp.platform);
-    ctx.state.LabelSize = 1;
-    ctx.state.LabelWidth = 57;
-    ctx.state.VerticalRule = '|';
+    ctx.state.menu.LabelSize = LabelSizeOf(1);
+    ctx.state.menu.LabelWidth = 57;
+    ctx.state.settings.VerticalRule = '|';
     ctx.catalogue.FileNames = {"", "B.TXT", "A.TXT", "AB", "A"};
     ctx.catalogue.FileCount = 4;
     ArrangeFileList(ctx);

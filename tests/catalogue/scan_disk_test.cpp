@@ -43,7 +43,7 @@ class ScanOfImage : public ::testing::Test {
 
 TEST_F(ScanOfImage, ReportsEveryStageAndTheSummary) {
     CatalogueRig rig(img_->Path());
-    rig.ctx.state.SoundPrompts = true;
+    rig.ctx.state.settings.SoundPrompts = true;
     Screen& s = rig.screen();
     EXPECT_FALSE(Scan(rig));
     const std::vector<std::tuple<int, int, std::string, std::uint8_t>> texts = {
@@ -83,8 +83,8 @@ TEST_F(ScanOfImage, ReportsEveryStageAndTheSummary) {
 
 TEST_F(ScanOfImage, UnsortedAndNotStackedAreSaidSo) {
     CatalogueRig rig(img_->Path());
-    rig.ctx.state.SortFiles = false;
-    rig.ctx.state.StackFiles = false;
+    rig.ctx.state.settings.SortFiles = false;
+    rig.ctx.state.settings.StackFiles = false;
     EXPECT_FALSE(Scan(rig));
     EXPECT_EQ(At(rig.screen(), 8, 48, 19), "Files left unsorted");
     EXPECT_EQ(At(rig.screen(), 12, 48, 17), "Files Not Stacked");
@@ -176,7 +176,7 @@ TEST(ScanDisk, AFunctionKeyDuringTheWalkLeavesTheReportsWhereAndHowTheyWere) {
     rig.tp.keyboard.Press(F(5));  // served after the first file name
     rig.tp.keyboard.ReleaseNext();
     EXPECT_FALSE(Scan(rig));
-    EXPECT_TRUE(rig.ctx.state.SoundPrompts);
+    EXPECT_TRUE(rig.ctx.state.settings.SoundPrompts);
     EXPECT_EQ(At(rig.screen(), 7, 1, 15), "Too many levels");
     EXPECT_EQ(rig.screen().At(7, 1).attr, Stage);
     EXPECT_EQ(At(rig.screen(), 8, 48, 13), "Sorting Files");

@@ -96,7 +96,7 @@ TEST(WalkDirectory, MoreThan750FilesAreAllCountedAndTheFirst750Kept) {
     EXPECT_EQ(rig.ctx.catalogue.FileCount, 760);
     ASSERT_EQ(rig.ctx.catalogue.FileNames.size(), 751u);
     EXPECT_EQ(rig.ctx.catalogue.FileNames[750], "F750.TXT");
-    rig.ctx.state.SortFiles = false;
+    rig.ctx.state.settings.SortFiles = false;
     ArrangeFileList(rig.ctx);
     // R = 188: the fourth column holds files 565 to 750.
     EXPECT_EQ(rig.ctx.catalogue.FileLines[186].substr(45, 12), "F750    .TXT");

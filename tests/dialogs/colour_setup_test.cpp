@@ -51,9 +51,9 @@ const KeyList FirstColours = Pick(2) + Pick(3) + Pick(7);
 struct SetupRig {
     explicit SetupRig(PrinterModel model, bool sound = false, bool mono = false) {
         LoadTables(ctx.tables);
-        ctx.state.PrinterModel = model;
-        ctx.state.SoundPrompts = sound;
-        if (mono) ctx.state.DisplayMode = DisplayMode::Mono;
+        ctx.state.settings.PrinterModel = model;
+        ctx.state.settings.SoundPrompts = sound;
+        if (mono) ctx.state.settings.DisplayMode = DisplayMode::Mono;
         FillPattern(ctx.screen);
     }
 
@@ -117,8 +117,8 @@ TEST(SpecialSetups, RollsTheWhitePanelDownAndAsksForExtendedGraphics) {
         EXPECT_EQ(screen.CursorRow(), 6);
         EXPECT_EQ(screen.CursorCol(), 60);
         EXPECT_TRUE(screen.CursorVisible());
-        EXPECT_EQ(rig.ctx.state.InputRow, 6);
-        EXPECT_EQ(rig.ctx.state.InputCol, 60);
+        EXPECT_EQ(rig.ctx.state.input.InputRow, 6);
+        EXPECT_EQ(rig.ctx.state.input.InputCol, 60);
         // Each of the 17 steps of the roll is shown.
         EXPECT_GE(rig.tp.display.presents, 17u);
     }
@@ -152,12 +152,12 @@ TEST(SpecialSetups, FxSetsTheRulesAndGoesBackAfterOneSecond) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetupRig rig(PrinterModel::Fx, c.sound);
-        rig.ctx.state.HorizontalRule = '=';
-        rig.ctx.state.VerticalRule = '!';
-        rig.ctx.state.PrintColours = {3, 4, 5};
+        rig.ctx.state.settings.HorizontalRule = '=';
+        rig.ctx.state.settings.VerticalRule = '!';
+        rig.ctx.state.settings.PrintColours = {3, 4, 5};
         rig.RunToEnd({c.key});  // no colour question waits for a key
-        EXPECT_EQ(rig.ctx.state.HorizontalRule, c.horizontal);
-        EXPECT_EQ(rig.ctx.state.VerticalRule, c.vertical);
+        EXPECT_EQ(rig.ctx.state.settings.HorizontalRule, c.horizontal);
+        EXPECT_EQ(rig.ctx.state.settings.VerticalRule, c.vertical);
         EXPECT_EQ(rig.Tones(), c.tones);
         if (c.sound) {
             EXPECT_DOUBLE_EQ(rig.Ticks(55), 2);
@@ -166,9 +166,9 @@ TEST(SpecialSetups, FxSetsTheRulesAndGoesBackAfterOneSecond) {
         EXPECT_EQ(rig.ctx.screen.At(6, 60).ch, c.horizontal == '-' ? 'N' : 'Y');
         EXPECT_EQ(rig.Attr(6, 60), RedOnWhite);
         EXPECT_EQ(rig.ctx.screen.RowText(8, 9, 74), PanelRow({}));
-        EXPECT_EQ(rig.ctx.state.PrintColours.Logo, 3);
-        EXPECT_EQ(rig.ctx.state.PrintColours.Title, 4);
-        EXPECT_EQ(rig.ctx.state.PrintColours.Rest, 5);
+        EXPECT_EQ(rig.ctx.state.settings.PrintColours.Logo, 3);
+        EXPECT_EQ(rig.ctx.state.settings.PrintColours.Title, 4);
+        EXPECT_EQ(rig.ctx.state.settings.PrintColours.Rest, 5);
         EXPECT_TRUE(rig.tp.printer.bytes.empty());
     }
 }
@@ -178,8 +178,8 @@ TEST(SpecialSetups, BackOrEscapeAtTheFirstQuestionGoesBackAtOnce) {
     for (const Key key : {Esc, Up, Left, ShiftTab}) {
         SetupRig rig(PrinterModel::Lq, true);
         rig.RunToEnd({key});  // an LQ printer would be asked for colours next
-        EXPECT_EQ(rig.ctx.state.HorizontalRule, '\xC4');
-        EXPECT_EQ(rig.ctx.state.VerticalRule, '\xB3');
+        EXPECT_EQ(rig.ctx.state.settings.HorizontalRule, '\xC4');
+        EXPECT_EQ(rig.ctx.state.settings.VerticalRule, '\xB3');
         EXPECT_EQ(rig.Tones(), std::vector<double>{PromptHz});
         EXPECT_DOUBLE_EQ(rig.tp.clock.slept, atOnce);
     }
@@ -213,8 +213,8 @@ TEST(SpecialSetups, EachColourPickerOpensBesideItsQuestion) {
         EXPECT_EQ(screen.RowText(r + 7, 60, 70), "\xBA  Green  \xBA");
         EXPECT_EQ(UniformAttr(screen, r + 7, 60, r + 7, 70), GreyOnWhite);
         EXPECT_EQ(screen.RowText(r + 8, 60, 70), "\xC8" + Repeat('\xCD', 9) + "\xBC");
-        EXPECT_EQ(rig.ctx.state.InputRow, r);
-        EXPECT_EQ(rig.ctx.state.InputCol, 60);
+        EXPECT_EQ(rig.ctx.state.input.InputRow, r);
+        EXPECT_EQ(rig.ctx.state.input.InputCol, 60);
     }
 }
 
@@ -224,9 +224,9 @@ TEST(SpecialSetups, ChosenColoursAreEchoedAndThePickerWipedBeforeTheConfirmation
         SetupRig rig(PrinterModel::Lq, false, mono);
         rig.StopAfter(KeyList{Ch('y')} + FirstColours);
         const ProgramState& s = rig.ctx.state;
-        EXPECT_EQ(s.PrintColours.Logo, 1);
-        EXPECT_EQ(s.PrintColours.Title, 2);
-        EXPECT_EQ(s.PrintColours.Rest, 6);
+        EXPECT_EQ(s.settings.PrintColours.Logo, 1);
+        EXPECT_EQ(s.settings.PrintColours.Title, 2);
+        EXPECT_EQ(s.settings.PrintColours.Rest, 6);
         EXPECT_EQ(rig.Echo(8), " Red    ");
         EXPECT_EQ(rig.Echo(10), " Blue   ");
         EXPECT_EQ(rig.Echo(12), " Green  ");
@@ -242,8 +242,8 @@ TEST(SpecialSetups, ChosenColoursAreEchoedAndThePickerWipedBeforeTheConfirmation
         EXPECT_EQ(rig.Attr(16, 56), GreyOnWhite);
         EXPECT_EQ(rig.ctx.screen.CursorRow(), 16);
         EXPECT_EQ(rig.ctx.screen.CursorCol(), 56);
-        EXPECT_EQ(s.InputRow, 16);
-        EXPECT_EQ(s.InputCol, 56);
+        EXPECT_EQ(s.input.InputRow, 16);
+        EXPECT_EQ(s.input.InputCol, 56);
     }
 }
 
@@ -267,7 +267,7 @@ TEST(SpecialSetups, ColoursAreAskedUntilConfirmedWithBeepsBeforeAllButTheLogoQue
         SCOPED_TRACE(sound ? "sound on" : "sound off");
         SetupRig rig(PrinterModel::Lq, sound);
         rig.RunToEnd(keys);
-        const PrintColours& colours = rig.ctx.state.PrintColours;
+        const PrintColours& colours = rig.ctx.state.settings.PrintColours;
         EXPECT_EQ(colours.Logo, 6);
         EXPECT_EQ(colours.Title, 0);
         EXPECT_EQ(colours.Rest, 4);
@@ -286,17 +286,17 @@ TEST(SpecialSetups, EscInAPickerKeepsTheEarlierColourAndItsEcho) {
     {
         // Before any choice: the start colour stays and nothing is echoed.
         SetupRig rig(PrinterModel::Lq);
-        rig.ctx.state.PrintColours = {5, 5, 5};
+        rig.ctx.state.settings.PrintColours = {5, 5, 5};
         rig.StopAfter(KeyList{Ch('y'), Esc} + Pick(3) + Pick(4));
-        EXPECT_EQ(rig.ctx.state.PrintColours.Logo, 5);
-        EXPECT_EQ(rig.ctx.state.PrintColours.Title, 2);
+        EXPECT_EQ(rig.ctx.state.settings.PrintColours.Logo, 5);
+        EXPECT_EQ(rig.ctx.state.settings.PrintColours.Title, 2);
         EXPECT_EQ(rig.Echo(8), Repeat(' ', 8));
         EXPECT_EQ(rig.Attr(8, 50), Panel);
     }
     SetupRig rig(PrinterModel::Lq);
     rig.StopAfter(KeyList{Ch('y')} + FirstColours + KeyList{Ch('n'), Down, Esc} + Pick(4) +
                   KeyList{Esc});
-    const PrintColours& colours = rig.ctx.state.PrintColours;
+    const PrintColours& colours = rig.ctx.state.settings.PrintColours;
     EXPECT_EQ(colours.Logo, 1);
     EXPECT_EQ(colours.Title, 3);
     EXPECT_EQ(colours.Rest, 6);
@@ -312,17 +312,17 @@ TEST(SpecialSetups, BackOrEscapeAtTheConfirmationGoesBackWithTheColoursChosen) {
     for (const Key key : {Esc, Up}) {
         SetupRig rig(PrinterModel::Lq);
         rig.RunToEnd(KeyList{Ch('n')} + FirstColours + KeyList{key});
-        EXPECT_EQ(rig.ctx.state.HorizontalRule, '-');
-        EXPECT_EQ(rig.ctx.state.PrintColours.Logo, 1);
-        EXPECT_EQ(rig.ctx.state.PrintColours.Title, 2);
-        EXPECT_EQ(rig.ctx.state.PrintColours.Rest, 6);
+        EXPECT_EQ(rig.ctx.state.settings.HorizontalRule, '-');
+        EXPECT_EQ(rig.ctx.state.settings.PrintColours.Logo, 1);
+        EXPECT_EQ(rig.ctx.state.settings.PrintColours.Title, 2);
+        EXPECT_EQ(rig.ctx.state.settings.PrintColours.Rest, 6);
     }
 }
 
 TEST_F(LabelFixture, ColoursAndRulesFromTheSetupReachTheLabel) {
     ChooseLabel(PrinterModel::Lq, 3, 1);
     const std::string title = "WORK DISK          LIB001 M ";
-    ctx.state.LabelTitle = title;
+    ctx.state.label.LabelTitle = title;
     for (const Key key : KeyList{Ch('n')} + FirstColours + KeyList{Ch('y')}) tp.keyboard.Press(key);
     RunSpecialSetups(ctx);
     EXPECT_TRUE(tp.printer.bytes.empty());

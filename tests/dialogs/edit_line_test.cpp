@@ -221,12 +221,12 @@ TEST(EditLine, TextLongerThanFieldReturnsAtOnce) {
 TEST(EditLine, BlackOnBlackFieldBecomesWhiteOnBlack) {
     EntryRig rig;
     rig.PlaceField(Row, Col);
-    rig.ctx.state.CurrentFg = 0;
-    rig.ctx.state.CurrentBg = 0;
+    rig.ctx.state.input.CurrentFg = 0;
+    rig.ctx.state.input.CurrentBg = 0;
     rig.Keys({Ch('Q'), Enter});
     std::string text;
     EditLine(rig.ctx, text, 6);
-    EXPECT_EQ(rig.ctx.state.CurrentFg, 7);
+    EXPECT_EQ(rig.ctx.state.input.CurrentFg, 7);
     EXPECT_TRUE(RowAttrIs(rig.ctx.screen, Row, Col, Col + 5, MakeAttr(7, 0)));
 }
 

@@ -23,10 +23,10 @@ struct EntryRig {
 
     // Puts the cursor on the field's first cell and records it, in white on blue.
     void PlaceField(int row, int col) {
-        ctx.state.InputRow = row;
-        ctx.state.InputCol = col;
-        ctx.state.CurrentFg = 7;
-        ctx.state.CurrentBg = 1;
+        ctx.state.input.InputRow = row;
+        ctx.state.input.InputCol = col;
+        ctx.state.input.CurrentFg = 7;
+        ctx.state.input.CurrentBg = 1;
         ctx.screen.Locate(row, col);
     }
 
@@ -49,7 +49,7 @@ struct EntryRig {
 // recorded field position, as the help screen does when it returns.
 inline void HelpLikeAction(Context& ctx) {
     ctx.screen.Color(0, 3);
-    ctx.screen.Locate(ctx.state.InputRow, ctx.state.InputCol);
+    ctx.screen.Locate(ctx.state.input.InputRow, ctx.state.input.InputCol);
 }
 
 // Every cell of row from..to has the attribute.

@@ -30,7 +30,7 @@ std::string WindowRow(int col, std::string_view text) {
 
 class HelpScreensTest : public ::testing::Test {
   protected:
-    void SetMono() { ctx.state.DisplayMode = DisplayMode::Mono; }
+    void SetMono() { ctx.state.settings.DisplayMode = DisplayMode::Mono; }
     // Waits for a key the way an entry field does, with F1 armed.
     Key WaitInField() {
         ctx.functionKeys.Arm(1, HelpScreen);
@@ -62,7 +62,7 @@ class HelpPages : public HelpScreensTest, public ::testing::WithParamInterface<P
 TEST_P(HelpPages, F1ShowsThePageForHelpPage) {
     const PageCase& p = GetParam();
     FillPattern(ctx.screen);
-    ctx.state.HelpPage = p.helpPage;
+    ctx.state.input.HelpPage = p.helpPage;
     tp.keyboard.Press(F(1));
     EXPECT_THROW(WaitInField(), ScriptEnded);  // the help is waiting for its key
     EXPECT_EQ(Text(6, 9, 74), WindowRow(17, p.firstLine));
@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(HelpScreensTest, HelpUsesBlackOnWhiteInMonochrome) {
     SetMono();
-    ctx.state.HelpPage = 4;
+    ctx.state.input.HelpPage = 4;
     tp.keyboard.Press(F(1));
     EXPECT_THROW(WaitInField(), ScriptEnded);
     EXPECT_EQ(Attr(16, 17, 16, 55), MakeAttr(0, 7));
@@ -105,9 +105,9 @@ TEST_F(HelpScreensTest, HelpLeavesNoTraceAndDiscardsTheKeysTypedMeanwhile) {
     FillPattern(ctx.screen);
     Snapshot before{};
     ScrnSave(ctx.screen, 1, 1, 25, 80, before);
-    ctx.state.HelpPage = 1;
-    ctx.state.InputRow = 12;
-    ctx.state.InputCol = 40;
+    ctx.state.input.HelpPage = 1;
+    ctx.state.input.InputRow = 12;
+    ctx.state.input.InputCol = 40;
     ctx.screen.Color(8, 7);
     ctx.screen.ShowCursor(false);
     tp.keyboard.Press(F(1));
@@ -144,8 +144,8 @@ TEST(HelpInTheProgram, F1AtTheTitleShowsTheTitlePageAndGoesBackToTheField) {
                 return;
             }
             EXPECT_TRUE(SameCells(ctx.screen, ctx.HelpSnapshot));
-            EXPECT_EQ(ctx.screen.CursorRow(), ctx.state.InputRow);
-            EXPECT_EQ(ctx.screen.CursorCol(), ctx.state.InputCol);
+            EXPECT_EQ(ctx.screen.CursorRow(), ctx.state.input.InputRow);
+            EXPECT_EQ(ctx.screen.CursorCol(), ctx.state.input.InputCol);
             EXPECT_TRUE(ctx.screen.CursorVisible());
             EXPECT_TRUE(ctx.pendingKeys.empty());
         };
@@ -250,7 +250,7 @@ std::string FileLine(int size, std::string_view first, std::string_view second) 
 class FileViewerTest : public HelpScreensTest {
   protected:
     void Fill(int size) {
-        ctx.state.LabelSize = size;
+        ctx.state.menu.LabelSize = LabelSizeOf(size);
         ctx.catalogue.FileLines[1] = FileLine(size, "A       .TXT ", "README       ");
         for (int i = 2; i <= FileLineCount; ++i)
             ctx.catalogue.FileLines[static_cast<std::size_t>(i)] = FileLine(size, "", "");

@@ -31,15 +31,15 @@ void DoNothing(Context&) {}
 struct CountRig : EntryRig {
     CountRig() {
         ProgramState& s = ctx.state;
-        s.LabelSize = 2;
-        s.LabelType = 1;
-        s.MaxFiles = 12;
-        s.CapacitySummary = Summary;
-        s.LabelTitle = Title;
-        s.LibraryCode = "LIB001";
-        s.CurrentFg = 7;
-        s.CurrentBg = 1;
-        s.LabelsPrinted = 2;
+        s.menu.LabelSize = LabelSizeOf(2);
+        s.menu.LabelType = LabelTypeOf(1);
+        s.menu.MaxFiles = 12;
+        s.label.CapacitySummary = Summary;
+        s.label.LabelTitle = Title;
+        s.label.LibraryCode = "LIB001";
+        s.input.CurrentFg = 7;
+        s.input.CurrentBg = 1;
+        s.print.LabelsPrinted = 2;
         ctx.catalogue.FileCount = 10;
         ctx.screen.Color(0, 3);
         ctx.functionKeys.Arm(1, DoNothing);
@@ -48,7 +48,9 @@ struct CountRig : EntryRig {
     // Runs until the dialog waits for a key that the script does not hold.
     void RunToWait() { EXPECT_THROW(AskLabelCount(ctx), ScriptEnded); }
     // Row and column of the field or answer cell the dialog waits at.
-    std::pair<int, int> WaitingAt() const { return {ctx.state.InputRow, ctx.state.InputCol}; }
+    std::pair<int, int> WaitingAt() const {
+        return {ctx.state.input.InputRow, ctx.state.input.InputCol};
+    }
     const Screen& screen() const { return ctx.screen; }
 };
 
@@ -69,7 +71,7 @@ TEST(LabelCount, PanelAndCountField) {
     EXPECT_EQ(screen.CursorRow(), 10);
     EXPECT_EQ(screen.CursorCol(), 63) << "a blank count fills from the right";
     EXPECT_TRUE(screen.CursorVisible());
-    EXPECT_EQ(rig.ctx.state.LabelsPrinted, 0);
+    EXPECT_EQ(rig.ctx.state.print.LabelsPrinted, 0);
 }
 
 TEST(LabelCount, PanelBands) {
@@ -93,7 +95,7 @@ TEST(LabelCount, PanelBands) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode == DisplayMode::Mono ? "Mono" : "Cga");
         CountRig rig;
-        rig.ctx.state.DisplayMode = c.mode;
+        rig.ctx.state.settings.DisplayMode = c.mode;
         rig.ctx.screen.Color(5, 5);
         for (const int row : {6, 7, 19, 20}) {
             rig.ctx.screen.Locate(row, 1);
@@ -132,7 +134,7 @@ TEST(LabelCount, CountsOutsideOneToNinetyNineAreOfferedAgain) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CountRig rig;
-        rig.ctx.state.SoundPrompts = true;
+        rig.ctx.state.settings.SoundPrompts = true;
         rig.Keys(c.keys);
         rig.RunToWait();
         const Screen& screen = rig.screen();
@@ -149,7 +151,7 @@ TEST(LabelCount, CountsOutsideOneToNinetyNineAreOfferedAgain) {
         EXPECT_EQ(screen.RowText(12, 17, 67), MasterQuestion + "  N");
         EXPECT_TRUE(RowAttrIs(screen, 12, 17, 67, BlackOnCyan));
         EXPECT_EQ(rig.WaitingAt(), std::make_pair(12, 67));
-        EXPECT_EQ(rig.ctx.state.LabelsRequested, c.shown == " 1 " ? 1 : 99);
+        EXPECT_EQ(rig.ctx.state.print.LabelsRequested, c.shown == " 1 " ? 1 : 99);
     }
 }
 
@@ -173,18 +175,18 @@ TEST(LabelCount, TitleLineBySizeAndDate) {
         SCOPED_TRACE(std::to_string(c.size) + (c.printDate ? " date on" : " date off"));
         CountRig rig;
         ProgramState& s = rig.ctx.state;
-        s.LabelSize = c.size;
-        s.PrintDate = c.printDate;
-        s.ContinuationLabels = true;
-        s.LabelTitle = Title + "  LIB001* ";  // as the last run left it: marks do not pile up
+        s.menu.LabelSize = LabelSizeOf(c.size);
+        s.settings.PrintDate = c.printDate;
+        s.print.ContinuationLabels = true;
+        s.label.LabelTitle = Title + "  LIB001* ";  // as the last run left it: marks do not pile up
         rig.Keys({Ch('1'), Enter, Ch('y')});
         EXPECT_EQ(rig.Run(), EntryResult::Forward);
-        EXPECT_EQ(s.LabelTitle, Title + c.pad + "LIB001 M ");
-        EXPECT_EQ(s.LabelTitle.size(), c.length);
-        EXPECT_EQ(s.SavedTitle, Title);
-        EXPECT_EQ(s.TitleMarked, 2);
-        EXPECT_FALSE(s.ContinuationLabels);
-        EXPECT_EQ(s.LabelsRequested, 1);
+        EXPECT_EQ(s.label.LabelTitle, Title + c.pad + "LIB001 M ");
+        EXPECT_EQ(s.label.LabelTitle.size(), c.length);
+        EXPECT_EQ(s.label.SavedTitle, Title);
+        EXPECT_EQ(s.label.TitleMarked, 2);
+        EXPECT_FALSE(s.print.ContinuationLabels);
+        EXPECT_EQ(s.print.LabelsRequested, 1);
         EXPECT_EQ(rig.screen().At(12, 67).ch, 'Y');
         EXPECT_EQ(rig.screen().At(12, 67).attr, RedOnCyan);
         EXPECT_EQ(rig.screen().RowText(14, 17, 70), std::string(54, ' '))
@@ -206,8 +208,8 @@ TEST(LabelCount, BackFromTheMasterQuestionToTheCount) {
     CountRig again;
     again.Keys({Ch('1'), Enter, Ext(scan::ShiftTab), Ch('3'), Ch('n')});
     EXPECT_EQ(again.Run(), EntryResult::Forward);
-    EXPECT_EQ(again.ctx.state.LabelsRequested, 3);
-    EXPECT_EQ(again.ctx.state.LabelTitle, Title + "  LIB001 * ");
+    EXPECT_EQ(again.ctx.state.print.LabelsRequested, 3);
+    EXPECT_EQ(again.ctx.state.label.LabelTitle, Title + "  LIB001 * ");
 }
 
 // 20 files on a label for 12: 8 go on file labels.
@@ -217,15 +219,15 @@ struct OverflowRig : CountRig {
 
 TEST(LabelCount, FileLabelsQuestionAndBackToTheMasterQuestion) {
     OverflowRig rig;
-    rig.ctx.state.SoundPrompts = true;
+    rig.ctx.state.settings.SoundPrompts = true;
     rig.Keys({Ch('2'), Enter, Ch('y'), Up, Ch('n'), Ch('y')});
     EXPECT_EQ(rig.Run(), EntryResult::Forward);
     const ProgramState& s = rig.ctx.state;
     const Screen& screen = rig.screen();
-    EXPECT_EQ(s.LabelTitle, Title + "  LIB001 * ") << "the master answer changed to N";
-    EXPECT_EQ(s.SavedTitle, Title);
-    EXPECT_TRUE(s.ContinuationLabels);
-    EXPECT_EQ(s.LabelsRequested, 2);
+    EXPECT_EQ(s.label.LabelTitle, Title + "  LIB001 * ") << "the master answer changed to N";
+    EXPECT_EQ(s.label.SavedTitle, Title);
+    EXPECT_TRUE(s.print.ContinuationLabels);
+    EXPECT_EQ(s.print.LabelsRequested, 2);
     EXPECT_EQ(screen.RowText(14, 17, 69), "Do you want file labels for    8 other files? (Y/N) Y");
     EXPECT_TRUE(RowAttrIs(screen, 14, 17, 68, BlackOnCyan));
     EXPECT_EQ(screen.At(14, 69).attr, RedOnCyan);
@@ -239,11 +241,11 @@ TEST(LabelCount, FileLabelsQuestionAndBackToTheMasterQuestion) {
 
 TEST(LabelCount, NoFileLabelsWhenDeclined) {
     OverflowRig rig;
-    rig.ctx.state.ContinuationLabels = true;
+    rig.ctx.state.print.ContinuationLabels = true;
     rig.Keys({Ch('2'), Enter, Ch('y'), Enter});
     EXPECT_EQ(rig.Run(), EntryResult::Forward);
-    EXPECT_FALSE(rig.ctx.state.ContinuationLabels);
-    EXPECT_EQ(rig.ctx.state.LabelTitle, Title + "  LIB001 M ");
+    EXPECT_FALSE(rig.ctx.state.print.ContinuationLabels);
+    EXPECT_EQ(rig.ctx.state.label.LabelTitle, Title + "  LIB001 M ");
     EXPECT_EQ(rig.screen().At(14, 69).ch, 'N');
 }
 
@@ -265,8 +267,8 @@ TEST(LabelCount, EscapeFromEachQuestion) {
         rig.Keys(c.keys);
         EXPECT_EQ(rig.Run(), EntryResult::Escape);
         EXPECT_EQ(rig.ctx.functionKeys.IsArmed(1), c.helpArmed);
-        EXPECT_EQ(rig.ctx.state.TitleMarked, c.titleMarked);
-        EXPECT_EQ(rig.ctx.state.SavedTitle, c.titleMarked == 2 ? Title : "");
+        EXPECT_EQ(rig.ctx.state.label.TitleMarked, c.titleMarked);
+        EXPECT_EQ(rig.ctx.state.label.SavedTitle, c.titleMarked == 2 ? Title : "");
     }
 }
 
@@ -274,9 +276,9 @@ TEST(LabelCount, EscapeFromEachQuestion) {
 struct ReadyRig : EntryRig {
     explicit ReadyRig(bool sound = false) {
         ProgramState& s = ctx.state;
-        s.SoundPrompts = sound;
-        s.CurrentFg = 0;
-        s.CurrentBg = 3;
+        s.settings.SoundPrompts = sound;
+        s.input.CurrentFg = 0;
+        s.input.CurrentBg = 3;
         ctx.screen.Color(0, 3);
         ctx.screen.ShowCursor(true);
         ArmFunctionKeys(ctx);

@@ -15,11 +15,11 @@ using namespace test;
 struct NotesRig : EntryRig {
     explicit NotesRig(int size = 1, int width = 57, int lines = 3) {
         ProgramState& s = ctx.state;
-        s.LabelSize = size;
-        s.LabelWidth = width;
-        s.NoteLineCount = lines;
-        s.LabelTitle = Padded("MYDISK", 18);
-        s.LibraryCode = "XY    ";
+        s.menu.LabelSize = LabelSizeOf(size);
+        s.menu.LabelWidth = width;
+        s.menu.NoteLineCount = lines;
+        s.label.LabelTitle = Padded("MYDISK", 18);
+        s.label.LibraryCode = "XY    ";
         ctx.catalogue.Drive = 'A';
         auto& notes = ctx.catalogue.NoteLines;
         notes[1] = "one";
@@ -66,8 +66,8 @@ TEST(NotesDialog, BoxForEachLabelSize) {
         EXPECT_EQ(screen.RowText(9, c.left + 1, c.left + 3), "one");
         EXPECT_EQ(screen.CursorRow(), 9);
         EXPECT_EQ(screen.CursorCol(), c.left + 1);
-        EXPECT_EQ(rig.ctx.state.InputRow, 9);
-        EXPECT_EQ(rig.ctx.state.InputCol, c.left + 1);
+        EXPECT_EQ(rig.ctx.state.input.InputRow, 9);
+        EXPECT_EQ(rig.ctx.state.input.InputCol, c.left + 1);
     }
 }
 
@@ -82,7 +82,7 @@ TEST(NotesDialog, HeaderAndHeading) {
     EXPECT_TRUE(RowAttrIs(screen, 6, 54, 61, WhiteOnBlue));
     EXPECT_EQ(screen.RowText(4, 22, 61), "  What NOTES do you want on the Label?  ");
     EXPECT_TRUE(RowAttrIs(screen, 4, 22, 61, MakeAttr(7, 5)));
-    EXPECT_EQ(rig.ctx.state.HelpPage, 3);
+    EXPECT_EQ(rig.ctx.state.input.HelpPage, 3);
 }
 
 TEST(NotesDialog, TypeWithoutNotesReturnsAtOnce) {
@@ -98,7 +98,7 @@ TEST(NotesDialog, TypeWithoutNotesReturnsAtOnce) {
     EXPECT_EQ(screen.RowText(8, 9, 74), std::string(66, ' '));
     EXPECT_TRUE(RowAttrIs(screen, 8, 9, 74, BlackOnCyan));
     EXPECT_EQ(screen.CurrentAttr(), BlackOnCyan);
-    EXPECT_EQ(rig.ctx.state.HelpPage, 3);
+    EXPECT_EQ(rig.ctx.state.input.HelpPage, 3);
 }
 
 TEST(NotesDialog, MovingBetweenLines) {
@@ -149,7 +149,7 @@ TEST(NotesDialog, MovingBetweenLines) {
 
 TEST(NotesDialog, LowToneAfterEveryLine) {
     NotesRig rig;
-    rig.ctx.state.SoundPrompts = true;
+    rig.ctx.state.settings.SoundPrompts = true;
     rig.Keys({Enter, Up, Enter, Esc});
 
     EXPECT_EQ(NotesDialog(rig.ctx), EntryResult::Escape);

@@ -21,13 +21,13 @@ const std::string Blank59(59, ' ');
 struct TitleRig : EntryRig {
     explicit TitleRig(std::string volume = "MYDISK      ") {
         ProgramState& s = ctx.state;
-        s.LabelSize = 2;
-        s.LabelType = 1;
-        s.VolumeLabel = volume;
-        s.LabelTitle = volume;
-        s.LibraryCode = "ABC";
-        s.CurrentFg = 0;
-        s.CurrentBg = 3;
+        s.menu.LabelSize = LabelSizeOf(2);
+        s.menu.LabelType = LabelTypeOf(1);
+        s.label.VolumeLabel = volume;
+        s.label.LabelTitle = volume;
+        s.label.LibraryCode = "ABC";
+        s.input.CurrentFg = 0;
+        s.input.CurrentBg = 3;
         ctx.catalogue.Drive = 'A';
         ctx.functionKeys.Arm(1, HelpScreen);
     }
@@ -61,11 +61,11 @@ TEST(TitleDialog, LayoutWhileTheTitleIsEdited) {
     EXPECT_EQ(screen.CursorCol(), 51);
     EXPECT_TRUE(screen.CursorVisible());
     const ProgramState& s = rig.ctx.state;
-    EXPECT_EQ(s.InputRow, 10);
-    EXPECT_EQ(s.InputCol, 51);
-    EXPECT_EQ(s.HelpPage, 1);
-    EXPECT_EQ(s.CurrentFg, 7);
-    EXPECT_EQ(s.CurrentBg, 1);
+    EXPECT_EQ(s.input.InputRow, 10);
+    EXPECT_EQ(s.input.InputCol, 51);
+    EXPECT_EQ(s.input.HelpPage, 1);
+    EXPECT_EQ(s.input.CurrentFg, 7);
+    EXPECT_EQ(s.input.CurrentBg, 1);
 }
 
 TEST(TitleDialog, BackgroundBands) {
@@ -97,7 +97,7 @@ TEST(TitleDialog, BackgroundBands) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode == DisplayMode::Mono ? "Mono" : "Cga");
         TitleRig rig;
-        rig.ctx.state.DisplayMode = c.mode;
+        rig.ctx.state.settings.DisplayMode = c.mode;
         rig.RunToWait();
         for (const auto& [col, attr] : c.attrs) {
             SCOPED_TRACE(col);
@@ -115,7 +115,7 @@ TEST(TitleDialog, UnnamedDiskFillsTheTitleField) {
     rig.RunToWait();  // at the title question
     const Screen& screen = rig.screen();
 
-    EXPECT_EQ(rig.ctx.state.LabelTitle, "<- Unnamed Disk -X");
+    EXPECT_EQ(rig.ctx.state.label.LabelTitle, "<- Unnamed Disk -X");
     EXPECT_EQ(screen.RowText(10, 11, 69),
               "    The label TITLE for this disk is :  <- Unnamed Disk -X ");
     EXPECT_TRUE(RowAttrIs(screen, 10, 11, 50, BlackOnCyan));
@@ -125,13 +125,13 @@ TEST(TitleDialog, UnnamedDiskFillsTheTitleField) {
     EXPECT_EQ(screen.At(12, 61).attr, WhiteOnBlue);
     EXPECT_EQ(screen.CursorRow(), 12);
     EXPECT_EQ(screen.CursorCol(), 61);
-    EXPECT_EQ(rig.ctx.state.InputRow, 12);
-    EXPECT_EQ(rig.ctx.state.InputCol, 61);
+    EXPECT_EQ(rig.ctx.state.input.InputRow, 12);
+    EXPECT_EQ(rig.ctx.state.input.InputCol, 61);
 }
 
 TEST(TitleDialog, TitleAndCodeConfirmed) {
     TitleRig rig;
-    rig.ctx.state.SoundPrompts = true;
+    rig.ctx.state.settings.SoundPrompts = true;
     rig.Keys({Enter, Ch('y'), Ch('y')});
     rig.tp.keyboard.Press({AltC, Ch('X'), Ch('Y'), Enter, Ch('N')});  // the N is typed ahead
     rig.Keys({Ch('y')});
@@ -139,9 +139,9 @@ TEST(TitleDialog, TitleAndCodeConfirmed) {
     EXPECT_EQ(rig.Run(), EntryResult::Forward);
 
     const ProgramState& s = rig.ctx.state;
-    EXPECT_EQ(s.LabelTitle, Padded("MYDISK", 18));
-    EXPECT_EQ(s.LibraryCode, "XY    ");
-    EXPECT_EQ(s.HelpPage, 2);
+    EXPECT_EQ(s.label.LabelTitle, Padded("MYDISK", 18));
+    EXPECT_EQ(s.label.LibraryCode, "XY    ");
+    EXPECT_EQ(s.input.HelpPage, 2);
     EXPECT_TRUE(rig.tp.keyboard.Exhausted());
     const Screen& screen = rig.screen();
     EXPECT_EQ(screen.RowText(14, 15, 71),
@@ -167,14 +167,14 @@ TEST(TitleDialog, NoToTheTitleStartsAgainWithThePaddedTitle) {
     rig.RunToWait();  // in the title field again
     const Screen& screen = rig.screen();
 
-    EXPECT_EQ(rig.ctx.state.LabelTitle, Padded("ZYDISK", 18));
+    EXPECT_EQ(rig.ctx.state.label.LabelTitle, Padded("ZYDISK", 18));
     EXPECT_EQ(screen.RowText(10, 15, 38), "What is the new TITLE ? ");
     EXPECT_EQ(screen.RowText(10, 51, 68), Padded("ZYDISK", 18));
     EXPECT_TRUE(RowAttrIs(screen, 10, 51, 68, WhiteOnBlue));
     EXPECT_EQ(screen.RowText(12, 11, 69), Blank59);
     EXPECT_TRUE(RowAttrIs(screen, 12, 11, 69, BlackOnCyan));
     EXPECT_EQ(screen.CursorCol(), 51);
-    EXPECT_EQ(rig.ctx.state.HelpPage, 1);
+    EXPECT_EQ(rig.ctx.state.input.HelpPage, 1);
 }
 
 TEST(TitleDialog, NoToTheCodeQuestionEntersTheCodeAgain) {
@@ -211,15 +211,15 @@ TEST(TitleDialog, BackGoesToThePreviousStep) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TitleRig rig;
-        rig.ctx.state.SoundPrompts = true;
+        rig.ctx.state.settings.SoundPrompts = true;
         rig.Keys(c.keys);
         rig.RunToWait();
-        EXPECT_EQ(rig.ctx.state.InputRow, c.row);
-        EXPECT_EQ(rig.ctx.state.InputCol, c.col);
+        EXPECT_EQ(rig.ctx.state.input.InputRow, c.row);
+        EXPECT_EQ(rig.ctx.state.input.InputCol, c.col);
         EXPECT_EQ(rig.screen().CursorRow(), c.row);
         EXPECT_EQ(rig.screen().CursorCol(), c.col);
         EXPECT_TRUE(rig.screen().CursorVisible());
-        EXPECT_EQ(rig.ctx.state.HelpPage, c.helpPage);
+        EXPECT_EQ(rig.ctx.state.input.HelpPage, c.helpPage);
         EXPECT_EQ(rig.tp.speaker.tones.size(), c.tones);
     }
     TitleRig rig;
@@ -234,7 +234,7 @@ TEST(TitleDialog, NoLibraryReferenceStoresSixSpaces) {
 
     EXPECT_EQ(rig.Run(), EntryResult::Forward);
 
-    EXPECT_EQ(rig.ctx.state.LibraryCode, "      ");
+    EXPECT_EQ(rig.ctx.state.label.LibraryCode, "      ");
     EXPECT_EQ(rig.tp.clock.slept, 0);
     EXPECT_EQ(rig.screen().RowText(16, 11, 69), Blank59);
 }
@@ -260,8 +260,8 @@ TEST(TitleDialog, EscAnywhereLeavesWithF1Disarmed) {
         rig.Keys(c.keys);
         EXPECT_EQ(rig.Run(), EntryResult::Escape);
         EXPECT_FALSE(rig.ctx.functionKeys.IsArmed(1));
-        EXPECT_EQ(rig.ctx.state.LabelTitle, c.title);
-        EXPECT_EQ(rig.ctx.state.LibraryCode, c.code);
+        EXPECT_EQ(rig.ctx.state.label.LabelTitle, c.title);
+        EXPECT_EQ(rig.ctx.state.label.LibraryCode, c.code);
         EXPECT_EQ(rig.tp.clock.slept, 0);
     }
 }

@@ -24,7 +24,7 @@ TEST_F(InputTest, ReadKeyServesFunctionKeysAndRestoresTheField) {
     int restored = 0;
     const Key key = ReadKey(ctx, [&] { ++restored; });
     EXPECT_EQ(key, Ch('x'));
-    EXPECT_TRUE(ctx.state.SoundPrompts);
+    EXPECT_TRUE(ctx.state.settings.SoundPrompts);
     EXPECT_EQ(restored, 1);
 }
 
@@ -55,7 +55,7 @@ TEST_F(InputTest, PromptBeepOnlyWithSoundPrompts) {
     PromptBeep(ctx);
     EXPECT_TRUE(tp.speaker.tones.empty());
     EXPECT_EQ(tp.clock.now, 0);
-    ctx.state.SoundPrompts = true;
+    ctx.state.settings.SoundPrompts = true;
     PromptBeep(ctx);
     ASSERT_EQ(tp.speaker.tones.size(), 1u);
     EXPECT_EQ(tp.speaker.tones[0].hz, 2500);
@@ -67,7 +67,7 @@ TEST_F(InputTest, PauseTakesItsTimeAndServesFunctionKeys) {
     tp.keyboard.ReleaseNext();
     Pause(ctx, 1.0);
     EXPECT_NEAR(tp.clock.now, 1.0, 1e-9);
-    EXPECT_FALSE(ctx.state.PrintDate);
+    EXPECT_FALSE(ctx.state.settings.PrintDate);
 }
 
 }  // namespace

@@ -12,27 +12,34 @@ TEST(PrinterTables, EveryLabelFitsItsHeight) {
         const int unitsPerInch = model == PrinterModel::Fx ? 216 : 180;
         for (int size = 1; size <= 4; ++size) {
             const int height = size == 1 ? unitsPerInch : unitsPerInch * 3 / 2;
-            const int row = TableRowOf(model, size);
+            const int row = TableRowOf(model, LabelSizeOf(size));
             for (int type = 1; type <= 6; ++type) {
                 SCOPED_TRACE(testing::Message() << "row " << row << " type " << type);
-                const int logo = LogoTableData[row][type];
+                const LabelType t = LabelTypeOf(type);
+                const int logo = Capacity(LogoTableData, row, t);
                 const bool separator = size == 1 ? type == 4 : type != 3 && type != 5;
                 const int used = 84 + (logo > 0 ? (logo + 1) * 12 : 0) +
-                                 18 * NoteTableData[row][type] + (separator ? 18 : 0) +
-                                 18 * FileRowTableData[row][type];
+                                 18 * Capacity(NoteTableData, row, t) + (separator ? 18 : 0) +
+                                 18 * Capacity(FileRowTableData, row, t);
                 EXPECT_LE(used, height);
             }
-            EXPECT_LE(26 + 18 * RowsPerContinuationLabel(model, size), height);
+            EXPECT_LE(26 + 18 * RowsPerContinuationLabel(model, LabelSizeOf(size)), height);
         }
     }
 }
 
 TEST(PrinterTables, WorkedGeometry) {
-    EXPECT_EQ(FileRowTableData[4][5] * FilesPerRow(4), 65);
-    EXPECT_EQ(FileRowTableData[1][5] * FilesPerRow(1), 28);
-    EXPECT_EQ(SummaryFormatTexts[1].size() + 10, static_cast<std::size_t>(LabelWidthOf(1)));
-    EXPECT_EQ(SummaryFormatTexts[3].size(), static_cast<std::size_t>(LabelWidthOf(3)));
-    EXPECT_EQ(SummaryFormatTexts[4].size(), static_cast<std::size_t>(LabelWidthOf(4)));
+    const LabelSize narrow = LabelSize::In35x10, medium = LabelSize::In40x15;
+    const LabelSize wide = LabelSize::In50x15;
+    EXPECT_EQ(Capacity(FileRowTableData, 4, LabelType::OnlyFiles) * FilesPerRow(wide), 65);
+    EXPECT_EQ(Capacity(FileRowTableData, 1, LabelType::OnlyFiles) * FilesPerRow(narrow), 28);
+    EXPECT_EQ(NumberedEntry(SummaryFormatTexts, 1).size() + 10,
+              static_cast<std::size_t>(LabelWidthOf(narrow)));
+    EXPECT_EQ(NumberedEntry(SummaryFormatTexts, 3).size(),
+              static_cast<std::size_t>(LabelWidthOf(medium)));
+    EXPECT_EQ(NumberedEntry(SummaryFormatTexts, 4).size(),
+              static_cast<std::size_t>(LabelWidthOf(wide)));
+    EXPECT_EQ(Capacity(FileRowTableData, 4, LabelType::ViewFiles), 0);
 }
 
 }  // namespace

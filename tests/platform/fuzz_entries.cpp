@@ -67,8 +67,8 @@ void ExerciseFatImage(const std::uint8_t* data, std::size_t size) {
     disk.Attach('C', nullptr);
     Platform platform{tp.display, tp.keyboard, tp.clock, tp.speaker, disk, tp.printer, tp.system};
     Context ctx(platform);
-    ctx.state.LabelSize = 4;
-    ctx.state.LabelWidth = 80;
+    ctx.state.menu.LabelSize = LabelSizeOf(4);
+    ctx.state.menu.LabelWidth = 80;
     try {
         ScanDisk(ctx, "A:*.*");
     } catch (const Unwind&) {

@@ -85,8 +85,9 @@ std::string LabelBody(LabelStock stock, char marker) {
          Code(PrinterCode::DoubleStrikeOn) + Code(PrinterCode::DoubleWidthOn) + TitleLine(marker) +
          Code(PrinterCode::DoubleWidthOff) + CrLf;
     s += HeaderMode() + Line(Rule());
-    s += Line(FormatPicture(SummaryFormatTexts[tall ? 2 : 1], {3, 42, 362496, 120832}) +
-              "03-15-1988");
+    s += Line(
+        FormatPicture(NumberedEntry(SummaryFormatTexts, tall ? 2 : 1), {3, 42, 362496, 120832}) +
+        "03-15-1988");
     s += Line(Rule());
     const int logoLines = tall ? 8 : 7;
     for (int i = 0; i < logoLines; ++i) s += Line(LogoLines[i]);

@@ -25,7 +25,7 @@ int Count(std::string_view text, std::string_view what) {
 TEST_F(LabelFixture, HundredFilesOnSmallNotesAndFilesLabelTakeTwoContinuationLabels) {
     ChooseLabel(PrinterModel::Fx, 2, 4);
     FillFileLines(100);
-    ctx.state.ContinuationLabels = true;
+    ctx.state.print.ContinuationLabels = true;
     PrintRun(ctx, CheckForEscape);
     std::string label;
     for (int k = 1; k <= 8; ++k) label += "LINE " + std::to_string(k) + CRLF;
@@ -38,8 +38,8 @@ TEST_F(LabelFixture, HundredFilesOnSmallNotesAndFilesLabelTakeTwoContinuationLab
 TEST_F(LabelFixture, NoMoreThanFiveContinuationLabelsFollowALabel) {
     ChooseLabel(PrinterModel::Fx, 2, 4);
     FillFileLines(750);
-    ctx.state.ContinuationLabels = true;
-    ctx.state.LabelsRequested = 2;
+    ctx.state.print.ContinuationLabels = true;
+    ctx.state.print.LabelsRequested = 2;
     PrintRun(ctx, CheckForEscape);
     EXPECT_EQ(Count(tp.printer.bytes, ESC "3\x08"), 10);
     EXPECT_TRUE(EndsWith(tp.printer.bytes, ContinuationLabel(73, 88)));
@@ -63,10 +63,10 @@ TEST_F(LabelFixture, ContinuationRowsFollowModelAndSize) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "size " << c.size << " first " << c.first);
         tp.printer.bytes.clear();
-        ctx.state.LabelsPrinted = 0;
+        ctx.state.print.LabelsPrinted = 0;
         ChooseLabel(c.model, c.size, c.type);
-        FillFileLines(c.last * FilesPerRow(c.size));
-        ctx.state.ContinuationLabels = true;
+        FillFileLines(c.last * FilesPerRow(LabelSizeOf(c.size)));
+        ctx.state.print.ContinuationLabels = true;
         PrintRun(ctx, CheckForEscape);
         const std::string lastOnLabel = "LINE " + std::to_string(c.first - 1) + CRLF;
         const std::string bodyMode =

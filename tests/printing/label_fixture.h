@@ -42,23 +42,23 @@ class LabelFixture : public ::testing::Test {
         c.FileLines[2] = "LETTER.TXT";
         c.FileLines[3] = "README.DOC";
         // The 18-character title, the 2-space pad, the library code and the master marker.
-        ctx.state.LabelTitle = "WORK DISK           LIB001 M ";
-        ctx.state.LabelsRequested = 1;
+        ctx.state.label.LabelTitle = "WORK DISK           LIB001 M ";
+        ctx.state.print.LabelsRequested = 1;
         ChooseLabel(PrinterModel::Fx, 2, 1);
     }
 
     // What the type step derives from the menu choices.
     void ChooseLabel(PrinterModel model, int size, int type) {
         ProgramState& s = ctx.state;
-        s.PrinterModel = model;
-        s.LabelSize = size;
-        s.LabelType = type;
-        s.LabelWidth = LabelWidthOf(size);
-        s.PageLength = static_cast<std::uint8_t>(PageLengthOf(size));
-        s.TableRow = TableRowOf(model, size);
-        s.LogoSpan = ctx.tables.LogoTable[s.TableRow][type];
-        s.NoteLineCount = ctx.tables.NoteTable[s.TableRow][type];
-        s.FileRowCount = ctx.tables.FileRowTable[s.TableRow][type];
+        s.settings.PrinterModel = model;
+        s.menu.LabelSize = LabelSizeOf(size);
+        s.menu.LabelType = LabelTypeOf(type);
+        s.menu.LabelWidth = LabelWidthOf(s.menu.LabelSize);
+        s.menu.PageLength = static_cast<std::uint8_t>(PageLengthOf(s.menu.LabelSize));
+        s.menu.TableRow = TableRowOf(model, s.menu.LabelSize);
+        s.menu.LogoSpan = Capacity(ctx.tables.LogoTable, s.menu.TableRow, s.menu.LabelType);
+        s.menu.NoteLineCount = Capacity(ctx.tables.NoteTable, s.menu.TableRow, s.menu.LabelType);
+        s.menu.FileRowCount = Capacity(ctx.tables.FileRowTable, s.menu.TableRow, s.menu.LabelType);
     }
 
     // Numbered file lines "LINE 1" ... for a long file list.

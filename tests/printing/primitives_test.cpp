@@ -24,7 +24,7 @@ class Primitives : public ::testing::Test {
   protected:
     Primitives() {
         LoadTables(ctx.tables);
-        ctx.state.PrintColours = {1, 2, 3};
+        ctx.state.settings.PrintColours = {1, 2, 3};
     }
     TestPlatform tp;
     Context ctx{tp.platform};
@@ -46,7 +46,7 @@ TEST_F(Primitives, WriteTheirSequencesOneControlSequencePerWrite) {
         SCOPED_TRACE(c.name);
         tp.printer.bytes.clear();
         tp.printer.writes = 0;
-        ctx.state.PrinterModel = c.model;
+        ctx.state.settings.PrinterModel = c.model;
         c.primitive(ctx);
         EXPECT_EQ(tp.printer.bytes, c.bytes);
         EXPECT_EQ(tp.printer.writes, c.writes);
@@ -54,19 +54,19 @@ TEST_F(Primitives, WriteTheirSequencesOneControlSequencePerWrite) {
 }
 
 TEST_F(Primitives, ResetSetsThePageLengthAsARawByte) {
-    ctx.state.PageLength = 8;
+    ctx.state.menu.PageLength = 8;
     ResetPrinter(ctx);
     EXPECT_EQ(tp.printer.bytes, ESC "@" ESC "0" ESC "C\x08");
     tp.printer.bytes.clear();
-    ctx.state.PageLength = 12;
+    ctx.state.menu.PageLength = 12;
     ResetPrinter(ctx);
     EXPECT_EQ(tp.printer.bytes, ESC "@" ESC "0" ESC "C\x0C");
     EXPECT_EQ(tp.printer.writes, 6u);
 }
 
 TEST_F(Primitives, AlignmentFeedMovesTwoUnitsResetsThenEighteen) {
-    ctx.state.PageLength = 12;
-    ctx.state.PrinterModel = PrinterModel::Lq;
+    ctx.state.menu.PageLength = 12;
+    ctx.state.settings.PrinterModel = PrinterModel::Lq;
     AlignmentFeed(ctx);
     EXPECT_EQ(tp.printer.bytes, ESC "3\x02" CRLF ESC "@" ESC "0" ESC "C\x0C" ESC "3\x12" CRLF);
 }

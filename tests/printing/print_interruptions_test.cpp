@@ -12,7 +12,7 @@ constexpr std::string_view Terminated = " Printing Operation Terminated ";
 
 class Interruptions : public LabelFixture {
   protected:
-    Interruptions() { ctx.state.LabelsRequested = 2; }
+    Interruptions() { ctx.state.print.LabelsRequested = 2; }
 
     // The bytes of the whole run when nothing interrupts it.
     std::string UninterruptedRun() {
@@ -45,7 +45,7 @@ TEST_F(Interruptions, EscDuringALabelEndsTheRunBeforeItsFormFeed) {
     const std::string firstLabel = full.substr(0, full.find(FF CRLF));
     EXPECT_EQ(tp.printer.bytes, firstLabel);
     EXPECT_TRUE(EndsWith(tp.printer.bytes, "README.DOC" CRLF SCRIPT_OFF));
-    EXPECT_EQ(ctx.state.LabelsPrinted, 1);
+    EXPECT_EQ(ctx.state.print.LabelsPrinted, 1);
     ExpectTerminatedMessage();
     EXPECT_TRUE(tp.speaker.tones.empty());
 }
@@ -53,8 +53,8 @@ TEST_F(Interruptions, EscDuringALabelEndsTheRunBeforeItsFormFeed) {
 TEST_F(Interruptions, EscDuringAContinuationLabelEndsTheRunAfterTheLastOne) {
     ChooseLabel(PrinterModel::Fx, 2, 4);
     FillFileLines(100);
-    ctx.state.ContinuationLabels = true;
-    ctx.state.SoundPrompts = true;
+    ctx.state.print.ContinuationLabels = true;
+    ctx.state.settings.SoundPrompts = true;
     tp.keyboard.Press(Esc);
     ReleaseKeysWhenPrinted("LINE 10" CRLF);
 
@@ -97,8 +97,8 @@ TEST_F(Interruptions, RestartAndExitStopThePrinterAtOnce) {
          {Case{9, Unwind::Reason::Restart}, Case{10, Unwind::Reason::ExitSequence}}) {
         SCOPED_TRACE(c.key);
         tp.printer.bytes.clear();
-        ctx.state.LabelsPrinted = 0;
-        ctx.state.LabelTitle = "WORK DISK           LIB001 M ";
+        ctx.state.print.LabelsPrinted = 0;
+        ctx.state.label.LabelTitle = "WORK DISK           LIB001 M ";
         tp.keyboard.Press(F(c.key));
         ReleaseKeysWhenPrinted("LOGO 12");
         try {
@@ -116,7 +116,7 @@ TEST_F(Interruptions, ARefusingPrinterLetsTheRunFinishSilently) {
     const auto before = ctx.screen.Cells();
     tp.printer.refuse = true;
     EXPECT_EQ(PrintRun(ctx, CheckForEscape), EntryResult::Forward);
-    EXPECT_EQ(ctx.state.LabelsPrinted, 2);
+    EXPECT_EQ(ctx.state.print.LabelsPrinted, 2);
     EXPECT_GT(tp.printer.writes, 60u);
     EXPECT_TRUE(tp.printer.bytes.empty());
     EXPECT_EQ(ctx.screen.Cells(), before);

@@ -34,16 +34,16 @@ std::string WorkedLabel(const std::string& marker) {
 }
 
 TEST_F(LabelFixture, WorkedExampleRunOfTwoLabelsIsExact) {
-    ctx.state.LabelsRequested = 2;
-    ASSERT_EQ(ctx.state.LogoSpan, 7);
-    ASSERT_EQ(ctx.state.NoteLineCount, 3);
-    ASSERT_EQ(ctx.state.FileRowCount, 3);
+    ctx.state.print.LabelsRequested = 2;
+    ASSERT_EQ(ctx.state.menu.LogoSpan, 7);
+    ASSERT_EQ(ctx.state.menu.NoteLineCount, 3);
+    ASSERT_EQ(ctx.state.menu.FileRowCount, 3);
 
     EXPECT_EQ(PrintRun(ctx, CheckForEscape), EntryResult::Forward);
 
     EXPECT_EQ(tp.printer.bytes, WorkedLabel(" M ") + WorkedLabel(" * "));
-    EXPECT_EQ(ctx.state.LabelsPrinted, 2);
-    EXPECT_EQ(ctx.state.LabelTitle, "WORK DISK           LIB001 * ");
+    EXPECT_EQ(ctx.state.print.LabelsPrinted, 2);
+    EXPECT_EQ(ctx.state.label.LabelTitle, "WORK DISK           LIB001 * ");
 }
 
 TEST_F(LabelFixture, OnlyTheFirstLabelOfARunCarriesTheMasterMarker) {
@@ -55,9 +55,9 @@ TEST_F(LabelFixture, OnlyTheFirstLabelOfARunCarriesTheMasterMarker) {
     for (const Case c : {Case{" M ", 1, 2}, Case{" * ", 0, 3}}) {
         SCOPED_TRACE(c.marker);
         tp.printer.bytes.clear();
-        ctx.state.LabelTitle = std::string("WORK DISK           LIB001") + c.marker;
-        ctx.state.LabelsPrinted = 0;
-        ctx.state.LabelsRequested = 3;
+        ctx.state.label.LabelTitle = std::string("WORK DISK           LIB001") + c.marker;
+        ctx.state.print.LabelsPrinted = 0;
+        ctx.state.print.LabelsRequested = 3;
         PrintRun(ctx, CheckForEscape);
         int masters = 0;
         int copies = 0;
@@ -92,9 +92,9 @@ TEST_F(LabelFixture, DateEndsTheSummaryOnNarrowLabelsAndTheTitleLineOnWideOnes) 
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "size " << c.size << " date " << c.date);
         tp.printer.bytes.clear();
-        ctx.state.LabelsPrinted = 0;
-        ctx.state.PrintDate = c.date;
-        ctx.state.LabelTitle = "WORK DISK           LIB001 M ";
+        ctx.state.print.LabelsPrinted = 0;
+        ctx.state.settings.PrintDate = c.date;
+        ctx.state.label.LabelTitle = "WORK DISK           LIB001 M ";
         ChooseLabel(PrinterModel::Fx, c.size, 1);
         PrintRun(ctx, CheckForEscape);
         const auto lines = PrintedLines();
@@ -106,9 +106,9 @@ TEST_F(LabelFixture, DateEndsTheSummaryOnNarrowLabelsAndTheTitleLineOnWideOnes) 
 
 TEST_F(LabelFixture, LqPrintsTitleInItsColourAndTheDateAfterItInTheRestColour) {
     ChooseLabel(PrinterModel::Lq, 3, 1);
-    ctx.state.PrintColours = {1, 2, 3};
+    ctx.state.settings.PrintColours = {1, 2, 3};
     const std::string title = "WORK DISK          LIB001 M ";
-    ctx.state.LabelTitle = title;
+    ctx.state.label.LabelTitle = title;
     PrintRun(ctx, CheckForEscape);
     const auto lines = PrintedLines();
     ASSERT_GT(lines.size(), 2u);
@@ -135,15 +135,16 @@ TEST_F(LabelFixture, SeparatorAfterTheNotesDependsOnSizeAndType) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "size " << c.size << " type " << c.type);
         tp.printer.bytes.clear();
-        ctx.state.LabelsPrinted = 0;
+        ctx.state.print.LabelsPrinted = 0;
         ChooseLabel(PrinterModel::Fx, c.size, c.type);
         PrintRun(ctx, CheckForEscape);
         std::string body = BODY_MODE;
-        for (int k = 1; k <= ctx.state.NoteLineCount; ++k)
+        for (int k = 1; k <= ctx.state.menu.NoteLineCount; ++k)
             body += "  " + ctx.catalogue.NoteLines[k] + CRLF;
-        if (c.separator == rule) body += Rule(ctx.state.LabelWidth) + CRLF;
+        if (c.separator == rule) body += Rule(ctx.state.menu.LabelWidth) + CRLF;
         if (c.separator != nullptr && c.separator != rule) body += std::string(c.separator) + CRLF;
-        for (int k = 1; k <= ctx.state.FileRowCount; ++k) body += ctx.catalogue.FileLines[k] + CRLF;
+        for (int k = 1; k <= ctx.state.menu.FileRowCount; ++k)
+            body += ctx.catalogue.FileLines[k] + CRLF;
         body += SCRIPT_OFF FF CRLF;
         EXPECT_TRUE(EndsWith(tp.printer.bytes, body));
     }

@@ -20,8 +20,8 @@ TEST_F(LabelFixture, NoLineReachesHundredBytesAndFxNeverGetsColourCodes) {
     for (auto& line : ctx.logoLines) line = std::string(120, 'L');
     for (auto& line : c.NoteLines) line = std::string(120, 'N');
     for (auto& line : c.FileLines) line = std::string(120, 'F');
-    ctx.state.ContinuationLabels = true;
-    ctx.state.PrintColours = {6, 6, 6};
+    ctx.state.print.ContinuationLabels = true;
+    ctx.state.settings.PrintColours = {6, 6, 6};
     for (const PrinterModel model : {PrinterModel::Fx, PrinterModel::Lq}) {
         for (int size = 1; size <= 4; ++size) {
             for (int type = 1; type <= 6; ++type) {
@@ -31,11 +31,12 @@ TEST_F(LabelFixture, NoLineReachesHundredBytesAndFxNeverGetsColourCodes) {
                                  << " type " << type << " date " << date);
                     tp.printer.bytes.clear();
                     ChooseLabel(model, size, type);
-                    ctx.state.PrintDate = date;
-                    const std::size_t pad = TitlePad(size) + (size >= 3 && !date ? 6 : 0);
-                    ctx.state.LabelTitle =
+                    ctx.state.settings.PrintDate = date;
+                    const std::size_t pad =
+                        TitlePad(LabelSizeOf(size)) + (size >= 3 && !date ? 6 : 0);
+                    ctx.state.label.LabelTitle =
                         std::string(18, 'T') + std::string(pad, ' ') + "LIB001 M ";
-                    ctx.state.LabelsPrinted = 0;
+                    ctx.state.print.LabelsPrinted = 0;
                     PrintRun(ctx, CheckForEscape);
                     std::size_t longest = 0;
                     for (const std::string& line : PrintedLines())

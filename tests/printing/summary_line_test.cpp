@@ -10,9 +10,9 @@
 namespace tabry {
 namespace {
 
-const std::string_view Narrow = SummaryFormatTexts[1];
-const std::string_view Medium = SummaryFormatTexts[3];
-const std::string_view Wide = SummaryFormatTexts[4];
+const std::string_view Narrow = NumberedEntry(SummaryFormatTexts, 1);
+const std::string_view Medium = NumberedEntry(SummaryFormatTexts, 3);
+const std::string_view Wide = NumberedEntry(SummaryFormatTexts, 4);
 
 TEST(SummaryLine, FiguresFillTheirFieldsRightAligned) {
     EXPECT_EQ(FormatSummary(Narrow, {0, 0, 0, 0}),
@@ -37,8 +37,8 @@ TEST(SummaryLine, LargestFiguresStayOnePrinterLine) {
     for (int size = 1; size <= 4; ++size) {
         const std::size_t dateAndLineEnd = (size <= 2 ? 10 : 0) + 2;
         SCOPED_TRACE(size);
-        const std::string line =
-            FormatSummary(SummaryFormatTexts[size], {INT_MAX, INT_MAX, UINT32_MAX, UINT32_MAX});
+        const std::string line = FormatSummary(NumberedEntry(SummaryFormatTexts, size),
+                                               {INT_MAX, INT_MAX, UINT32_MAX, UINT32_MAX});
         EXPECT_LT(line.size() + dateAndLineEnd, 100u) << line;
         EXPECT_NE(line.find("2147483647"), std::string::npos);
         EXPECT_NE(line.find("4,294,967,295"), line.rfind("4,294,967,295"));

@@ -20,8 +20,8 @@ const std::vector<std::string_view> Sizes = {" 3.5 x 1.0  Label", " 3.5 x 1.5  L
 class CursorMenuTest : public ::testing::Test {
   protected:
     CursorMenuTest() {
-        ctx.state.CurrentFg = 8;
-        ctx.state.CurrentBg = 7;
+        ctx.state.input.CurrentFg = 8;
+        ctx.state.input.CurrentBg = 7;
     }
     // Runs the menu at row 8, column 15 with the keys given as one group.
     int Run(std::initializer_list<Key> keys, const std::vector<std::string_view>& items = Sizes,
@@ -139,20 +139,21 @@ TEST_F(CursorMenuTest, LongItemsAreCutToTheWidthPlainAndHighlighted) {
 }
 
 TEST_F(CursorMenuTest, BlackOnBlackIsShownAsWhiteOnBlack) {
-    ctx.state.CurrentFg = 0;
-    ctx.state.CurrentBg = 0;
+    ctx.state.input.CurrentFg = 0;
+    ctx.state.input.CurrentBg = 0;
     ShowAfter({Down});
-    EXPECT_EQ(ctx.state.CurrentFg, 7);
+    EXPECT_EQ(ctx.state.input.CurrentFg, 7);
     EXPECT_EQ(ItemAttr(1), MakeAttr(7, 0));
     EXPECT_EQ(ItemAttr(2), MakeAttr(0, 7));
     EXPECT_EQ(UniformAttr(ctx.screen, 8, 15, 8, 34), MakeAttr(7, 0));
 }
 
 TEST_F(CursorMenuTest, FunctionKeysActWhileItWaitsAndNeverReachTheMenu) {
-    ctx.functionKeys.Arm(5, [](Context& c) { c.state.SoundPrompts = !c.state.SoundPrompts; });
+    ctx.functionKeys.Arm(
+        5, [](Context& c) { c.state.settings.SoundPrompts = !c.state.settings.SoundPrompts; });
     ctx.functionKeys.Arm(2, [](Context& c) { c.screen.Color(14, 1); });
     EXPECT_EQ(Run({Down, F(5), F(2), Enter}), 2);
-    EXPECT_TRUE(ctx.state.SoundPrompts);
+    EXPECT_TRUE(ctx.state.settings.SoundPrompts);
     EXPECT_EQ(ctx.screen.Fg(), 8);
     EXPECT_EQ(ctx.screen.Bg(), 7);
 }

@@ -42,7 +42,7 @@ class MenusTest : public ::testing::Test {
     // Runs a menu until it waits for a key that never comes, to look at the screen then.
     void ShowMenu(void (*menu)(Context&)) { EXPECT_THROW(menu(ctx), ScriptEnded); }
     void ChooseSize(int size) {
-        ctx.state.PresetSize = size;
+        ctx.state.presets.PresetSize = LabelSizeOf(size);
         SizeMenu(ctx);
     }
     std::string Text(int row, int from, int to) const { return ctx.screen.RowText(row, from, to); }
@@ -91,7 +91,7 @@ TEST_F(MonoMenusTest, SizeMenuUsesTheMonochromeColours) {
 TEST_F(MenusTest, ChosenSizeBoxMovesUpFourRowsAndTheEmblemIsWiped) {
     tp.keyboard.Press({Down, Enter});
     SizeMenu(ctx);
-    EXPECT_EQ(ctx.state.LabelSize, 2);
+    EXPECT_EQ(Number(ctx.state.menu.LabelSize), 2);
     EXPECT_EQ(Text(4, 15, 34), Rule('\xC9', 18, '\xBB'));
     EXPECT_EQ(Text(5, 15, 34), "\xBA 3.5 x 1.0  Label \xBA");
     EXPECT_EQ(Text(6, 15, 34), "\xBA 3.5 x 1.5  Label \xBA");
@@ -114,8 +114,8 @@ TEST_F(MenusTest, ChosenSizeBoxMovesUpFourRowsAndTheEmblemIsWiped) {
 
 TEST_F(MenusTest, PresetSizeShowsOnlyTheEmptyFrameWithTheChosenItem) {
     ChooseSize(3);
-    EXPECT_EQ(ctx.state.LabelSize, 3);
-    EXPECT_EQ(ctx.state.PresetSize, 0);
+    EXPECT_EQ(Number(ctx.state.menu.LabelSize), 3);
+    EXPECT_EQ(Number(ctx.state.presets.PresetSize), 0);
     EXPECT_EQ(tp.keyboard.WaitCount(), 0u);
     EXPECT_EQ(Text(4, 15, 34), Rule('\xC9', 18, '\xBB'));
     for (const int row : {5, 6, 8})
@@ -132,9 +132,9 @@ TEST_F(MenusTest, PresetSizeShowsOnlyTheEmptyFrameWithTheChosenItem) {
 TEST_F(MenusTest, LabelWidthFollowsTheSize) {
     const std::pair<int, int> widths[] = {{1, 57}, {2, 57}, {3, 66}, {4, 80}};
     for (const auto& [size, width] : widths) {
-        ctx.state.LabelWidth = 66;
+        ctx.state.menu.LabelWidth = 66;
         ChooseSize(size);
-        EXPECT_EQ(ctx.state.LabelWidth, width) << size;
+        EXPECT_EQ(ctx.state.menu.LabelWidth, width) << size;
     }
 }
 
@@ -146,7 +146,7 @@ TEST_F(MenusTest, EscInTheSizeMenuShowsTheMessageThenLeadsToTheExitSequence) {
     } catch (const Unwind& unwind) {
         EXPECT_EQ(unwind.reason, Unwind::Reason::ExitSequence);
     }
-    EXPECT_EQ(ctx.state.LabelSize, 0);
+    EXPECT_EQ(Number(ctx.state.menu.LabelSize), 0);
     EXPECT_EQ(Text(23, 27, 51), "   Escape was pressed    ");
     EXPECT_EQ(Attr(23, 27, 23, 51), MenuPlain);
     EXPECT_DOUBLE_EQ(tp.clock.slept, 0.5);
@@ -155,10 +155,10 @@ TEST_F(MenusTest, EscInTheSizeMenuShowsTheMessageThenLeadsToTheExitSequence) {
 TEST_F(MenusTest, EveryMenuBeepsBeforeAskingWhenSoundIsOn) {
     for (const bool sound : {false, true}) {
         tp.speaker.tones.clear();
-        ctx.state.SoundPrompts = sound;
-        ctx.state.PresetSize = 1;
-        ctx.state.PresetDrive = "A";
-        ctx.state.PresetLabelType = 1;
+        ctx.state.settings.SoundPrompts = sound;
+        ctx.state.presets.PresetSize = LabelSizeOf(1);
+        ctx.state.presets.PresetDrive = "A";
+        ctx.state.presets.PresetLabelType = LabelTypeOf(1);
         SizeMenu(ctx);
         DriveMenu(ctx);
         TypeMenu(ctx);
@@ -203,7 +203,7 @@ TEST_F(MenusTest, ChosenDriveBoxRisesAndShrinksToColumns27To41) {
         for (int k = 1; k < choice; ++k) tp.keyboard.Press({Down});
         tp.keyboard.Press({Enter});
         DriveMenu(ctx);
-        ASSERT_EQ(ctx.state.DriveChoice, choice);
+        ASSERT_EQ(Number(ctx.state.menu.DriveChoice), choice);
         EXPECT_EQ(Text(5, 27, 41), Rule('\xC9', 13, '\xBB'));
         for (int i = 1; i <= 4; ++i) {
             EXPECT_EQ(Text(5 + i, 27, 41), items[i - 1]) << choice;
@@ -222,10 +222,10 @@ TEST_F(MenusTest, ChosenDriveBoxRisesAndShrinksToColumns27To41) {
 
 TEST_F(MenusTest, DrivePresetIsTakenWithoutAskingAndCleared) {
     ChooseSize(1);
-    ctx.state.PresetDrive = "b";
+    ctx.state.presets.PresetDrive = "b";
     DriveMenu(ctx);
-    EXPECT_EQ(ctx.state.DriveChoice, 2);
-    EXPECT_EQ(ctx.state.PresetDrive, "");
+    EXPECT_EQ(Number(ctx.state.menu.DriveChoice), 2);
+    EXPECT_EQ(ctx.state.presets.PresetDrive, "");
     EXPECT_EQ(tp.keyboard.WaitCount(), 0u);
     // The empty frame stood in for the menu.
     EXPECT_EQ(Text(6, 27, 41), "\xBA" + Repeat(' ', 13) + "\xBA");
@@ -235,17 +235,17 @@ TEST_F(MenusTest, DrivePresetIsTakenWithoutAskingAndCleared) {
 
 TEST_F(MenusTest, OtherDrivePresetsAskAndSurviveAnEsc) {
     ChooseSize(1);
-    ctx.state.PresetDrive = "C";
+    ctx.state.presets.PresetDrive = "C";
     tp.keyboard.Press({Down, Esc});
     DriveMenu(ctx);
-    EXPECT_EQ(ctx.state.DriveChoice, 0);
-    EXPECT_EQ(ctx.state.PresetDrive, "C");
+    EXPECT_EQ(Number(ctx.state.menu.DriveChoice), 0);
+    EXPECT_EQ(ctx.state.presets.PresetDrive, "C");
     EXPECT_EQ(Text(8, 33, 55), Rule('\xC9', 21, '\xBB'));  // left as it was
 
     tp.keyboard.Press({Enter});
     DriveMenu(ctx);
-    EXPECT_EQ(ctx.state.DriveChoice, 1);
-    EXPECT_EQ(ctx.state.PresetDrive, "");
+    EXPECT_EQ(Number(ctx.state.menu.DriveChoice), 1);
+    EXPECT_EQ(ctx.state.presets.PresetDrive, "");
 }
 
 // ---- Label type ----
@@ -274,17 +274,17 @@ TEST_F(MonoMenusTest, TypeMenuStillHasItsShadow) {
 TEST_F(MenusTest, TypeMenuAnswers) {
     tp.keyboard.Press({Up, Enter});
     TypeMenu(ctx);
-    EXPECT_EQ(ctx.state.LabelType, 7);
+    EXPECT_EQ(Number(ctx.state.menu.LabelType), 7);
     tp.keyboard.Press({Down, Esc});
     TypeMenu(ctx);
-    EXPECT_EQ(ctx.state.LabelType, 0);
+    EXPECT_EQ(Number(ctx.state.menu.LabelType), 0);
 }
 
 TEST_F(MenusTest, TypePresetIsTakenOnceWithoutAFrame) {
-    ctx.state.PresetLabelType = 7;
+    ctx.state.presets.PresetLabelType = LabelTypeOf(7);
     TypeMenu(ctx);
-    EXPECT_EQ(ctx.state.LabelType, 7);
-    EXPECT_EQ(ctx.state.PresetLabelType, 0);
+    EXPECT_EQ(Number(ctx.state.menu.LabelType), 7);
+    EXPECT_EQ(Number(ctx.state.presets.PresetLabelType), 0);
     EXPECT_EQ(tp.keyboard.WaitCount(), 0u);
     EXPECT_NE(Text(7, 45, 45), "\xC9");
     ShowMenu(TypeMenu);

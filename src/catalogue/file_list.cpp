@@ -89,12 +89,13 @@ std::string NameSlot(std::string_view name) {
 }
 
 int ListedFileCount(const DiskCatalogue& catalogue) {
-    const int held = static_cast<int>(catalogue.FileNames.size()) - 1;
+    const int held = static_cast<int>(catalogue.FileNames.size());
     return std::clamp(std::min(catalogue.FileCount, held), 0, MaxCatalogueFiles);
 }
 
 void SortFileNames(Context& ctx) {
-    Sort(ctx.catalogue.FileNames, 0, static_cast<std::size_t>(ListedFileCount(ctx.catalogue)));
+    const int count = ListedFileCount(ctx.catalogue);
+    if (count > 0) Sort(ctx.catalogue.FileNames, 0, static_cast<std::size_t>(count - 1));
 }
 
 FileLayout CountFileRows(Context& ctx) {
@@ -109,7 +110,8 @@ void BuildNameSlots(Context& ctx, FileLayout& layout) {
     const int files = ListedFileCount(ctx.catalogue);
     layout.slots.assign(static_cast<std::size_t>(files) * NameSlotWidth, ' ');
     for (int i = 1; i <= files; ++i) {
-        FillNameSlot(ctx.catalogue.FileNames[i], layout.slots.data() + (i - 1) * NameSlotWidth);
+        FillNameSlot(ctx.catalogue.FileNames[static_cast<std::size_t>(i - 1)],
+                     layout.slots.data() + (i - 1) * NameSlotWidth);
     }
 }
 

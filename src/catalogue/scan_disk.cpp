@@ -185,8 +185,8 @@ void ScanDisk(Context& ctx, std::string_view fileSpec) {
     ChangeDirectory(ctx, RootDirectory);
     catalogue.FileCount = 0;
     catalogue.DirCount = 0;
-    catalogue.FileNames.assign(1, std::string());
-    catalogue.FileNames.reserve(MaxCatalogueFiles + 1);
+    catalogue.FileNames.clear();
+    catalogue.FileNames.reserve(MaxCatalogueFiles);
     WalkDirectory(ctx, RootDepth);
     if (catalogue.FileCount == 0 && catalogue.DirCount == 0) BlankDiskRestart(ctx, start);
 

@@ -13,7 +13,7 @@ constexpr std::string_view AllFiles = "*.*";
 
 void AddFileName(DiskCatalogue& catalogue, const std::string& name) {
     ++catalogue.FileCount;
-    if (catalogue.FileNames.size() <= static_cast<std::size_t>(MaxCatalogueFiles))
+    if (catalogue.FileNames.size() < static_cast<std::size_t>(MaxCatalogueFiles))
         catalogue.FileNames.push_back(name);
 }
 

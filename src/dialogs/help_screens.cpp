@@ -181,9 +181,7 @@ void ShowFileLines(Context& ctx) {
     Screen& screen = ctx.screen;
     screen.Color(0, 7);
     for (int i = 1; i <= ViewerLines; ++i)
-        screen.PrintAt(i + 1, 1,
-                       ViewerText(ctx.catalogue.FileLines[static_cast<std::size_t>(i)],
-                                  ctx.state.menu.LabelSize));
+        screen.PrintAt(i + 1, 1, ViewerText(ctx.catalogue.FileLines[i], ctx.state.menu.LabelSize));
     screen.Color(7, 4);
     if (ctx.state.menu.LabelSize == LabelSize::In35x10) {
         WriteLines(screen, SmallLabelMarkers);

@@ -3,11 +3,35 @@
 // read once per run.
 
 #include <array>
+#include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace tabry {
+
+// N lines numbered 1..N as the program counts them, stored from index 0.
+template <std::size_t N>
+class NumberedLines {
+  public:
+    static constexpr int Count = static_cast<int>(N);
+
+    // Pre: 1 <= n <= Count.
+    std::string& operator[](int n) { return lines_[Slot(n)]; }
+    const std::string& operator[](int n) const { return lines_[Slot(n)]; }
+    auto begin() { return lines_.begin(); }
+    auto end() { return lines_.end(); }
+    auto begin() const { return lines_.begin(); }
+    auto end() const { return lines_.end(); }
+
+  private:
+    static std::size_t Slot(int n) {
+        assert(n >= 1 && n <= Count);
+        return static_cast<std::size_t>(n - 1);
+    }
+    std::array<std::string, N> lines_;
+};
 
 inline constexpr int MaxCatalogueFiles = 750;
 inline constexpr int FileLineCount = 250;
@@ -18,16 +42,14 @@ struct DiskCatalogue {
     char Drive = 0;
     int FileCount = 0;
     int DirCount = 0;
-    // Entries 1..FileCount (at most 750 kept); entry 0 is always empty.
-    std::vector<std::string> FileNames = std::vector<std::string>(1);
+    // The first 750 file names of the walk, in walk order until sorted (file k at index k - 1).
+    std::vector<std::string> FileNames;
     std::uint32_t FreeBytes = 0;
     std::uint32_t TotalBytes = 0;
-    // 1-based: index 0 is unused.
-    std::array<std::string, FileLineCount + 1> FileLines;
-    std::array<std::string, NoteLineTotal + 1> NoteLines;
+    NumberedLines<FileLineCount> FileLines;
+    NumberedLines<NoteLineTotal> NoteLines;
 };
 
-// 1-based: index 0 is unused.
-using LogoLines = std::array<std::string, LogoLineTotal + 1>;
+using LogoLines = NumberedLines<LogoLineTotal>;
 
 }  // namespace tabry

@@ -25,9 +25,7 @@ struct CatalogueRig {
         ctx.state.menu.LabelWidth = labelSize <= 2 ? 57 : labelSize == 3 ? 66 : 80;
     }
     Screen& screen() { return ctx.screen; }
-    std::vector<std::string> Names() const {
-        return {ctx.catalogue.FileNames.begin() + 1, ctx.catalogue.FileNames.end()};
-    }
+    std::vector<std::string> Names() const { return ctx.catalogue.FileNames; }
 
     TestPlatform tp;
     ScratchDir start;

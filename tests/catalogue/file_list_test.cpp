@@ -127,7 +127,7 @@ TEST(FileList, PlainRuleAndSortedNames) {
     ctx.state.menu.LabelSize = LabelSizeOf(1);
     ctx.state.menu.LabelWidth = 57;
     ctx.state.settings.VerticalRule = '|';
-    ctx.catalogue.FileNames = {"", "B.TXT", "A.TXT", "AB", "A"};
+    ctx.catalogue.FileNames = {"B.TXT", "A.TXT", "AB", "A"};
     ctx.catalogue.FileCount = 4;
     ArrangeFileList(ctx);
     EXPECT_EQ(ctx.catalogue.FileLines[1],

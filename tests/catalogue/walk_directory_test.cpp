@@ -94,8 +94,8 @@ TEST(WalkDirectory, MoreThan750FilesAreAllCountedAndTheFirst750Kept) {
     CatalogueRig rig(img.Path(), 1);
     WalkA(rig);
     EXPECT_EQ(rig.ctx.catalogue.FileCount, 760);
-    ASSERT_EQ(rig.ctx.catalogue.FileNames.size(), 751u);
-    EXPECT_EQ(rig.ctx.catalogue.FileNames[750], "F750.TXT");
+    ASSERT_EQ(rig.ctx.catalogue.FileNames.size(), 750u);
+    EXPECT_EQ(rig.ctx.catalogue.FileNames[749], "F750.TXT");
     rig.ctx.state.settings.SortFiles = false;
     ArrangeFileList(rig.ctx);
     // R = 188: the fourth column holds files 565 to 750.

@@ -77,7 +77,7 @@ void ExerciseFatImage(const std::uint8_t* data, std::size_t size) {
     std::string label(12, ' ');
     GetVol(ctx, "A", label);
     Check(label.size() == 12);
-    Check(ctx.catalogue.FileNames.size() <= static_cast<std::size_t>(MaxCatalogueFiles) + 1);
+    Check(ctx.catalogue.FileNames.size() <= static_cast<std::size_t>(MaxCatalogueFiles));
 }
 
 void ExerciseTextItems(const std::uint8_t* data, std::size_t size) {

@@ -50,7 +50,7 @@ BENCHMARK(BM_EditLineKeystroke)->Unit(benchmark::kMicrosecond);
 void BM_ShadowUpdateOneCell(benchmark::State& state) {
     DisplayShadow shadow(colour::ColourDepth::Full256);
     Screen screen;
-    screen.Color(7, 1);
+    screen.SelectColours(7, 1);
     screen.Clear();
     shadow.Update(screen);
     std::uint8_t letter = 'A';

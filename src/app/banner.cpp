@@ -81,7 +81,7 @@ void SlideBar(Context& ctx, Colours ink) {
     const std::string bar(2, cp437::FullBlock);
     for (int row = BarTop; row <= BarBottom; ++row) ctx.screen.PrintAt(row, BarCol, ink, bar);
     for (int step = 0; step < SlideSteps; ++step) {
-        LScroll(ctx.screen, 5, 12, 15, 71, 1);
+        LScroll(ctx.screen, {5, 12, 15, 71}, 1);
         ctx.Present();
         SoundEffect(ctx, SlideStartHz - SlideStepHz * step, SlideTicks);
     }
@@ -98,7 +98,7 @@ void BuildEmblem(Context& ctx, Colours ink) {
         SoundEffect(ctx, LetterHz[3 - line], LetterTicks);
         Pause(ctx, LetterPause);
     }
-    screen.Color(4, 3);
+    screen.SelectColours(4, 3);
     screen.PrintAt(9, EmblemCol, EmblemText);
     SoundEffect(ctx, TextHz, LetterTicks);
 }
@@ -114,17 +114,17 @@ void RumbleIfOn(Context& ctx) {
 void ShowBanner(Context& ctx) {
     Screen& screen = ctx.screen;
     const Colours ink = ctx.Monochrome() ? MonoLetterColours : LetterColours;
-    screen.Color(ink);
+    screen.SelectColours(ink);
     SlideBar(ctx, ink);
     Pause(ctx, 1);
     BuildEmblem(ctx, ink);
     for (int step = 0; step < DropSteps; ++step) {
-        ScrollWindow(screen, 3, 11, 19, 71, 256 + 1, DropAttr);
+        ScrollWindow(screen, {3, 11, 19, 71}, 256 + 1, DropAttr);
         Pause(ctx, DropPause);
     }
     RumbleIfOn(ctx);
     for (int step = 0; step < ShiftSteps; ++step) {
-        RScroll(screen, 3, 11, 19, 70, 1);
+        RScroll(screen, {3, 11, 19, 70}, 1);
         Pause(ctx, ShiftPause);
     }
     RumbleIfOn(ctx);

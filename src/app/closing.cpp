@@ -39,7 +39,7 @@ constexpr double ExitToneHz = 55;
 constexpr double ExitToneTicks = 2;
 
 void SelectCurrentColours(Context& ctx) {
-    ctx.screen.Color(ctx.state.input.CurrentFg, ctx.state.input.CurrentBg);
+    ctx.screen.SelectColours(ctx.state.input.CurrentFg, ctx.state.input.CurrentBg);
 }
 
 // Asks at the question's answer cell with "N" as the answer given, then shows the answer.

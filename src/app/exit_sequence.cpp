@@ -74,12 +74,12 @@ void Wipe(Context& ctx) {
         // Every pass selects the window's colours: a function key served at the last tone
         // selected those of the field under way.
         if (ctx.Monochrome()) {
-            screen.Color(7, 0);
+            screen.SelectColours(7, 0);
         } else {
-            screen.Color(1, 3);
+            screen.SelectColours(1, 3);
         }
         for (int row = WipeTop; row <= WipeBottom; ++row) screen.PrintAt(row, WipeLeft, " ");
-        RScroll(screen, WipeTop, WipeLeft, WipeBottom, WipeRight, 1);
+        RScroll(screen, {WipeTop, WipeLeft, WipeBottom, WipeRight}, 1);
         ctx.Present();
         SoundEffect(ctx, k * WipeStepHz + WipeBaseHz, WipeTicks);
     }
@@ -87,9 +87,9 @@ void Wipe(Context& ctx) {
 
 void ShowCredits(Context& ctx) {
     if (ctx.Monochrome()) {
-        ctx.screen.Color(7, 0);
+        ctx.screen.SelectColours(7, 0);
     } else {
-        ctx.screen.Color(1, 3);
+        ctx.screen.SelectColours(1, 3);
     }
     for (const Placed& line : Credits) ctx.screen.PrintAt(line.row, line.col, line.text);
 }
@@ -121,10 +121,10 @@ void FallingTones(Context& ctx) {
 // The upper half slides down and the lower half up, until the screen is closed on row 13.
 void Curtain(Context& ctx) {
     Screen& screen = ctx.screen;
-    screen.Color(7, 0);
+    screen.SelectColours(7, 0);
     for (int step = 0; step < CurtainSteps; ++step) {
-        ScrollWindow(screen, 1, 1, CurtainRow, Screen::Cols, 256 + 1, 0);
-        ScrollWindow(screen, CurtainRow, 1, Screen::Rows, Screen::Cols, 1, 0);
+        ScrollWindow(screen, {1, 1, CurtainRow, Screen::Cols}, 256 + 1, 0);
+        ScrollWindow(screen, {CurtainRow, 1, Screen::Rows, Screen::Cols}, 1, 0);
         ctx.Present();
     }
 }
@@ -137,7 +137,7 @@ void ExitSequence(Context& ctx) {
     screen.ShowCursor(false);
     Wipe(ctx);
 
-    screen.Color(7, 1);
+    screen.SelectColours(7, 1);
     screen.PrintAt(HintRow, HintCol, std::string(HintWidth, ' '));
     if (ctx.Monochrome()) screen.RemapColour(Yellow, 0);
 
@@ -145,11 +145,11 @@ void ExitSequence(Context& ctx) {
     ShowCredits(ctx);
 
     FlushKeys(ctx);
-    screen.Color(0, 7);
+    screen.SelectColours(0, 7);
     screen.PrintAt(PromptRow, PromptCol, PressAnyKey);
     CycleUntilKey(ctx);
 
-    screen.Color(31, 0);
+    screen.SelectColours(31, 0);
     screen.PrintAt(PromptRow, PromptCol, TurnPrinterOn);
     // The printer may be off: the notice is on the screen while its time-out runs.
     ctx.Present();
@@ -158,7 +158,7 @@ void ExitSequence(Context& ctx) {
 
     Curtain(ctx);
     screen.ResetPalette();
-    screen.Color(7, 0);
+    screen.SelectColours(7, 0);
     screen.Clear();
     ctx.Present();
 }

@@ -27,10 +27,10 @@ enum class Step { Size, Drive, Type, Title, Notes, Count, Ready, Print, Closing 
 constexpr std::string_view UnnamedDisk = "<- Unnamed Disk ->";
 
 void WholeScreenSave(Context& ctx, Snapshot& snapshot) {
-    ScrnSave(ctx.screen, 1, 1, 25, 80, snapshot);
+    ScrnSave(ctx.screen, WholeScreen, snapshot);
 }
 void WholeScreenRest(Context& ctx, const Snapshot& snapshot) {
-    ScrnRest(ctx.screen, 1, 1, 25, 80, snapshot);
+    ScrnRest(ctx.screen, WholeScreen, snapshot);
 }
 
 Step SizeStep(Context& ctx) {
@@ -52,9 +52,9 @@ Step DriveMenuEscaped(Context& ctx) {
     Screen& screen = ctx.screen;
     WholeScreenRest(ctx, ctx.BaseSnapshot);
     if (ctx.Monochrome()) {
-        screen.Color(7, 0);
+        screen.SelectColours(7, 0);
     } else {
-        screen.Color(0, 3);
+        screen.SelectColours(0, 3);
     }
     const std::string blank23(23, ' ');
     screen.Locate(4, 12);

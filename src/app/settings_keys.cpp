@@ -39,10 +39,10 @@ std::string_view DisplayText(DisplayMode mode) {
 // Writes one indicator in white on blue, then puts the field's colours and cursor back.
 void ShowIndicator(Context& ctx, Indicator where, std::string_view text) {
     Screen& screen = ctx.screen;
-    screen.Color(7, 1);
+    screen.SelectColours(7, 1);
     screen.Locate(where.row, where.col);
     screen.Print(text);
-    screen.Color(ctx.state.input.CurrentFg, ctx.state.input.CurrentBg);
+    screen.SelectColours(ctx.state.input.CurrentFg, ctx.state.input.CurrentBg);
     screen.Locate(ctx.state.input.InputRow, ctx.state.input.InputCol);
 }
 

@@ -15,13 +15,13 @@ void StartUp(Context& ctx) {
     // report failure by their results and callers go on.
     screen.ResetPalette();
     if (ctx.platform.display.IsMonochrome()) s.settings.DisplayMode = DisplayMode::Mono;
-    screen.Color(7, 1);
+    screen.SelectColours(7, 1);
     screen.Clear();
     LoadTables(ctx.tables);
 
     screen.ShowCursor(false);
     screen.Locate(12, 30);
-    screen.Color(31, 1);
+    screen.SelectColours(31, 1);
     screen.Print("Turn Your Printer ON");
     ctx.Present();
     SendCode(ctx, PrinterCode::SkipPerforationOff);

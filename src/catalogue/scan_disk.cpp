@@ -101,7 +101,7 @@ class StartDrive {
 [[noreturn]] void BlankDiskRestart(Context& ctx, StartDrive& start) {
     ctx.screen.Locate(BlankDisk.row, BlankDisk.col);
     Sound(ctx, BlankToneHz, BlankToneTicks);
-    ctx.screen.Color(StageFg, StageBg);
+    ctx.screen.SelectColours(StageFg, StageBg);
     Show(ctx, BlankDisk);
     Show(ctx, AnyKey);
     ReadKey(ctx);
@@ -144,7 +144,7 @@ std::uint32_t Bytes(const DiskFree& f, std::uint16_t clusters) {
 
 void ShowSummary(Context& ctx) {
     DiskCatalogue& catalogue = ctx.catalogue;
-    ctx.screen.Color(SummaryFg, SummaryBg);
+    ctx.screen.SelectColours(SummaryFg, SummaryBg);
     KeepScanContext(ctx);
     ShowNumber(ctx, FilesFound, static_cast<std::uint64_t>(catalogue.FileCount));
     ShowNumber(ctx, DirectoriesFound, static_cast<std::uint64_t>(catalogue.DirCount));
@@ -169,13 +169,13 @@ void ScanDisk(Context& ctx, std::string_view fileSpec) {
     Screen& screen = ctx.screen;
     DiskCatalogue& catalogue = ctx.catalogue;
     screen.Locate(QuitPrompt.row, QuitPrompt.col);
-    screen.Color(QuitFg, QuitBg);
+    screen.SelectColours(QuitFg, QuitBg);
     screen.Print(QuitPrompt.text);
 
     catalogue.Drive =
         fileSpec.empty() ? 0
                          : static_cast<char>(std::toupper(static_cast<unsigned char>(fileSpec[0])));
-    screen.Color(StageFg, StageBg);
+    screen.SelectColours(StageFg, StageBg);
     Show(ctx, Searching);
     screen.NewLine();
     KeepScanContext(ctx);

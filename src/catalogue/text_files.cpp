@@ -34,7 +34,7 @@ void LoadLogoFile(Context& ctx) {
         file = ctx.platform.system.OpenInstalledFile(LogoFileName);
         if (!file) {
             ctx.screen.Locate(NoticeRow, NoticeCol);
-            ctx.screen.Color(NoticeFg, NoticeBg);
+            ctx.screen.SelectColours(NoticeFg, NoticeBg);
             ctx.screen.Print(MissingLogoNotice);
             Pause(ctx, NoticeSeconds);
             throw Unwind{Unwind::Reason::End, MissingLogoStatus};

@@ -74,7 +74,7 @@ constexpr int WipeWidth = 14;
 
 void SelectTextColour(Context& ctx) {
     const Colours c = ctx.Monochrome() ? MonoTextColours : TextColours;
-    ctx.screen.Color(c.fg, c.bg);
+    ctx.screen.SelectColours(c.fg, c.bg);
 }
 
 void SetFieldColours(Context& ctx, Colours colours) {

@@ -125,7 +125,7 @@ void WriteLines(Screen& screen, const std::array<Line, N>& lines) {
 
 void InformationPage1(Context& ctx) {
     CurtainDown(ctx, CurtainCursor::Placed);
-    ctx.screen.Color(ctx.Monochrome() ? 0 : 1, 7);
+    ctx.screen.SelectColours(ctx.Monochrome() ? 0 : 1, 7);
     WriteLines(ctx.screen, AboutLines);
     ShowPressAKey(ctx.screen);
     ReadKey(ctx);
@@ -133,9 +133,9 @@ void InformationPage1(Context& ctx) {
 
 void InformationPage2(Context& ctx) {
     Screen& screen = ctx.screen;
-    ScrollWindow(screen, Page2Top, PanelArea::Left, PanelArea::Bottom, PanelArea::Right, Page2Lines,
-                 CurtainAttr);
-    screen.Color(0, 7);
+    ScrollWindow(screen, {Page2Top, PanelArea::Left, PanelArea::Bottom, PanelArea::Right},
+                 Page2Lines, CurtainAttr);
+    screen.SelectColours(0, 7);
     WriteLines(screen, UsageLines);
     screen.Foreground(ctx.Monochrome() ? 0 : Red);
     WriteLines(screen, KeyMeanings);
@@ -179,10 +179,10 @@ std::string ViewerText(const std::string& line, LabelSize labelSize) {
 
 void ShowFileLines(Context& ctx) {
     Screen& screen = ctx.screen;
-    screen.Color(0, 7);
+    screen.SelectColours(0, 7);
     for (int i = 1; i <= ViewerLines; ++i)
         screen.PrintAt(i + 1, 1, ViewerText(ctx.catalogue.FileLines[i], ctx.state.menu.LabelSize));
-    screen.Color(7, 4);
+    screen.SelectColours(7, 4);
     if (ctx.state.menu.LabelSize == LabelSize::In35x10) {
         WriteLines(screen, SmallLabelMarkers);
     } else {
@@ -195,9 +195,9 @@ void ShowFileLines(Context& ctx) {
 void HelpScreen(Context& ctx) {
     Screen& screen = ctx.screen;
     const ProgramState& s = ctx.state;
-    ScrnSave(screen, 1, 1, 25, 80, ctx.HelpSnapshot);
+    ScrnSave(screen, WholeScreen, ctx.HelpSnapshot);
     CurtainDown(ctx, CurtainCursor::PlacedAndShown);
-    screen.Color(ctx.Monochrome() ? 0 : 1, 7);
+    screen.SelectColours(ctx.Monochrome() ? 0 : 1, 7);
     screen.ShowCursor(false);
     const HelpPageLines& page = HelpPageFor(s.input.HelpPage);
     for (std::size_t i = 0; i < page.size(); ++i)
@@ -205,10 +205,10 @@ void HelpScreen(Context& ctx) {
     ShowPressAKey(screen);
     WaitUntilKeyWaiting(ctx);
     CurtainUp(ctx);
-    ScrnRest(screen, 1, 1, 25, 80, ctx.HelpSnapshot);
+    ScrnRest(screen, WholeScreen, ctx.HelpSnapshot);
     // The key that ended the help, and any typed with it, go no further.
     FlushKeys(ctx);
-    screen.Color(0, 3);
+    screen.SelectColours(0, 3);
     screen.Locate(s.input.InputRow, s.input.InputCol);
     screen.ShowCursor(true);
 }
@@ -218,29 +218,29 @@ void InformationScreen(Context& ctx) {
     InformationPage2(ctx);
     CurtainUp(ctx);
     FlushKeys(ctx);
-    ctx.screen.Color(0, 3);
-    ScrnRest(ctx.screen, 1, 1, 25, 80, ctx.BaseSnapshot);
+    ctx.screen.SelectColours(0, 3);
+    ScrnRest(ctx.screen, WholeScreen, ctx.BaseSnapshot);
 }
 
 void FileViewer(Context& ctx) {
     Screen& screen = ctx.screen;
     if (ctx.Monochrome()) {
-        screen.Color(7, 0);
+        screen.SelectColours(7, 0);
     } else {
-        screen.Color(1, 3);
+        screen.SelectColours(1, 3);
     }
     screen.Clear();
     ShowFileLines(ctx);
-    screen.Color(7, 1);
+    screen.SelectColours(7, 1);
     screen.PrintAt(1, 1, ViewerHeader);
     screen.PrintAt(25, 34, PressAnyKey);
     ReadKey(ctx);
 
-    screen.Color(7, 1);
+    screen.SelectColours(7, 1);
     screen.Clear();
     DrawMainWindow(ctx);
-    screen.Color(0, 3);
-    ScrnRest(screen, 1, 1, 25, 80, ctx.ScanSnapshot);
+    screen.SelectColours(0, 3);
+    ScrnRest(screen, WholeScreen, ctx.ScanSnapshot);
 }
 
 }  // namespace tabry

@@ -188,7 +188,7 @@ class Dialog {
         EnterFieldAt(ctx_, row, col);
         const EntryResult result = AskYesNo(ctx_, answer);
         ctx_.screen.PrintAt(row, col, AnswerColours, answer);
-        ctx_.screen.Color(DialogColours.fg, DialogColours.bg);
+        ctx_.screen.SelectColours(DialogColours.fg, DialogColours.bg);
         return result;
     }
 

@@ -89,8 +89,8 @@ struct NoteFields {
 
 // The frame and its blank inside in black on white, and the lines shown in it.
 void ShowBox(Context& ctx, int left, const NoteFields& fields) {
-    ctx.screen.Color(BoxColours.fg, BoxColours.bg);
-    DrawBox(ctx, BoxTop, left, fields.width + FrameCells, fields.count + FrameCells);
+    ctx.screen.SelectColours(BoxColours.fg, BoxColours.bg);
+    DrawBox(ctx, Rect::Sized(BoxTop, left, fields.width + FrameCells, fields.count + FrameCells));
     const std::string blank(static_cast<std::size_t>(fields.width), ' ');
     for (int k = 1; k <= fields.count; ++k)
         ctx.screen.PrintAt(BoxTop + k, fields.col, BoxColours, blank);
@@ -131,12 +131,12 @@ EntryResult EditNotes(Context& ctx, const NoteFields& fields) {
 EntryResult NotesDialog(Context& ctx) {
     ProgramState& s = ctx.state;
     s.input.HelpPage = 3;
-    ScrollWindow(ctx.screen, WindowTop, WindowLeft, WindowBottom, WindowRight, WindowScroll,
+    ScrollWindow(ctx.screen, {WindowTop, WindowLeft, WindowBottom, WindowRight}, WindowScroll,
                  WindowAttr);
     ShowHeader(ctx);
     const int count = std::clamp(s.menu.NoteLineCount, 0, NoteLineTotal);
     if (count == 0) {
-        ctx.screen.Color(DialogColours.fg, DialogColours.bg);
+        ctx.screen.SelectColours(DialogColours.fg, DialogColours.bg);
         return EntryResult::Forward;
     }
     ctx.screen.PrintAt(HeadingRow, HeadingCol, HeadingColours, HeadingText);
@@ -144,7 +144,7 @@ EntryResult NotesDialog(Context& ctx) {
     const NoteFields fields{count, left + 1, s.menu.LabelWidth - FieldMargin};
     ShowBox(ctx, left, fields);
     const EntryResult result = EditNotes(ctx, fields);
-    ctx.screen.Color(DialogColours.fg, DialogColours.bg);
+    ctx.screen.SelectColours(DialogColours.fg, DialogColours.bg);
     ctx.screen.ShowCursor(false);
     FlushKeys(ctx);
     return result;

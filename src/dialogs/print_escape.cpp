@@ -24,7 +24,7 @@ EntryResult CheckForEscape(Context& ctx) {
     const auto key = TakeKey(ctx);
     if (!key || !key->IsChar(keys::Esc)) return EntryResult::Forward;
     Screen& screen = ctx.screen;
-    screen.Color(TerminatedFg, TerminatedBg);
+    screen.SelectColours(TerminatedFg, TerminatedBg);
     screen.Locate(TerminatedRow, TerminatedCol);
     screen.Print(TerminatedMessage);
     ctx.Present();

@@ -38,7 +38,7 @@ constexpr double SweepStepHz = 20;
 constexpr double SweepToneTicks = 0.125;
 
 void SelectCurrentColours(Context& ctx) {
-    ctx.screen.Color(ctx.state.input.CurrentFg, ctx.state.input.CurrentBg);
+    ctx.screen.SelectColours(ctx.state.input.CurrentFg, ctx.state.input.CurrentBg);
 }
 
 void ShowPrompt(Context& ctx) {

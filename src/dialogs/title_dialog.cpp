@@ -168,7 +168,7 @@ class Dialog {
         std::string answer = "Y";
         EnterFieldAt(ctx_, LibraryRow, AnswerCol);
         const EntryResult result = AskYesNo(ctx_, answer);
-        ctx_.screen.Color(DialogColours.fg, DialogColours.bg);
+        ctx_.screen.SelectColours(DialogColours.fg, DialogColours.bg);
         switch (result) {
             case EntryResult::Back:
                 s_.input.HelpPage = 1;
@@ -211,7 +211,7 @@ class Dialog {
         std::string answer = "Y";
         EnterFieldAt(ctx_, CodeQuestionRow, AnswerCol);
         const EntryResult result = AskYesNo(ctx_, answer);
-        ctx_.screen.Color(DialogColours.fg, DialogColours.bg);
+        ctx_.screen.SelectColours(DialogColours.fg, DialogColours.bg);
         switch (result) {
             case EntryResult::Back:
                 return Stage::Code;

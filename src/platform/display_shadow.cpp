@@ -7,7 +7,7 @@ namespace tabry {
 DisplayShadow::DisplayShadow(colour::ColourDepth depth) : looks_(depth) {}
 
 RenderPlan DisplayShadow::Update(const Screen& screen) {
-    looks_.UsePalette(screen.Colours());
+    looks_.UsePalette(screen.CurrentPalette());
     RenderPlan plan;
     const auto& model = screen.Cells();
     for (std::size_t i = 0; i < model.size(); ++i) {

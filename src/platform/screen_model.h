@@ -53,11 +53,11 @@ class Screen {
     }
 
     // Current colours, as COLOR fg, bg selects them.
-    void Color(int fg, int bg) {
+    void SelectColours(int fg, int bg) {
         fg_ = fg;
         bg_ = bg;
     }
-    void Color(Colours c) { Color(c.fg, c.bg); }
+    void SelectColours(Colours c) { SelectColours(c.fg, c.bg); }
     void Foreground(int fg) { fg_ = fg; }
     int Fg() const { return fg_; }
     int Bg() const { return bg_; }
@@ -82,7 +82,7 @@ class Screen {
         Print(text);
     }
     void PrintAt(int row, int col, Colours c, std::string_view text) {
-        Color(c);
+        SelectColours(c);
         PrintAt(row, col, text);
     }
     // Ends the line: the cursor goes to column 1 of the next row (it stays on row 25).
@@ -90,8 +90,8 @@ class Screen {
     // Every cell becomes a space in the current colours; the cursor goes home.
     void Clear();
 
-    Palette& Colours() { return palette_; }
-    const Palette& Colours() const { return palette_; }
+    Palette& CurrentPalette() { return palette_; }
+    const Palette& CurrentPalette() const { return palette_; }
     void ResetPalette() { palette_ = DefaultPalette; }
     void RemapColour(int colour, int egaCode) {
         palette_[colour & 15] = static_cast<std::uint8_t>(egaCode & 63);

@@ -38,7 +38,7 @@ std::string Rule(char left, int width, char right) {
 
 void DrawFrame(Screen& screen, const MenuBox& box, const std::vector<std::string_view>& items,
                int n) {
-    screen.Color(box.fg, box.bg);
+    screen.SelectColours(box.fg, box.bg);
     screen.Locate(box.row, box.col);
     screen.Print(Rule(cp437::DoubleTopLeft, box.width, cp437::DoubleTopRight));
     for (int i = 1; i <= n; ++i) {
@@ -55,13 +55,13 @@ void DrawFrame(Screen& screen, const MenuBox& box, const std::vector<std::string
 // selected afterwards either way.
 void DrawItem(Screen& screen, const MenuBox& box, std::string_view item, int i, bool highlighted) {
     if (highlighted) {
-        screen.Color(box.bg, box.fg);
+        screen.SelectColours(box.bg, box.fg);
     } else {
-        screen.Color(box.fg, box.bg);
+        screen.SelectColours(box.fg, box.bg);
     }
     screen.Locate(box.row + i, box.col + 1);
     screen.Print(Fitted(item, box.width));
-    screen.Color(box.fg, box.bg);
+    screen.SelectColours(box.fg, box.bg);
 }
 
 // The item the bar moves to for an extended key; other keys leave it where it is.
@@ -101,7 +101,7 @@ int CursorMenu(Context& ctx, const std::vector<std::string_view>& items, int men
         const Key key = ReadKey(ctx);
         if (key.IsChar(keys::Esc) || key.IsChar(keys::Enter)) {
             // A function-key action may have selected other colours meanwhile.
-            screen.Color(box.fg, box.bg);
+            screen.SelectColours(box.fg, box.bg);
             return key.IsChar(keys::Enter) ? current : 0;
         }
         DrawItem(screen, box, item, current, false);

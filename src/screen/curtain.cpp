@@ -17,7 +17,7 @@ constexpr int CursorCol = 31;
 constexpr double StepSeconds = 0.01;
 
 void Step(Context& ctx, int lines, int attr) {
-    ScrollWindow(ctx.screen, PanelArea::Top, PanelArea::Left, PanelArea::Bottom, PanelArea::Right,
+    ScrollWindow(ctx.screen, {PanelArea::Top, PanelArea::Left, PanelArea::Bottom, PanelArea::Right},
                  lines, attr);
 }
 

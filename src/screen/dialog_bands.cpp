@@ -19,10 +19,10 @@ constexpr Band MonoBands[] = {{7, 8, 0x70}, {75, 76, 0x70}};
 
 void PaintDialogBands(Context& ctx, int top, int bottom, int lines) {
     for (const Band& band : Bands)
-        ScrollWindow(ctx.screen, top, band.left, bottom, band.right, lines, band.attr);
+        ScrollWindow(ctx.screen, {top, band.left, bottom, band.right}, lines, band.attr);
     if (!ctx.Monochrome()) return;
     for (const Band& band : MonoBands)
-        ScrollWindow(ctx.screen, top, band.left, bottom, band.right, lines, band.attr);
+        ScrollWindow(ctx.screen, {top, band.left, bottom, band.right}, lines, band.attr);
 }
 
 }  // namespace tabry

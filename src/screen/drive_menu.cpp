@@ -23,36 +23,37 @@ constexpr int BoxCol = 33;
 constexpr int MenuWidth = 21;
 constexpr int BoxWidth = MenuWidth + 2;
 constexpr int BoxHeight = 6;
+constexpr Rect Box = Rect::Sized(BoxRow, BoxCol, BoxWidth, BoxHeight);
 
 struct Shift {
     enum class Way { Left, Right } way;
-    int top, left, bottom, right, n;
+    Rect box;
+    int n;
 };
 using enum Shift::Way;
 // After the choice, once the box has risen three rows: the headings vanish and the box, with
 // its shadow, shrinks to columns 27 to 41, losing the items' first word. In this order.
 constexpr std::array<Shift, 5> Shrink = {{
-    {Left, 4, 33, 14, 71, 2},
-    {Left, 4, 31, 14, 71, 4},
-    {Left, 4, 37, 14, 71, 8},
-    {Left, 11, 23, 11, 37, 2},
-    {Right, 11, 25, 11, 45, 2},
+    {Left, {4, 33, 14, 71}, 2},
+    {Left, {4, 31, 14, 71}, 4},
+    {Left, {4, 37, 14, 71}, 8},
+    {Left, {11, 23, 11, 37}, 2},
+    {Right, {11, 25, 11, 45}, 2},
 }};
 
 void DrawHeadingAndFrame(Context& ctx) {
     Screen& screen = ctx.screen;
     if (!ctx.Monochrome()) {
-        PaintBox(screen, 6, 31, 10, 51, 0);
-        PaintBox(screen, 11, 29, 14, 51, 0);
+        PaintBox(screen, {6, 31, 10, 51}, 0);
+        PaintBox(screen, {11, 29, 14, 51}, 0);
     }
     PromptBeep(ctx);
     screen.ShowCursor(false);
     WriteHeading(ctx, 5, 33, DriveHeading);
     WriteHint(screen, F10Hint);
     SelectMenuColours(ctx);
-    ScrollWindow(screen, BoxRow, BoxCol, BoxRow + BoxHeight - 1, BoxCol + BoxWidth - 1, BoxHeight,
-                 0x70);
-    DrawBox(ctx, BoxRow, BoxCol, BoxWidth, BoxHeight);
+    ScrollWindow(screen, Box, BoxHeight, 0x70);
+    DrawBox(ctx, Box);
 }
 
 // The preset drive, or None when there is none.
@@ -65,15 +66,15 @@ DriveChoice PresetDriveChoice(const std::string& preset) {
 void ShrinkChosenBox(Context& ctx) {
     Screen& screen = ctx.screen;
     const DriveChoice choice = ctx.state.menu.DriveChoice;
-    screen.Color(7, 4);
+    screen.SelectColours(7, 4);
     screen.Locate(BoxRow + Number(choice), BoxCol + 1);
     screen.Print(std::string(ctx.tables.DriveItem(choice)) + ' ');
-    ScrollWindow(screen, 5, 31, 14, 71, 3, 0x30);
+    ScrollWindow(screen, {5, 31, 14, 71}, 3, 0x30);
     for (const Shift& s : Shrink) {
         if (s.way == Left) {
-            LScroll(screen, s.top, s.left, s.bottom, s.right, s.n);
+            LScroll(screen, s.box, s.n);
         } else {
-            RScroll(screen, s.top, s.left, s.bottom, s.right, s.n);
+            RScroll(screen, s.box, s.n);
         }
     }
 }

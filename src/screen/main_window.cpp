@@ -28,15 +28,15 @@ constexpr int EmblemCol = 42;
 void DrawMainWindow(Context& ctx) {
     Screen& screen = ctx.screen;
     const bool mono = ctx.Monochrome();
-    PaintBox(screen, 4, 7, 20, 72, 0);
-    if (mono) PaintBox(screen, 2, 7, 20, 76, 0x70);
-    PaintBox(screen, PanelArea::Top, PanelArea::Left, PanelArea::Bottom, PanelArea::Right, 0x30);
+    PaintBox(screen, {4, 7, 20, 72}, 0);
+    if (mono) PaintBox(screen, {2, 7, 20, 76}, 0x70);
+    PaintBox(screen, {PanelArea::Top, PanelArea::Left, PanelArea::Bottom, PanelArea::Right}, 0x30);
     for (std::size_t i = 0; i < Emblem.size(); ++i) {
         const bool textLine = i == Emblem.size() - 1;
         if (mono) {
-            screen.Color(textLine ? 15 : 7, 0);
+            screen.SelectColours(textLine ? 15 : 7, 0);
         } else {
-            screen.Color(textLine ? 0 : 9, 3);
+            screen.SelectColours(textLine ? 0 : 9, 3);
         }
         screen.Locate(EmblemRow + static_cast<int>(i), EmblemCol);
         screen.Print(Emblem[i]);

@@ -17,13 +17,13 @@ constexpr int HintCol = 31;
 
 void WriteHeading(Context& ctx, int row, int col, const Heading& heading) {
     const Colours colours = ctx.Monochrome() ? MonoHeadingColours : HeadingColours;
-    ctx.screen.Color(colours.fg, colours.bg);
+    ctx.screen.SelectColours(colours.fg, colours.bg);
     for (std::size_t i = 0; i < heading.size(); ++i)
         ctx.screen.PrintAt(row + static_cast<int>(i), col, heading[i]);
 }
 
 void WriteHint(Screen& screen, std::string_view hint) {
-    screen.Color(HintColours.fg, HintColours.bg);
+    screen.SelectColours(HintColours.fg, HintColours.bg);
     screen.PrintAt(HintRow, HintCol, hint);
 }
 
@@ -34,7 +34,7 @@ void SetMenuFieldColours(Context& ctx) {
 
 void SelectMenuColours(Context& ctx) {
     SetMenuFieldColours(ctx);
-    ctx.screen.Color(MenuColours.fg, MenuColours.bg);
+    ctx.screen.SelectColours(MenuColours.fg, MenuColours.bg);
 }
 
 }  // namespace tabry

@@ -32,26 +32,28 @@ constexpr int BoxCol = 15;
 constexpr int MenuWidth = 18;
 constexpr int BoxWidth = MenuWidth + 2;
 constexpr int BoxHeight = 6;
+constexpr Rect Box = Rect::Sized(BoxRow, BoxCol, BoxWidth, BoxHeight);
 
 struct Scroll {
-    int top, left, bottom, right, lines, attr;
+    Rect window;
+    int lines, attr;
 };
 // After the choice: the box and its highlighted item move up four rows and the emblem of
 // the main window is wiped, in this order.
 constexpr std::array<Scroll, 3> MoveAway = {{
-    {4, 11, 14, 41, 4, 0x30},
-    {4, 36, 14, 41, 4, 0x30},
-    {6, 42, 17, 71, 11, 0x30},
+    {{4, 11, 14, 41}, 4, 0x30},
+    {{4, 36, 14, 41}, 4, 0x30},
+    {{6, 42, 17, 71}, 11, 0x30},
 }};
 
 void DrawTitleAndHeading(Context& ctx) {
     Screen& screen = ctx.screen;
-    PaintBox(screen, 6, 13, 14, 32, 0);
+    PaintBox(screen, {6, 13, 14, 32}, 0);
     screen.ShowCursor(false);
     if (ctx.Monochrome()) {
-        screen.Color(7, 0);
+        screen.SelectColours(7, 0);
     } else {
-        screen.Color(0, 3);
+        screen.SelectColours(0, 3);
     }
     screen.PrintAt(TitleRow, TitleCol, ProgramTitle);
     WriteHeading(ctx, 5, 15, SizeHeading);
@@ -62,9 +64,8 @@ void DrawTitleAndHeading(Context& ctx) {
 LabelSize ChooseSize(Context& ctx) {
     ProgramState& s = ctx.state;
     if (s.presets.PresetSize != LabelSize::None) {
-        ScrollWindow(ctx.screen, BoxRow, BoxCol, BoxRow + BoxHeight - 1, BoxCol + BoxWidth - 1,
-                     BoxHeight, 0x70);
-        DrawBox(ctx, BoxRow, BoxCol, BoxWidth, BoxHeight);
+        ScrollWindow(ctx.screen, Box, BoxHeight, 0x70);
+        DrawBox(ctx, Box);
         return s.presets.PresetSize;
     }
     ctx.screen.Locate(BoxRow, BoxCol);
@@ -72,7 +73,7 @@ LabelSize ChooseSize(Context& ctx) {
 }
 
 [[noreturn]] void EscapeFromSizeMenu(Context& ctx) {
-    ctx.screen.Color(8, 7);
+    ctx.screen.SelectColours(8, 7);
     ctx.screen.PrintAt(23, 27, EscapePressed);
     Pause(ctx, EscapePause);
     throw Unwind{Unwind::Reason::ExitSequence};
@@ -81,12 +82,11 @@ LabelSize ChooseSize(Context& ctx) {
 void MoveChosenBoxAway(Context& ctx) {
     Screen& screen = ctx.screen;
     const LabelSize size = ctx.state.menu.LabelSize;
-    screen.Color(7, 4);
+    screen.SelectColours(7, 4);
     screen.PrintAt(BoxRow + Number(size), BoxCol + 1, std::string(ctx.tables.SizeName(size)) + ' ');
-    for (const Scroll& w : MoveAway)
-        ScrollWindow(screen, w.top, w.left, w.bottom, w.right, w.lines, w.attr);
+    for (const Scroll& w : MoveAway) ScrollWindow(screen, w.window, w.lines, w.attr);
     // The shadow drops from one row below the box's top line, as a shadow does.
-    screen.Color(0, 3);
+    screen.SelectColours(0, 3);
     screen.PrintAt(4, 13, "  ");
 }
 

@@ -21,7 +21,7 @@ constexpr int MenuWidth = 23;
 void TypeMenu(Context& ctx) {
     ProgramState& s = ctx.state;
     PromptBeep(ctx);
-    PaintBox(ctx.screen, 5, 43, 16, 67, 0);
+    PaintBox(ctx.screen, {5, 43, 16, 67}, 0);
     ctx.screen.ShowCursor(false);
     WriteHeading(ctx, 4, 45, TypeHeading);
     ctx.screen.Locate(BoxRow, BoxCol);

@@ -21,11 +21,11 @@ void CopyRow(Screen& screen, int from, int to, int left, int right) {
 
 }  // namespace
 
-void ScrollWindow(Screen& screen, int top, int left, int bottom, int right, int lines, int attr) {
-    top = std::max(top, 1);
-    left = std::max(left, 1);
-    bottom = std::min(bottom, Screen::Rows);
-    right = std::min(right, Screen::Cols);
+void ScrollWindow(Screen& screen, Rect window, int lines, int attr) {
+    const int top = std::max(window.top, 1);
+    const int left = std::max(window.left, 1);
+    const int bottom = std::min(window.bottom, Screen::Rows);
+    const int right = std::min(window.right, Screen::Cols);
     if (top > bottom || left > right) return;
     const int height = bottom - top + 1;
     const bool down = lines > 256;
@@ -43,8 +43,9 @@ void ScrollWindow(Screen& screen, int top, int left, int bottom, int right, int 
     }
 }
 
-void DrawBox(Context& ctx, int top, int left, int width, int height) {
+void DrawBox(Context& ctx, Rect box) {
     Screen& screen = ctx.screen;
+    const int top = box.top, left = box.left, width = box.Width(), height = box.Height();
     auto& state = ctx.state;
     const std::string bar(static_cast<std::size_t>(std::max(width - 2, 0)),
                           cp437::DoubleHorizontal);

@@ -32,7 +32,7 @@ class Banner : public testing::Test {
   protected:
     Banner() {
         // The main window as the wipe leaves it: an empty panel.
-        ScrollWindow(ctx.screen, 3, 9, 19, 74, 0, MakeAttr(1, 3));
+        ScrollWindow(ctx.screen, {3, 9, 19, 74}, 0, MakeAttr(1, 3));
     }
     TestPlatform tp;
     Context ctx{tp.platform};

@@ -29,7 +29,7 @@ struct ClosingRig : EntryRig {
         s.input.CurrentBg = 3;
         s.input.HelpPage = 4;
         s.print.LabelsPrinted = 2;
-        ctx.screen.Color(0, 3);
+        ctx.screen.SelectColours(0, 3);
         ctx.screen.Locate(2, 41);
         ctx.screen.Print(RowTwoMark);
         ctx.functionKeys.Arm(1, DoNothing);

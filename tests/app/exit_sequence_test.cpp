@@ -70,8 +70,8 @@ TEST(ExitSequence, ClosingScreenWaitsForAKeyAfterTheBanner) {
         // The quit hint on row 25 is gone.
         EXPECT_EQ(s.RowText(25, 31, 58), std::string(28, ' '));
         EXPECT_EQ(s.At(25, 31).attr, MakeAttr(7, 1));
-        EXPECT_EQ(s.Colours()[14], c.paletteYellow);  // 14 x 0.5 + 1 on CGA; 0 in monochrome
-        EXPECT_EQ(run.tp.printer.bytes, "");          // the printer is reset only after the key
+        EXPECT_EQ(s.CurrentPalette()[14], c.paletteYellow);  // 14 x 0.5 + 1 on CGA; 0 in monochrome
+        EXPECT_EQ(run.tp.printer.bytes, "");  // the printer is reset only after the key
     }
 }
 
@@ -85,7 +85,7 @@ TEST(ExitSequence, KeyPressedDuringTheWipeDoesNotEndTheClosingScreen) {
     };
     tp.speaker.randoms = {0.1, 0.9};
     int yellowAtReset = -1;
-    tp.printer.onWrite = [&] { yellowAtReset = ctx.screen.Colours()[14]; };
+    tp.printer.onWrite = [&] { yellowAtReset = ctx.screen.CurrentPalette()[14]; };
     ExitSequence(ctx);
     // 'x' was discarded; the closing screen took a turn with no key, then ended on 'y'.
     EXPECT_TRUE(tp.keyboard.Exhausted());
@@ -112,7 +112,7 @@ TEST(ExitSequence, ColourCyclingByDisplayMode) {
         int yellow = -1;
         std::string prompt;
         run.printer.onWrite = [&] {
-            yellow = x.screen.Colours()[14];
+            yellow = x.screen.CurrentPalette()[14];
             prompt = x.screen.RowText(23, 27, 55);
             EXPECT_EQ(x.screen.At(23, 27).attr, MakeAttr(31, 0));
         };
@@ -130,7 +130,7 @@ TEST(ExitSequence, EndsOnABlankWhiteOnBlackScreenAfterOnePrinterReset) {
     ExitSequence(ctx);
     EXPECT_EQ(tp.printer.bytes, "\x1B@");
     for (const Cell& cell : ctx.screen.Cells()) ASSERT_EQ(cell, (Cell{' ', MakeAttr(7, 0)}));
-    EXPECT_EQ(ctx.screen.Colours(), DefaultPalette);
+    EXPECT_EQ(ctx.screen.CurrentPalette(), DefaultPalette);
     EXPECT_EQ(tp.display.lastPalette, DefaultPalette);  // and the display shows it
     EXPECT_EQ(ctx.screen.Fg(), 7);
     EXPECT_EQ(ctx.screen.Bg(), 0);

@@ -63,7 +63,7 @@ TEST_F(FunctionKeysTest, EgaAndMonochromeRemapThePalette) {
     ega[8] = 41;
     ega[14] = 50;
     ega[6] = 54;
-    EXPECT_EQ(ctx.screen.Colours(), ega);
+    EXPECT_EQ(ctx.screen.CurrentPalette(), ega);
 
     Press({F(4), F(3)});
     EXPECT_EQ(ctx.state.settings.DisplayMode, DisplayMode::Mono);
@@ -75,12 +75,12 @@ TEST_F(FunctionKeysTest, EgaAndMonochromeRemapThePalette) {
     mono[5] = 0;
     mono[8] = 0;
     mono[14] = 15;
-    EXPECT_EQ(ctx.screen.Colours(), mono);
+    EXPECT_EQ(ctx.screen.CurrentPalette(), mono);
 
     Press({F(3)});
     EXPECT_EQ(ctx.state.settings.DisplayMode, DisplayMode::Cga);
     EXPECT_EQ(ctx.screen.RowText(23, 10, 19), "CGA Colors");
-    EXPECT_EQ(ctx.screen.Colours(), DefaultPalette);
+    EXPECT_EQ(ctx.screen.CurrentPalette(), DefaultPalette);
 }
 
 TEST_F(FunctionKeysTest, MonochromeInEgaAndEgaInMonochromeDoNothing) {
@@ -89,11 +89,11 @@ TEST_F(FunctionKeysTest, MonochromeInEgaAndEgaInMonochromeDoNothing) {
         ctx.state.settings.DisplayMode = mode;
         ctx.screen.Locate(2, 2);
         const auto cells = ctx.screen.Cells();
-        const auto palette = ctx.screen.Colours();
+        const auto palette = ctx.screen.CurrentPalette();
         Press({F(key)});
         EXPECT_EQ(ctx.state.settings.DisplayMode, mode);
         EXPECT_EQ(ctx.screen.Cells(), cells);
-        EXPECT_EQ(ctx.screen.Colours(), palette);
+        EXPECT_EQ(ctx.screen.CurrentPalette(), palette);
         EXPECT_EQ(ctx.screen.CursorRow(), 2);
     }
 }

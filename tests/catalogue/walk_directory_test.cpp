@@ -43,7 +43,7 @@ TEST(WalkDirectory, NineLevelsDownTheLastIsCountedButNotRead) {
         img.Dir(path).File(path + "/F" + std::to_string(level) + ".TXT");
     }
     CatalogueRig rig(img.Path());
-    rig.screen().Color(4, 3);
+    rig.screen().SelectColours(4, 3);
     WalkA(rig);
     EXPECT_EQ(rig.Names(), (Names{"F1.TXT", "F2.TXT", "F3.TXT", "F4.TXT", "F5.TXT", "F6.TXT",
                                   "F7.TXT", "F8.TXT"}));

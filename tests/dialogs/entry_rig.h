@@ -48,7 +48,7 @@ struct EntryRig {
 // Stands in for the help screen: it leaves its own colours selected and the cursor at the
 // recorded field position, as the help screen does when it returns.
 inline void HelpLikeAction(Context& ctx) {
-    ctx.screen.Color(0, 3);
+    ctx.screen.SelectColours(0, 3);
     ctx.screen.Locate(ctx.state.input.InputRow, ctx.state.input.InputCol);
 }
 

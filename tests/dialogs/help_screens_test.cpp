@@ -104,11 +104,11 @@ TEST_F(HelpScreensTest, HelpUsesBlackOnWhiteInMonochrome) {
 TEST_F(HelpScreensTest, HelpLeavesNoTraceAndDiscardsTheKeysTypedMeanwhile) {
     FillPattern(ctx.screen);
     Snapshot before{};
-    ScrnSave(ctx.screen, 1, 1, 25, 80, before);
+    ScrnSave(ctx.screen, WholeScreen, before);
     ctx.state.input.HelpPage = 1;
     ctx.state.input.InputRow = 12;
     ctx.state.input.InputCol = 40;
-    ctx.screen.Color(8, 7);
+    ctx.screen.SelectColours(8, 7);
     ctx.screen.ShowCursor(false);
     tp.keyboard.Press(F(1));
     tp.keyboard.Press({F(1), Ch('x'), Ch('y'), Enter});  // typed while the help is shown
@@ -160,7 +160,7 @@ class InformationTest : public HelpScreensTest {
   protected:
     InformationTest() {
         StartUp(ctx);
-        ScrnSave(ctx.screen, 1, 1, 25, 80, ctx.BaseSnapshot);
+        ScrnSave(ctx.screen, WholeScreen, ctx.BaseSnapshot);
     }
 };
 
@@ -213,7 +213,7 @@ TEST_F(InformationTest, MonochromeShowsEveryTextInBlack) {
 
 TEST_F(InformationTest, EndsOnTheBaseSnapshotWithTheKeysDiscarded) {
     FillPattern(ctx.screen);
-    ScrnSave(ctx.screen, 1, 1, 25, 80, ctx.BaseSnapshot);
+    ScrnSave(ctx.screen, WholeScreen, ctx.BaseSnapshot);
     ctx.screen.Clear();
     tp.keyboard.Type(" ");
     tp.keyboard.Type("qr");
@@ -326,7 +326,7 @@ TEST_F(FileViewerTest, MonochromeClearsToWhiteOnBlack) {
 TEST_F(FileViewerTest, AKeyReturnsToTheScanSnapshot) {
     StartUp(ctx);
     FillPattern(ctx.screen);
-    ScrnSave(ctx.screen, 1, 1, 25, 80, ctx.ScanSnapshot);
+    ScrnSave(ctx.screen, WholeScreen, ctx.ScanSnapshot);
     Fill(3);
     tp.keyboard.Type("x");
     FileViewer(ctx);

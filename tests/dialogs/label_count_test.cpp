@@ -41,7 +41,7 @@ struct CountRig : EntryRig {
         s.input.CurrentBg = 1;
         s.print.LabelsPrinted = 2;
         ctx.catalogue.FileCount = 10;
-        ctx.screen.Color(0, 3);
+        ctx.screen.SelectColours(0, 3);
         ctx.functionKeys.Arm(1, DoNothing);
     }
     EntryResult Run() { return AskLabelCount(ctx); }
@@ -96,12 +96,12 @@ TEST(LabelCount, PanelBands) {
         SCOPED_TRACE(c.mode == DisplayMode::Mono ? "Mono" : "Cga");
         CountRig rig;
         rig.ctx.state.settings.DisplayMode = c.mode;
-        rig.ctx.screen.Color(5, 5);
+        rig.ctx.screen.SelectColours(5, 5);
         for (const int row : {6, 7, 19, 20}) {
             rig.ctx.screen.Locate(row, 1);
             rig.ctx.screen.Print(std::string(80, 'X'));
         }
-        rig.ctx.screen.Color(0, 3);
+        rig.ctx.screen.SelectColours(0, 3);
         rig.RunToWait();
         const Screen& screen = rig.screen();
         for (const auto& [col, attr] : c.attrs) {
@@ -279,7 +279,7 @@ struct ReadyRig : EntryRig {
         s.settings.SoundPrompts = sound;
         s.input.CurrentFg = 0;
         s.input.CurrentBg = 3;
-        ctx.screen.Color(0, 3);
+        ctx.screen.SelectColours(0, 3);
         ctx.screen.ShowCursor(true);
         ArmFunctionKeys(ctx);
     }

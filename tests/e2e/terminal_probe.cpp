@@ -58,13 +58,13 @@ class Probe {
 
 // A screen like the program's main window: a blue desk, a cyan panel with a shadow, text.
 void DrawWindow(Screen& screen) {
-    screen.Color(7, 1);
+    screen.SelectColours(7, 1);
     screen.Clear();
     for (int row = 4; row <= 20; ++row)
         for (int col = 7; col <= 72; ++col) screen.At(row, col).attr = 0x00;
     for (int row = 3; row <= 19; ++row)
         for (int col = 9; col <= 74; ++col) screen.At(row, col).attr = 0x30;
-    screen.Color(0, 3);
+    screen.SelectColours(0, 3);
     for (int row = 5; row <= 17; row += 2) {
         screen.Locate(row, 12);
         screen.Print("Label size, drive, type, title, notes and the file list");
@@ -83,7 +83,7 @@ void Screens(Probe& probe) {
     screen.ShowCursor(true);
     probe.Step("cursor shown");
 
-    screen.Color(0, 3);
+    screen.SelectColours(0, 3);
     screen.Print("a");
     probe.Step("one typed character");
 

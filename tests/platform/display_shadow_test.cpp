@@ -42,7 +42,7 @@ TEST_F(DisplayShadowTest, UnchangedScreenSendsNothing) {
 
 TEST_F(DisplayShadowTest, OneChangedCellIsTheOnlyWrite) {
     screen.Locate(5, 10);
-    screen.Color(15, 1);
+    screen.SelectColours(15, 1);
     screen.Print("X");
     const RenderPlan plan = shadow.Update(screen);
     ASSERT_EQ(plan.cells.size(), 1u);

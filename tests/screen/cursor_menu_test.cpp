@@ -151,7 +151,7 @@ TEST_F(CursorMenuTest, BlackOnBlackIsShownAsWhiteOnBlack) {
 TEST_F(CursorMenuTest, FunctionKeysActWhileItWaitsAndNeverReachTheMenu) {
     ctx.functionKeys.Arm(
         5, [](Context& c) { c.state.settings.SoundPrompts = !c.state.settings.SoundPrompts; });
-    ctx.functionKeys.Arm(2, [](Context& c) { c.screen.Color(14, 1); });
+    ctx.functionKeys.Arm(2, [](Context& c) { c.screen.SelectColours(14, 1); });
     EXPECT_EQ(Run({Down, F(5), F(2), Enter}), 2);
     EXPECT_TRUE(ctx.state.settings.SoundPrompts);
     EXPECT_EQ(ctx.screen.Fg(), 8);

@@ -15,11 +15,11 @@ TEST(Snapshot, WholeScreenRoundTripGivesBackEveryCell) {
     Screen screen;
     FillPattern(screen);
     Snapshot saved{};
-    ScrnSave(screen, 1, 1, 25, 80, saved);
-    screen.Color(14, 4);
+    ScrnSave(screen, WholeScreen, saved);
+    screen.SelectColours(14, 4);
     screen.Clear();
-    PaintBox(screen, 3, 3, 20, 70, 0x70);
-    ScrnRest(screen, 1, 1, 25, 80, saved);
+    PaintBox(screen, {3, 3, 20, 70}, 0x70);
+    ScrnRest(screen, WholeScreen, saved);
     for (int r = 1; r <= Screen::Rows; ++r)
         for (int c = 1; c <= Screen::Cols; ++c)
             ASSERT_EQ(screen.At(r, c), PatternCell(r, c)) << r << "," << c;
@@ -29,7 +29,7 @@ TEST(Snapshot, RectangleIsStoredRowByRowAndRestoredInPlace) {
     Screen screen;
     FillPattern(screen);
     Snapshot saved{};
-    ScrnSave(screen, 2, 3, 4, 6, saved);
+    ScrnSave(screen, {2, 3, 4, 6}, saved);
     EXPECT_EQ(saved[0], PatternCell(2, 3));
     EXPECT_EQ(saved[3], PatternCell(2, 6));
     EXPECT_EQ(saved[4], PatternCell(3, 3));
@@ -37,14 +37,14 @@ TEST(Snapshot, RectangleIsStoredRowByRowAndRestoredInPlace) {
 
     for (int r = 2; r <= 4; ++r)
         for (int c = 3; c <= 6; ++c) screen.At(r, c) = Cell{'#', 0x4F};
-    ScrnRest(screen, 2, 3, 4, 6, saved);
+    ScrnRest(screen, {2, 3, 4, 6}, saved);
     EXPECT_TRUE(PatternOutside(screen, 0, 0, -1, -1));
 }
 
 TEST(PaintBox, SetsAttributesInsideAndKeepsCharacters) {
     Screen screen;
     FillPattern(screen);
-    PaintBox(screen, 4, 7, 20, 72, 0x30);
+    PaintBox(screen, {4, 7, 20, 72}, 0x30);
     for (int r = 4; r <= 20; ++r)
         for (int c = 7; c <= 72; ++c) {
             ASSERT_EQ(screen.At(r, c).ch, PatternCell(r, c).ch);
@@ -55,14 +55,14 @@ TEST(PaintBox, SetsAttributesInsideAndKeepsCharacters) {
 
 TEST(Kit, LeavesCursorAndColoursAlone) {
     Screen screen;
-    screen.Color(12, 5);
+    screen.SelectColours(12, 5);
     screen.Locate(17, 44);
     Snapshot saved{};
-    ScrnSave(screen, 1, 1, 25, 80, saved);
-    PaintBox(screen, 1, 1, 25, 80, 0);
-    LScroll(screen, 1, 10, 25, 80, 3);
-    RScroll(screen, 1, 1, 25, 70, 3);
-    ScrnRest(screen, 1, 1, 25, 80, saved);
+    ScrnSave(screen, WholeScreen, saved);
+    PaintBox(screen, WholeScreen, 0);
+    LScroll(screen, {1, 10, 25, 80}, 3);
+    RScroll(screen, {1, 1, 25, 70}, 3);
+    ScrnRest(screen, WholeScreen, saved);
     EXPECT_EQ(screen.Fg(), 12);
     EXPECT_EQ(screen.Bg(), 5);
     EXPECT_EQ(screen.CursorRow(), 17);
@@ -89,9 +89,9 @@ TEST_P(SideScroll, MovesCellsAndLeavesSpacesWithTheirOldAttributes) {
     Screen screen;
     FillPattern(screen);
     if (k.left) {
-        LScroll(screen, 5, k.first, 6, k.last, k.n);
+        LScroll(screen, {5, k.first, 6, k.last}, k.n);
     } else {
-        RScroll(screen, 5, k.first, 6, k.last, k.n);
+        RScroll(screen, {5, k.first, 6, k.last}, k.n);
     }
     const int width = k.last - k.first + 1;
     const int moveTo = k.left ? k.first - k.n : k.first + k.n;

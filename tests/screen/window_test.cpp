@@ -32,7 +32,7 @@ TEST(ScrollWindow, BlanksTheWindowForZeroAndForCountsOfItsHeightOrMore) {
     for (const int lines : {0, 6, 7, 262}) {
         Screen screen;
         FillPattern(screen);
-        ScrollWindow(screen, 8, 15, 13, 34, lines, 112);
+        ScrollWindow(screen, {8, 15, 13, 34}, lines, 112);
         for (int r = 8; r <= 13; ++r)
             EXPECT_TRUE(RowIsBlank(screen, r, 15, 34, 112)) << lines << " row " << r;
         EXPECT_TRUE(PatternOutside(screen, 8, 15, 13, 34)) << lines;
@@ -42,7 +42,7 @@ TEST(ScrollWindow, BlanksTheWindowForZeroAndForCountsOfItsHeightOrMore) {
 TEST(ScrollWindow, MovesContentUpAndBlanksTheBottomRows) {
     Screen screen;
     FillPattern(screen);
-    ScrollWindow(screen, 4, 11, 14, 41, 4, 48);
+    ScrollWindow(screen, {4, 11, 14, 41}, 4, 48);
     for (int r = 4; r <= 10; ++r) EXPECT_TRUE(RowHoldsPatternRow(screen, r, r + 4, 11, 41)) << r;
     for (int r = 11; r <= 14; ++r) EXPECT_TRUE(RowIsBlank(screen, r, 11, 41, 48)) << r;
     EXPECT_TRUE(PatternOutside(screen, 4, 11, 14, 41));
@@ -51,7 +51,7 @@ TEST(ScrollWindow, MovesContentUpAndBlanksTheBottomRows) {
 TEST(ScrollWindow, Lines257MovesRowsOneToTwelveDownAndBlanksRowOne) {
     Screen screen;
     FillPattern(screen);
-    ScrollWindow(screen, 1, 1, 13, 80, 257, 112);
+    ScrollWindow(screen, {1, 1, 13, 80}, 257, 112);
     EXPECT_TRUE(RowIsBlank(screen, 1, 1, 80, 112));
     for (int r = 2; r <= 13; ++r) EXPECT_TRUE(RowHoldsPatternRow(screen, r, r - 1, 1, 80)) << r;
     EXPECT_TRUE(PatternOutside(screen, 1, 1, 13, 80));
@@ -61,7 +61,7 @@ TEST(ScrollWindow, DownByAllButOneRowKeepsTheTopRowAtTheBottom) {
     // Rows 5..19 moved down by 14: rows 5..18 blank, row 19 holds what row 5 held.
     Screen screen;
     FillPattern(screen);
-    ScrollWindow(screen, 5, 9, 19, 74, 270, 112);
+    ScrollWindow(screen, {5, 9, 19, 74}, 270, 112);
     for (int r = 5; r <= 18; ++r) EXPECT_TRUE(RowIsBlank(screen, r, 9, 74, 112)) << r;
     EXPECT_TRUE(RowHoldsPatternRow(screen, 19, 5, 9, 74));
     EXPECT_TRUE(PatternOutside(screen, 5, 9, 19, 74));
@@ -69,11 +69,11 @@ TEST(ScrollWindow, DownByAllButOneRowKeepsTheTopRowAtTheBottom) {
 
 TEST(ScrollWindow, LeavesCursorAndColoursAlone) {
     Screen screen;
-    screen.Color(1, 7);
+    screen.SelectColours(1, 7);
     screen.Locate(3, 31);
-    ScrollWindow(screen, 3, 9, 19, 74, 257, 112);
-    ScrollWindow(screen, 3, 9, 19, 74, 1, 48);
-    ScrollWindow(screen, 3, 9, 19, 74, 0, 0);
+    ScrollWindow(screen, {3, 9, 19, 74}, 257, 112);
+    ScrollWindow(screen, {3, 9, 19, 74}, 1, 48);
+    ScrollWindow(screen, {3, 9, 19, 74}, 0, 0);
     EXPECT_EQ(screen.Fg(), 1);
     EXPECT_EQ(screen.Bg(), 7);
     EXPECT_EQ(screen.CursorRow(), 3);
@@ -88,8 +88,8 @@ class DrawBoxTest : public ::testing::Test {
 
 TEST_F(DrawBoxTest, DrawsTheDoubleFrameInTheCurrentColoursAndLeavesTheInside) {
     FillPattern(ctx.screen);
-    ctx.screen.Color(8, 7);
-    DrawBox(ctx, 8, 15, 20, 6);
+    ctx.screen.SelectColours(8, 7);
+    DrawBox(ctx, Rect::Sized(8, 15, 20, 6));
     const std::string inner = Repeat('\xCD', 18);
     EXPECT_EQ(ctx.screen.RowText(8, 15, 34), "\xC9" + inner + "\xBB");
     EXPECT_EQ(ctx.screen.RowText(13, 15, 34), "\xC8" + inner + "\xBC");
@@ -107,7 +107,7 @@ TEST_F(DrawBoxTest, DrawsTheDoubleFrameInTheCurrentColoursAndLeavesTheInside) {
 
 TEST_F(DrawBoxTest, HeightTwoDrawsOnlyTheTopAndBottomLines) {
     FillPattern(ctx.screen);
-    DrawBox(ctx, 10, 20, 5, 2);
+    DrawBox(ctx, Rect::Sized(10, 20, 5, 2));
     EXPECT_EQ(ctx.screen.RowText(10, 20, 24), "\xC9\xCD\xCD\xCD\xBB");
     EXPECT_EQ(ctx.screen.RowText(11, 20, 24), "\xC8\xCD\xCD\xCD\xBC");
     EXPECT_TRUE(PatternOutside(ctx.screen, 10, 20, 11, 24));

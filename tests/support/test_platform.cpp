@@ -60,7 +60,7 @@ std::size_t RecordingPrinter::Write(std::string_view data) {
 
 void RecordingDisplay::Present(const Screen& screen) {
     ++presents;
-    lastPalette = screen.Colours();
+    lastPalette = screen.CurrentPalette();
 }
 
 namespace {

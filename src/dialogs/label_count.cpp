@@ -8,6 +8,7 @@
 #include "dialogs/ask_yes_no.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/edit_number.h"
+#include "dialogs/stage_machine.h"
 #include "foundation/context.h"
 #include "foundation/keyboard.h"
 #include "foundation/number_format.h"
@@ -84,9 +85,7 @@ class Dialog {
 
     EntryResult Run() {
         Start();
-        Stage stage = Stage::Count;
-        while (stage != Stage::Done) stage = Step(stage);
-        return result_;
+        return machine_.Run(Stage::Count, [this](Stage stage) { return Step(stage); });
     }
 
   private:
@@ -104,10 +103,7 @@ class Dialog {
         return Stage::Done;
     }
 
-    Stage Leave(EntryResult result) {
-        result_ = result;
-        return Stage::Done;
-    }
+    Stage Leave(EntryResult result) { return machine_.Leave(result); }
 
     void Start() {
         PaintDialogBands(ctx_, PanelTop, PanelBottom, PanelLines);
@@ -125,14 +121,7 @@ class Dialog {
         EnterFieldAt(ctx_, CountRow, CountFieldCol);
         const EntryResult result = EditNumber(ctx_, s_.print.LabelsRequested, CountWidth);
         ShowCount();
-        switch (result) {
-            case EntryResult::Back:
-                return Stage::Count;
-            case EntryResult::Escape:
-                return Leave(EntryResult::Escape);
-            case EntryResult::Forward:
-                break;
-        }
+        if (const auto next = machine_.Divert(result, Stage::Count)) return *next;
         if (s_.print.LabelsRequested < FewestLabels || s_.print.LabelsRequested > MostLabels)
             return Stage::Count;
         return Stage::Master;
@@ -144,14 +133,9 @@ class Dialog {
         ctx_.screen.PrintAt(MasterRow, PromptCol, DialogColours, MasterQuestion);
         PromptBeep(ctx_);
         std::string answer = "N";
-        switch (AskAt(MasterRow, MasterAnswerCol, answer)) {
-            case EntryResult::Back:
-                return Stage::Count;
-            case EntryResult::Escape:
-                return Leave(EntryResult::Escape);
-            case EntryResult::Forward:
-                break;
-        }
+        if (const auto next =
+                machine_.Divert(AskAt(MasterRow, MasterAnswerCol, answer), Stage::Count))
+            return *next;
         if (answer != "Y" && answer != "N") return Stage::Master;
         s_.label.TitleMarked = 2;
         s_.label.SavedTitle = FittedTo(s_.label.LabelTitle, TitleWidth);
@@ -210,7 +194,7 @@ class Dialog {
 
     Context& ctx_;
     ProgramState& s_;
-    EntryResult result_ = EntryResult::Forward;
+    StageMachine<Stage> machine_;
 };
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include "dialogs/title_dialog.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "dialogs/ask_yes_no.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/edit_line.h"
+#include "dialogs/stage_machine.h"
 #include "foundation/context.h"
 #include "foundation/keyboard.h"
 #include "foundation/timing.h"
@@ -66,15 +68,18 @@ constexpr int BandScroll = 15;
 
 enum class Stage { Start, Title, TitleConfirm, Library, Code, CodeConfirm, Done };
 
+// The answers of a yes/no question, and the two ways of leaving its field.
+enum class Reply { Yes, No, Other, Back, Escape };
+
 class Dialog {
   public:
     explicit Dialog(Context& ctx) : ctx_(ctx), s_(ctx.state) {}
 
     EntryResult Run() {
-        Stage stage = Stage::Start;
-        while (stage != Stage::Done) stage = Step(stage);
-        if (result_ == EntryResult::Escape) ctx_.functionKeys.Disarm(1);
-        return result_;
+        const EntryResult result =
+            machine_.Run(Stage::Start, [this](Stage stage) { return Step(stage); });
+        if (result == EntryResult::Escape) ctx_.functionKeys.Disarm(1);
+        return result;
     }
 
   private:
@@ -98,9 +103,21 @@ class Dialog {
         return Stage::Done;
     }
 
-    Stage Leave(EntryResult result) {
-        result_ = result;
-        return Stage::Done;
+    Stage Leave(EntryResult result) { return machine_.Leave(result); }
+
+    // Asks the question of `row` with Y offered at its answer cell, then selects `after` when
+    // given. A Yes is shown at once in the accepted colours.
+    Reply Confirm(int row, const std::optional<Colours>& after = std::nullopt) {
+        std::string answer = "Y";
+        EnterFieldAt(ctx_, row, AnswerCol);
+        const EntryResult result = AskYesNo(ctx_, answer);
+        if (after) ctx_.screen.SelectColours(*after);
+        if (result == EntryResult::Back) return Reply::Back;
+        if (result == EntryResult::Escape) return Reply::Escape;
+        if (answer == "N") return Reply::No;
+        if (answer != "Y") return Reply::Other;
+        ctx_.screen.PrintAt(row, AnswerCol, AcceptedYesColours, "Y");
+        return Reply::Yes;
     }
 
     Stage Start() {
@@ -122,14 +139,9 @@ class Dialog {
     Stage Title() {
         PromptBeep(ctx_);
         EnterFieldAt(ctx_, TitleRow, TitleFieldCol);
-        switch (EditLine(ctx_, s_.label.LabelTitle, TitleWidth)) {
-            case EntryResult::Back:
-                return Stage::Title;
-            case EntryResult::Escape:
-                return Leave(EntryResult::Escape);
-            case EntryResult::Forward:
-                break;
-        }
+        if (const auto next =
+                machine_.Divert(EditLine(ctx_, s_.label.LabelTitle, TitleWidth), Stage::Title))
+            return *next;
         PromptBeep(ctx_);
         s_.label.LabelTitle = PaddedTo(s_.label.LabelTitle, TitleWidth);
         ClearPrompt(TitleRow);
@@ -141,23 +153,20 @@ class Dialog {
     }
 
     Stage TitleConfirm() {
-        std::string answer = "Y";
-        EnterFieldAt(ctx_, TitleQuestionRow, AnswerCol);
-        switch (AskYesNo(ctx_, answer)) {
-            case EntryResult::Back:
+        switch (Confirm(TitleQuestionRow)) {
+            case Reply::Back:
                 return Stage::Title;
-            case EntryResult::Escape:
+            case Reply::Escape:
                 return Leave(EntryResult::Escape);
-            case EntryResult::Forward:
+            case Reply::No:
+                ClearPrompt(TitleRow);
+                ClearPrompt(TitleQuestionRow);
+                return Stage::Start;
+            case Reply::Other:
+                return Stage::TitleConfirm;
+            case Reply::Yes:
                 break;
         }
-        if (answer == "N") {
-            ClearPrompt(TitleRow);
-            ClearPrompt(TitleQuestionRow);
-            return Stage::Start;
-        }
-        if (answer != "Y") return Stage::TitleConfirm;
-        ctx_.screen.PrintAt(TitleQuestionRow, AnswerCol, AcceptedYesColours, "Y");
         s_.input.HelpPage = 2;
         return Stage::Library;
     }
@@ -165,25 +174,20 @@ class Dialog {
     Stage Library() {
         ctx_.screen.PrintAt(LibraryRow, PromptCol, DialogColours, LibraryQuestion);
         PromptBeep(ctx_);
-        std::string answer = "Y";
-        EnterFieldAt(ctx_, LibraryRow, AnswerCol);
-        const EntryResult result = AskYesNo(ctx_, answer);
-        ctx_.screen.SelectColours(DialogColours.fg, DialogColours.bg);
-        switch (result) {
-            case EntryResult::Back:
+        switch (Confirm(LibraryRow, DialogColours)) {
+            case Reply::Back:
                 s_.input.HelpPage = 1;
                 return Stage::TitleConfirm;
-            case EntryResult::Escape:
+            case Reply::Escape:
                 return Leave(EntryResult::Escape);
-            case EntryResult::Forward:
+            case Reply::No:
+                s_.label.LibraryCode = std::string(CodeWidth, ' ');
+                return Leave(EntryResult::Forward);
+            case Reply::Other:
+                return Stage::Library;
+            case Reply::Yes:
                 break;
         }
-        if (answer == "N") {
-            s_.label.LibraryCode = std::string(CodeWidth, ' ');
-            return Leave(EntryResult::Forward);
-        }
-        if (answer != "Y") return Stage::Library;
-        ctx_.screen.PrintAt(LibraryRow, AnswerCol, AcceptedYesColours, "Y");
         return Stage::Code;
     }
 
@@ -191,14 +195,9 @@ class Dialog {
         PromptBeep(ctx_);
         ctx_.screen.PrintAt(CodeRow, PromptCol, DialogColours, CodePrompt);
         EnterFieldAt(ctx_, CodeRow, AnswerCol);
-        switch (EditLine(ctx_, s_.label.LibraryCode, CodeWidth)) {
-            case EntryResult::Back:
-                return Stage::Library;
-            case EntryResult::Escape:
-                return Leave(EntryResult::Escape);
-            case EntryResult::Forward:
-                break;
-        }
+        if (const auto next =
+                machine_.Divert(EditLine(ctx_, s_.label.LibraryCode, CodeWidth), Stage::Library))
+            return *next;
         FlushKeys(ctx_);
         s_.label.LibraryCode = PaddedTo(s_.label.LibraryCode, CodeWidth);
         ctx_.screen.PrintAt(CodeRow, AnswerCol, AcceptedColours, s_.label.LibraryCode);
@@ -208,25 +207,20 @@ class Dialog {
     }
 
     Stage CodeConfirm() {
-        std::string answer = "Y";
-        EnterFieldAt(ctx_, CodeQuestionRow, AnswerCol);
-        const EntryResult result = AskYesNo(ctx_, answer);
-        ctx_.screen.SelectColours(DialogColours.fg, DialogColours.bg);
-        switch (result) {
-            case EntryResult::Back:
+        switch (Confirm(CodeQuestionRow, DialogColours)) {
+            case Reply::Back:
                 return Stage::Code;
-            case EntryResult::Escape:
+            case Reply::Escape:
                 return Leave(EntryResult::Escape);
-            case EntryResult::Forward:
+            case Reply::No:
+                ClearPrompt(CodeQuestionRow);
+                ClearPrompt(CodeRow);
+                return Stage::Code;
+            case Reply::Other:
+                return Stage::CodeConfirm;
+            case Reply::Yes:
                 break;
         }
-        if (answer == "N") {
-            ClearPrompt(CodeQuestionRow);
-            ClearPrompt(CodeRow);
-            return Stage::Code;
-        }
-        if (answer != "Y") return Stage::CodeConfirm;
-        ctx_.screen.PrintAt(CodeQuestionRow, AnswerCol, AcceptedYesColours, "Y");
         PromptBeep(ctx_);
         Pause(ctx_, ConfirmedPause);
         return Leave(EntryResult::Forward);
@@ -244,7 +238,7 @@ class Dialog {
 
     Context& ctx_;
     ProgramState& s_;
-    EntryResult result_ = EntryResult::Forward;
+    StageMachine<Stage> machine_;
 };
 
 }  // namespace

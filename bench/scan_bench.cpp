@@ -29,7 +29,7 @@ struct Run {
     }
     void Fresh() {
         ctx = std::make_unique<Context>(*platform);
-        ctx->state.menu.LabelSize = 2;
+        ctx->state.menu.LabelSize = LabelSize::In35x15;
         ctx->state.menu.LabelWidth = 57;
     }
 };

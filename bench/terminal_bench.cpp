@@ -26,10 +26,14 @@
 #include <vector>
 
 #include "bench_image.h"
-#include "pty_program.h"
+#include "support/pty_program.h"
 
 namespace tabry::bench {
 namespace {
+
+using test::ProgramEnd;
+using test::PtyProgram;
+using test::ScreenTextOf;
 
 using std::chrono::milliseconds;
 

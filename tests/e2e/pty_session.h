@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include <sys/types.h>
+#include "support/pty_program.h"
 
 namespace tabry::e2e {
 
@@ -19,25 +19,15 @@ struct PtyStep {
 class PtySession {
   public:
     PtySession(const std::string& program, const std::string& mode, const std::string& term);
-    ~PtySession();
-    PtySession(const PtySession&) = delete;
-    PtySession& operator=(const PtySession&) = delete;
 
     // The next step the program marks; nothing once it has ended.
     std::optional<PtyStep> NextStep();
-    void Type(std::string_view bytes) const;
+    void Type(std::string_view bytes) { program_.Type(bytes); }
     // What the terminal received after the last step; waits for the program to end.
     std::string Rest();
 
   private:
-    bool ReadOutput();  // false at the end of the output
-    void DrainOutput();
-
-    int master_ = -1;
-    int marks_ = -1;
-    pid_t child_ = -1;
-    std::string output_;
-    std::string markText_;
+    test::PtyProgram program_;
 };
 
 }  // namespace tabry::e2e

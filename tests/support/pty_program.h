@@ -2,7 +2,8 @@
 // A program on a pseudo-terminal of 80 x 25 of its own, driven as a user at a terminal would:
 // keys are written to the terminal, and what the program writes back is collected, counted and
 // searched for screen texts. The program runs in a given directory with exactly the given
-// environment; its resource use is taken when it ends.
+// environment; its resource use is taken when it ends. The one launcher of the benchmarks and
+// the end-to-end tests.
 
 #include <chrono>
 #include <optional>
@@ -13,7 +14,7 @@
 #include <sys/resource.h>
 #include <sys/types.h>
 
-namespace tabry::bench {
+namespace tabry::test {
 
 using Clock = std::chrono::steady_clock;
 
@@ -50,6 +51,8 @@ class PtyProgram {
     // nothing when none came within `limit`.
     std::optional<std::string> NextMark(std::chrono::milliseconds limit);
 
+    // Every byte received since the last call (or the start), taken.
+    std::string TakeOutput();
     // Bytes received since the last Type (or the start), and the screen text of them.
     std::size_t BytesSinceTyped() const { return output_.size() - typedAt_; }
     std::string TextSinceTyped() const;
@@ -71,9 +74,10 @@ class PtyProgram {
     bool closed_ = false;
     std::string output_;
     std::size_t typedAt_ = 0;
+    std::size_t takenAt_ = 0;
     Clock::time_point started_;
     Clock::time_point lastOutput_;
     Clock::time_point typedTime_;
 };
 
-}  // namespace tabry::bench
+}  // namespace tabry::test

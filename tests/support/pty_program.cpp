@@ -1,4 +1,4 @@
-#include "pty_program.h"
+#include "support/pty_program.h"
 
 #include <cerrno>
 #include <csignal>
@@ -15,7 +15,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-namespace tabry::bench {
+namespace tabry::test {
 
 namespace {
 
@@ -207,6 +207,12 @@ std::optional<std::string> PtyProgram::NextMark(std::chrono::milliseconds limit)
     return mark;
 }
 
+std::string PtyProgram::TakeOutput() {
+    std::string taken = output_.substr(takenAt_);
+    takenAt_ = output_.size();
+    return taken;
+}
+
 std::string PtyProgram::TextSinceTyped() const {
     return ScreenTextOf(std::string_view(output_).substr(typedAt_));
 }
@@ -249,4 +255,4 @@ void PtyProgram::Kill() {
     child_ = -1;
 }
 
-}  // namespace tabry::bench
+}  // namespace tabry::test

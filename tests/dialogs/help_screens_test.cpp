@@ -15,7 +15,6 @@ namespace {
 using namespace test;
 
 constexpr int CurtainAttr = 0x70;
-constexpr int Panel = 0x30;
 
 bool SameCells(const Screen& screen, const Snapshot& snapshot) {
     return std::equal(snapshot.begin(), snapshot.end(), screen.Cells().begin());

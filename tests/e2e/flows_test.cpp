@@ -59,10 +59,10 @@ LabelJob WorkJob(const FatDisk& disk, int size, int type) {
 }
 
 TEST_F(Flows, PresetsSkipTheMenusAndPlainRulesReachTheLabel) {
-    const FatDisk disk(360, WorkLabel, WorkTree());
+    const FatDisk& disk = WorkDisk();
     SessionOptions options = WithDrives(disk.Image());
     options.arguments = {"/R2A"};
-    TabrySession tabry(options);
+    TabrySession& tabry = Start(options);
     const Steps steps(tabry);
 
     // No size menu and no drive menu: the scan runs at once.
@@ -88,10 +88,10 @@ TEST_F(Flows, PresetsSkipTheMenusAndPlainRulesReachTheLabel) {
 }
 
 TEST_F(Flows, LqPresetsWithoutSortingComeBackAfterARestart) {
-    const FatDisk disk(360, WorkLabel, WorkTree());
+    const FatDisk& disk = WorkDisk();
     SessionOptions options = WithDrives(disk.Image());
     options.arguments = {"/Q7aX6"};
-    TabrySession tabry(options);
+    TabrySession& tabry = Start(options);
     const Steps steps(tabry);
 
     // Size 2 without sound, drive a, no sorting, type 6: straight to the title dialog.
@@ -120,10 +120,10 @@ TEST_F(Flows, LqPresetsWithoutSortingComeBackAfterARestart) {
 }
 
 TEST_F(Flows, UnsortedAndUnstackedFilesRunAcrossTheLinesInDiskOrder) {
-    const FatDisk disk(360, WorkLabel, WorkTree());
+    const FatDisk& disk = WorkDisk();
     SessionOptions options = WithDrives(disk.Image());
     options.arguments = {"/R1AU5"};
-    TabrySession tabry(options);
+    TabrySession& tabry = Start(options);
     const Steps steps(tabry);
 
     ASSERT_TRUE(steps.Await({{8, 48, "Files left unsorted"}, {12, 48, "Files Not Stacked"}}));
@@ -162,7 +162,7 @@ const std::vector<std::string> NotesItems = {
 
 TEST_F(Flows, UnnamedDiskWithNotesFile) {
     const FatDisk disk(360, "", {"", {{"PROGRAM.EXE"}, {"THIS525.TXT", NotesFile}}, {}});
-    TabrySession tabry(WithDrives(disk.Image()));
+    TabrySession& tabry = Start(WithDrives(disk.Image()));
     const Steps steps(tabry);
 
     ASSERT_TRUE(steps.ChooseSize(2));
@@ -243,8 +243,8 @@ TEST_F(Flows, DirectoryDriveAfterLeavingTheDriveMenuWithEsc) {
 }
 
 TEST_F(Flows, MoreLabelsForTheSameDiskStartANewCountWithTheSameTitle) {
-    const FatDisk disk(360, WorkLabel, WorkTree());
-    TabrySession tabry(WithDrives(disk.Image()));
+    const FatDisk& disk = WorkDisk();
+    TabrySession& tabry = Start(WithDrives(disk.Image()));
     const Steps steps(tabry);
 
     LabelFlow flow;
@@ -275,8 +275,8 @@ TEST_F(Flows, MoreLabelsForTheSameDiskStartANewCountWithTheSameTitle) {
 }
 
 TEST_F(Flows, EscStepsBackFromTheTitleToTheTypeMenuAndOnToTheDriveMenu) {
-    const FatDisk disk(360, WorkLabel, WorkTree());
-    TabrySession tabry(WithDrives(disk.Image()));
+    const FatDisk& disk = WorkDisk();
+    TabrySession& tabry = Start(WithDrives(disk.Image()));
     const Steps steps(tabry);
 
     ASSERT_TRUE(steps.ChooseSize(2));
@@ -296,7 +296,7 @@ TEST_F(Flows, EscStepsBackFromTheTitleToTheTypeMenuAndOnToTheDriveMenu) {
 // A print queue that takes its time: the bytes wait in the pipe, and the program, once it has
 // closed the pipe at the end, gives the command time to finish.
 TEST_F(Flows, CommandPrinterThatSleepsGetsEveryByte) {
-    const FatDisk disk(360, WorkLabel, WorkTree());
+    const FatDisk& disk = WorkDisk();
     const test::ScratchDir queue;
     const std::string spooled = queue.Path() + "/spooled.prn";
     SessionOptions options = WithDrives(disk.Image());
@@ -317,8 +317,8 @@ TEST_F(Flows, CommandPrinterThatSleepsGetsEveryByte) {
 // N at the title question offers the title again; Esc at the readiness prompt goes back to
 // the count with F6 working again, and the title line is composed afresh for the date setting.
 TEST_F(Flows, TitleAskedAgainAndDateSwitchedOffAfterEscAtTheReadinessPrompt) {
-    const FatDisk disk(360, WorkLabel, WorkTree());
-    TabrySession tabry(WithDrives(disk.Image()));
+    const FatDisk& disk = WorkDisk();
+    TabrySession& tabry = Start(WithDrives(disk.Image()));
     const Steps steps(tabry);
 
     ASSERT_TRUE(steps.ChooseSize(3));
@@ -358,7 +358,7 @@ TEST_F(Flows, TitleAskedAgainAndDateSwitchedOffAfterEscAtTheReadinessPrompt) {
 // An Esc that is waiting when the walk polls the keyboard ends the program there, with no
 // exit sequence. The printer file that held bytes of an earlier run was emptied at start.
 TEST_F(Flows, EscTypedAheadOfTheWalkEndsTheProgram) {
-    const FatDisk disk(360, WorkLabel, WorkTree());
+    const FatDisk& disk = WorkDisk();
     const test::ScratchDir spool;
     const std::string printer = spool.Write("lpt1.prn", "bytes of an earlier run");
     SessionOptions options = WithDrives(disk.Image());
@@ -376,10 +376,10 @@ TEST_F(Flows, EscTypedAheadOfTheWalkEndsTheProgram) {
 
 // Leaving a colour picker with Esc keeps the colour chosen before; the others change.
 TEST_F(Flows, ColourPickerLeftWithEscKeepsTheEarlierColour) {
-    const FatDisk disk(360, WorkLabel, WorkTree());
+    const FatDisk& disk = WorkDisk();
     SessionOptions options = WithDrives(disk.Image());
     options.arguments = {"/Q"};
-    TabrySession tabry(options);
+    TabrySession& tabry = Start(options);
     const Steps steps(tabry);
 
     ASSERT_TRUE(steps.ChooseSize(2));
@@ -399,8 +399,8 @@ TEST_F(Flows, ColourPickerLeftWithEscKeepsTheEarlierColour) {
 // after the key that ended the prompt is dropped with everything else typed ahead, so it never
 // reaches the run.
 TEST_F(Flows, KeysTypedAheadOfTheRunAreDropped) {
-    const FatDisk disk(360, WorkLabel, WorkTree());
-    TabrySession tabry(WithDrives(disk.Image()));
+    const FatDisk& disk = WorkDisk();
+    TabrySession& tabry = Start(WithDrives(disk.Image()));
     const Steps steps(tabry);
 
     ASSERT_TRUE(steps.Await({SizeMenuReady}));
@@ -491,7 +491,7 @@ std::string ViewerLine(const LabelJob& job, int line) {
 TEST_P(FileViewer, ShowsTheLaidOutLinesAndReturnsToTheTypeMenu) {
     const int size = GetParam();
     const FatDisk disk(1200, ArchiveLabel, ArchiveTree());
-    TabrySession tabry(WithDrives(disk.Image()));
+    TabrySession& tabry = Start(WithDrives(disk.Image()));
     const Steps steps(tabry);
 
     ASSERT_TRUE(steps.ChooseSize(size));
@@ -524,8 +524,8 @@ INSTANTIATE_TEST_SUITE_P(EverySize, FileViewer, ::testing::Values(1, 2, 3, 4),
                          [](const auto& row) { return "Size" + std::to_string(row.param); });
 
 TEST_F(Flows, HelpAtTheTitleFieldLeavesTheScreenAndFieldAsTheyWere) {
-    const FatDisk disk(360, WorkLabel, WorkTree());
-    TabrySession tabry(WithDrives(disk.Image()));
+    const FatDisk& disk = WorkDisk();
+    TabrySession& tabry = Start(WithDrives(disk.Image()));
     const Steps steps(tabry);
 
     ASSERT_TRUE(steps.ChooseSize(2));
@@ -627,7 +627,7 @@ TEST_F(Flows, F9DuringPrintingStartsAgainAtOnce) {
 }
 
 TEST_F(Flows, EscAtTheSizeMenuRunsTheExitSequence) {
-    TabrySession tabry(WithDrives("/nonexistent"));
+    TabrySession& tabry = Start(WithDrives("/nonexistent"));
     const Steps steps(tabry);
     ASSERT_TRUE(steps.Await({SizeMenuReady}));
     tabry.Keys({"Escape"});
@@ -640,8 +640,8 @@ TEST_F(Flows, EscAtTheSizeMenuRunsTheExitSequence) {
 }
 
 TEST_F(Flows, F10AtTheNotesLeavesWithoutTheClosingQuestions) {
-    const FatDisk disk(360, WorkLabel, WorkTree());
-    TabrySession tabry(WithDrives(disk.Image()));
+    const FatDisk& disk = WorkDisk();
+    TabrySession& tabry = Start(WithDrives(disk.Image()));
     const Steps steps(tabry);
 
     ASSERT_TRUE(steps.ChooseSize(3));
@@ -656,8 +656,8 @@ TEST_F(Flows, F10AtTheNotesLeavesWithoutTheClosingQuestions) {
 }
 
 TEST_F(Flows, F8ThenF10AtTheReadinessPrompt) {
-    const FatDisk disk(360, WorkLabel, WorkTree());
-    TabrySession tabry(WithDrives(disk.Image()));
+    const FatDisk& disk = WorkDisk();
+    TabrySession& tabry = Start(WithDrives(disk.Image()));
     const Steps steps(tabry);
 
     ASSERT_TRUE(steps.ChooseSize(1));

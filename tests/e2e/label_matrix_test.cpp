@@ -134,7 +134,7 @@ TEST_P(LabelMatrix, PrinterReceivesExactlyTheLabels) {
     LabelJob job = JobFor(c, disk);
     SessionOptions options = WithDrives(disk.Image());
     if (c.printer == Printer::Lq) options.arguments = {"/Q"};
-    TabrySession tabry(options);
+    TabrySession& tabry = Start(options);
     const Steps steps(tabry);
 
     ASSERT_TRUE(steps.ChooseSize(c.size));

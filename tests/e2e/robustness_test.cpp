@@ -36,8 +36,8 @@ bool SameCells(const PaneCapture& a, const PaneCapture& b) {
 }
 
 TEST_F(Robustness, ResizedBelowTheScreenDuringTheNotesTheDialogComesBackWhole) {
-    const FatDisk disk(360, WorkLabel, WorkTree());
-    TabrySession tabry(WithDrives(disk.Image()));
+    const FatDisk& disk = WorkDisk();
+    TabrySession& tabry = Start(WithDrives(disk.Image()));
     const Steps steps(tabry);
     ASSERT_TRUE(steps.ChooseSize(4));
     ASSERT_TRUE(steps.ChooseDrive(1));
@@ -235,7 +235,7 @@ TEST_F(Robustness, ControlBytesInFatNamesReachThePrinterPlain) {
     test::WriteAt(image.Path(), RootDirectory + 1, "\x1b@");
     test::WriteAt(image.Path(), RootDirectory + Entry + 1, "\x07\x0c\x0d\x0a");
     test::WriteAt(image.Path(), RootDirectory + 2 * Entry + 8, "\x1b[J");
-    TabrySession tabry(WithDrives(image.Path()));
+    TabrySession& tabry = Start(WithDrives(image.Path()));
     const Steps steps(tabry);
 
     LabelFlow flow;
@@ -259,7 +259,7 @@ TEST_F(Robustness, ControlBytesInDiskNotesShowAsGlyphs) {
     std::string file;
     for (const std::string& note : notes) file += note + "\r\n";
     const FatDisk disk(360, WorkLabel, {"", {{"THIS525.TXT", file}}, {}});
-    TabrySession tabry(WithDrives(disk.Image()));
+    TabrySession& tabry = Start(WithDrives(disk.Image()));
     const Steps steps(tabry);
     const std::string title = tabry.PaneTitle();
 
@@ -308,7 +308,7 @@ TEST_P(FailingPrinters, NeitherStopNorShowAnything) {
         printer = scratch.Path() + "/lpt1.fifo";
         ASSERT_EQ(::mkfifo(printer.c_str(), 0600), 0);
     }
-    const FatDisk disk(360, WorkLabel, WorkTree());
+    const FatDisk& disk = WorkDisk();
     SessionOptions options = WithDrives(disk.Image());
     options.printer = printer;
     TabrySession tabry(options);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,7 +37,10 @@ std::string Cp437(const std::string& utf8);
 // Control bytes shown by name, so that a failure prints readable text.
 std::string Visible(const std::string& bytes);
 
-// The base of every scenario on disks: skipped where tmux or the FAT tools are missing.
+// The base of every scenario on disks: skipped where tmux or the FAT tools are missing. It
+// makes the standard work disk and starts the program. The program it starts outlives the test
+// body's own objects, so a test whose program holds one of them (a FIFO printer, a drive
+// folder) keeps a session of its own.
 class ScenarioTest : public TerminalTest {
   protected:
     void SetUp() override {
@@ -43,6 +48,22 @@ class ScenarioTest : public TerminalTest {
         if (IsSkipped()) return;
         if (!test::FatToolsAvailable()) GTEST_SKIP() << "mkfs.fat or mtools missing";
     }
+
+    // The work disk of 360 KB: WorkLabel on WorkTree(), made once per test.
+    const FatDisk& WorkDisk() {
+        if (!workDisk_) workDisk_.emplace(360, WorkLabel, WorkTree());
+        return *workDisk_;
+    }
+
+    // Starts the program in a terminal of its own.
+    TabrySession& Start(const SessionOptions& options) {
+        session_ = std::make_unique<TabrySession>(options);
+        return *session_;
+    }
+
+  private:
+    std::optional<FatDisk> workDisk_;
+    std::unique_ptr<TabrySession> session_;
 };
 
 }  // namespace tabry::e2e

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/banner.h"
+#include "dialogs/printer_report.h"
 #include "foundation/context.h"
 #include "foundation/keyboard.h"
 #include "foundation/timing.h"
@@ -153,7 +154,7 @@ void ExitSequence(Context& ctx) {
     screen.PrintAt(PromptRow, PromptCol, TurnPrinterOn);
     // The printer may be off: the notice is on the screen while its time-out runs.
     ctx.Present();
-    SendCode(ctx, PrinterCode::Reset);
+    SendAsJob(ctx, JobKind::SetUp, [&] { SendCode(ctx, PrinterCode::Reset); });
     FallingTones(ctx);
 
     Curtain(ctx);

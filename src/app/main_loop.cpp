@@ -11,6 +11,7 @@
 #include "dialogs/label_count.h"
 #include "dialogs/notes_dialog.h"
 #include "dialogs/print_escape.h"
+#include "dialogs/printer_report.h"
 #include "dialogs/title_dialog.h"
 #include "foundation/context.h"
 #include "printing/primitives.h"
@@ -41,9 +42,11 @@ Step SizeStep(Context& ctx) {
     ctx.screen.Locate(6, 36);
     ctx.screen.Print("Turn printer ON");
     ctx.Present();
-    ResetPrinter(ctx);
-    PrintLine(ctx, ctx.tables.Code(s.menu.DriveMenuEscaped == 0 ? PrinterCode::Spacing12
-                                                                : PrinterCode::Spacing2));
+    SendAsJob(ctx, JobKind::SetUp, [&] {
+        ResetPrinter(ctx);
+        PrintLine(ctx, ctx.tables.Code(s.menu.DriveMenuEscaped == 0 ? PrinterCode::Spacing12
+                                                                    : PrinterCode::Spacing2));
+    });
     WholeScreenSave(ctx, ctx.BaseSnapshot);
     return Step::Drive;
 }
@@ -164,7 +167,9 @@ Step ReadyStep(Context& ctx) {
 }
 
 Step PrintStep(Context& ctx) {
-    return PrintRun(ctx, CheckForEscape) == EntryResult::Escape ? Step::Drive : Step::Closing;
+    EntryResult result = EntryResult::Forward;
+    SendAsJob(ctx, JobKind::Labels, [&] { result = PrintRun(ctx, CheckForEscape); });
+    return result == EntryResult::Escape ? Step::Drive : Step::Closing;
 }
 
 Step ClosingStep(Context& ctx) {

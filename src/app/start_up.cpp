@@ -2,6 +2,7 @@
 #include "app/program.h"
 #include "app/settings_keys.h"
 #include "catalogue/text_files.h"
+#include "dialogs/printer_report.h"
 #include "foundation/context.h"
 #include "printing/primitives.h"
 #include "screen/main_window.h"
@@ -24,7 +25,7 @@ void StartUp(Context& ctx) {
     screen.SelectColours(31, 1);
     screen.Print("Turn Your Printer ON");
     ctx.Present();
-    SendCode(ctx, PrinterCode::SkipPerforationOff);
+    SendAsJob(ctx, JobKind::SetUp, [&] { SendCode(ctx, PrinterCode::SkipPerforationOff); });
     screen.Clear();
 
     LoadLogoFile(ctx);

@@ -33,7 +33,7 @@ void SelectDefaultDrive(Context& ctx, std::string_view drive);
 // False when the directory cannot be entered; the current one then stays.
 bool ChangeDirectory(Context& ctx, std::string_view path);
 // True when a plain file of that name is in the current directory of the default drive.
-bool FileExists(Context& ctx, std::string_view name);
+[[nodiscard]] bool FileExists(Context& ctx, std::string_view name);
 // Sectors per cluster, bytes per sector, available and total clusters; all 0 when the drive
 // cannot be read.
 DiskFree GetDiskFreeSpace(Context& ctx, std::string_view drive);

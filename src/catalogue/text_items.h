@@ -37,6 +37,6 @@ class TextItemReader {
 };
 
 // The next item, or nothing at the end of the file.
-std::optional<std::string> ReadTextItem(TextItemReader& file);
+[[nodiscard]] std::optional<std::string> ReadTextItem(TextItemReader& file);
 
 }  // namespace tabry

@@ -12,6 +12,6 @@ namespace tabry {
 
 struct Context;
 
-EntryResult AskYesNo(Context& ctx, std::string& answer);
+[[nodiscard]] EntryResult AskYesNo(Context& ctx, std::string& answer);
 
 }  // namespace tabry

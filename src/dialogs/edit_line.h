@@ -16,6 +16,6 @@ namespace tabry {
 
 struct Context;
 
-EntryResult EditLine(Context& ctx, std::string& text, int width);
+[[nodiscard]] EntryResult EditLine(Context& ctx, std::string& text, int width);
 
 }  // namespace tabry

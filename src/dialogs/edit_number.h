@@ -15,6 +15,6 @@ namespace tabry {
 
 struct Context;
 
-EntryResult EditNumber(Context& ctx, double& value, int width);
+[[nodiscard]] EntryResult EditNumber(Context& ctx, double& value, int width);
 
 }  // namespace tabry

@@ -7,7 +7,7 @@ namespace tabry {
 
 struct Context;
 
-EntryResult AskLabelCount(Context& ctx);
-EntryResult AskPrinterReady(Context& ctx);
+[[nodiscard]] EntryResult AskLabelCount(Context& ctx);
+[[nodiscard]] EntryResult AskPrinterReady(Context& ctx);
 
 }  // namespace tabry

@@ -11,6 +11,6 @@ namespace tabry {
 
 struct Context;
 
-EntryResult NotesDialog(Context& ctx);
+[[nodiscard]] EntryResult NotesDialog(Context& ctx);
 
 }  // namespace tabry

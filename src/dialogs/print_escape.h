@@ -9,6 +9,6 @@ struct Context;
 
 // Takes one waiting key, if any; anything but Esc is dropped. On Esc the run is abandoned with
 // the message " Printing Operation Terminated " and the caller goes to the drive step.
-EntryResult CheckForEscape(Context& ctx);
+[[nodiscard]] EntryResult CheckForEscape(Context& ctx);
 
 }  // namespace tabry

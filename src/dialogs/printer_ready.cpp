@@ -6,6 +6,7 @@
 
 #include "dialogs/dialog_text.h"
 #include "dialogs/label_count.h"
+#include "dialogs/printer_report.h"
 #include "foundation/context.h"
 #include "foundation/keyboard.h"
 #include "foundation/timing.h"
@@ -67,6 +68,11 @@ void PlaySweep(Context& ctx) {
     for (int k = 0; k < SweepTones; ++k) Sound(ctx, SweepFromHz + SweepStepHz * k, SweepToneTicks);
 }
 
+// F8 while the prompt waits: the labels fed a small step, as one job.
+void FeedLabels(Context& ctx) {
+    SendAsJob(ctx, JobKind::SetUp, [&] { AlignmentFeed(ctx); });
+}
+
 }  // namespace
 
 EntryResult AskPrinterReady(Context& ctx) {
@@ -75,8 +81,8 @@ EntryResult AskPrinterReady(Context& ctx) {
     ctx.screen.PrintAt(ReminderRow, PromptCol, {ReminderFg, ctx.state.input.CurrentBg},
                        ReminderText);
     ctx.Present();  // on view while the printer may hold the write up
-    SendCode(ctx, PrinterCode::PaperOutOff);
-    ctx.functionKeys.Arm(FeedKey, AlignmentFeed);
+    SendAsJob(ctx, JobKind::SetUp, [&] { SendCode(ctx, PrinterCode::PaperOutOff); });
+    ctx.functionKeys.Arm(FeedKey, FeedLabels);
     ShowPrompt(ctx);
 
     const EntryResult result = WaitForGoAhead(ctx);
@@ -88,7 +94,7 @@ EntryResult AskPrinterReady(Context& ctx) {
     if (ctx.state.settings.SoundPrompts) PlaySweep(ctx);
     FlushKeys(ctx);
     ctx.functionKeys.Disarm(FeedKey);
-    SetBodyMode(ctx);
+    SendAsJob(ctx, JobKind::SetUp, [&] { SetBodyMode(ctx); });
     return EntryResult::Forward;
 }
 

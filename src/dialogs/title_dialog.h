@@ -11,6 +11,6 @@ namespace tabry {
 
 struct Context;
 
-EntryResult TitleDialog(Context& ctx);
+[[nodiscard]] EntryResult TitleDialog(Context& ctx);
 
 }  // namespace tabry

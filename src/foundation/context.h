@@ -14,6 +14,13 @@
 
 namespace tabry {
 
+// The printer job under way: how deeply jobs are nested, and whether the port has been off
+// for part of the outermost one (printing/printer_job.h).
+struct PrinterJobState {
+    int depth = 0;
+    bool off = false;
+};
+
 struct Context {
     explicit Context(Platform& p) : platform(p) {}
     Context(const Context&) = delete;
@@ -35,6 +42,7 @@ struct Context {
     // Counts the function-key actions run, so a waiting screen can tell that one ran.
     unsigned actionsServed = 0;
     bool exitSequenceRunning = false;
+    PrinterJobState printerJob;
 
     // Every screen chooses its colours by this.
     bool Monochrome() const { return state.settings.DisplayMode == DisplayMode::Mono; }

@@ -20,13 +20,13 @@ void ServeEvents(Context& ctx);
 // during the wait, before waiting goes on: entry routines put their cursor and colours back.
 Key ReadKey(Context& ctx, const std::function<void()>& afterAction = {});
 // True when a key is waiting (after serving function keys); never waits.
-bool KeyWaiting(Context& ctx);
+[[nodiscard]] bool KeyWaiting(Context& ctx);
 // The waiting key, taken, or nothing; never waits.
 std::optional<Key> TakeKey(Context& ctx);
 // Waits until a key is waiting, without taking it.
 void WaitUntilKeyWaiting(Context& ctx, const std::function<void()>& afterAction = {});
 // Waits at most `seconds` for a key to be waiting; true if one is (not taken).
-bool WaitForKeyWaiting(Context& ctx, double seconds);
+[[nodiscard]] bool WaitForKeyWaiting(Context& ctx, double seconds);
 // Discards every waiting key; never waits.
 void FlushKeys(Context& ctx);
 // The 2500 Hz tone of half a tick before a question, when SoundPrompts is on.

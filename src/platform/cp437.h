@@ -26,7 +26,7 @@ inline constexpr char UpperHalfBlock = '\xDF';     // 223
 char32_t ToUnicode(std::uint8_t byte);
 // The byte for a Unicode character that CP437 holds (printable glyphs only: the result is
 // 32..255), or nothing.
-std::optional<std::uint8_t> FromUnicode(char32_t ch);
+[[nodiscard]] std::optional<std::uint8_t> FromUnicode(char32_t ch);
 // UTF-8 text of one byte's glyph, and of a whole CP437 string.
 std::string ToUtf8(std::uint8_t byte);
 std::string ToUtf8(std::string_view bytes);

@@ -17,10 +17,10 @@ namespace tabry {
 // The key of a name or pattern as DOS forms it: name and extension split at the dot, each
 // upper-cased, cut to 8 and 3 and blank-padded; "*" fills the rest of its part with "?".
 // Nothing for a text that cannot be a name (empty, or more than one dot).
-std::optional<NameKey> SearchKey(std::string_view name);
-bool HasWildcards(const NameKey& key);
+[[nodiscard]] std::optional<NameKey> SearchKey(std::string_view name);
+[[nodiscard]] bool HasWildcards(const NameKey& key);
 // True when every byte of the key matches the pattern's byte or the pattern has "?" there.
-bool KeyMatches(const NameKey& pattern, const NameKey& key);
+[[nodiscard]] bool KeyMatches(const NameKey& pattern, const NameKey& key);
 // The shown name of a key: name, then a dot and the extension when it has one.
 std::string NameOfKey(const NameKey& key);
 

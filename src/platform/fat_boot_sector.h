@@ -33,10 +33,11 @@ inline constexpr std::size_t BootSectorSize = 512;
 inline constexpr std::uint64_t EarlyFatOffset = 512;
 
 // The geometry of the BIOS parameter block, when the boot sector holds a sound one.
-std::optional<FatGeometry> GeometryFromBootSector(
+[[nodiscard]] std::optional<FatGeometry> GeometryFromBootSector(
     std::span<const std::uint8_t, BootSectorSize> boot);
 // The geometry of an early format (160, 180, 320 or 360 KB) named by the first three bytes of
 // its FAT: the media byte FE, FC, FF or FD followed by FF FF.
-std::optional<FatGeometry> GeometryFromMediaByte(std::span<const std::uint8_t, 3> fatStart);
+[[nodiscard]] std::optional<FatGeometry> GeometryFromMediaByte(
+    std::span<const std::uint8_t, 3> fatStart);
 
 }  // namespace tabry

@@ -24,14 +24,14 @@ class Display {
     // Renders what changed since the last call.
     virtual void Present(const Screen& screen) = 0;
     // True when the display shows no colours (the monochrome adapter).
-    virtual bool IsMonochrome() const = 0;
+    [[nodiscard]] virtual bool IsMonochrome() const = 0;
 };
 
 class Keyboard {
   public:
     virtual ~Keyboard() = default;
     // The next key if one is waiting; never waits.
-    virtual std::optional<Key> Poll() = 0;
+    [[nodiscard]] virtual std::optional<Key> Poll() = 0;
     // Waits until a key may be waiting, at most `seconds` (negative: without limit).
     virtual void WaitForInput(double seconds) = 0;
 };
@@ -49,14 +49,14 @@ class Speaker {
     // is heard.
     virtual void Tone(double hz, double seconds) = 0;
     // A random number in [0, 1).
-    virtual double Random() = 0;
+    [[nodiscard]] virtual double Random() = 0;
 };
 
 class PrinterPort {
   public:
     virtual ~PrinterPort() = default;
     // Sends the bytes in order; a refused byte ends the write. Returns how many went out.
-    virtual std::size_t Write(std::string_view bytes) = 0;
+    [[nodiscard]] virtual std::size_t Write(std::string_view bytes) = 0;
 };
 
 struct Date {
@@ -70,11 +70,11 @@ class TextFile;
 class SystemInfo {
   public:
     virtual ~SystemInfo() = default;
-    virtual Date Today() = 0;
+    [[nodiscard]] virtual Date Today() = 0;
     // The text after the program name, leading spaces removed.
-    virtual std::string CommandTail() = 0;
+    [[nodiscard]] virtual std::string CommandTail() = 0;
     // Opens a data file installed with the program (such as the default logo), or nothing.
-    virtual std::unique_ptr<TextFile> OpenInstalledFile(std::string_view name) = 0;
+    [[nodiscard]] virtual std::unique_ptr<TextFile> OpenInstalledFile(std::string_view name) = 0;
 };
 
 // Attribute bits of a directory entry, as DOS keeps them.
@@ -109,7 +109,7 @@ class TextFile {
   public:
     virtual ~TextFile() = default;
     // The next byte, or nothing at the end of the file (or on a read error).
-    virtual std::optional<std::uint8_t> Get() = 0;
+    [[nodiscard]] virtual std::optional<std::uint8_t> Get() = 0;
 };
 
 // The DOS disk services: drives by letter (A, B, C), a default drive, a current directory per
@@ -119,26 +119,27 @@ class TextFile {
 class DiskServices {
   public:
     virtual ~DiskServices() = default;
-    virtual char GetDefaultDrive() = 0;
+    [[nodiscard]] virtual char GetDefaultDrive() = 0;
     virtual void SelectDefaultDrive(char drive) = 0;
     // The current directory of a drive (0: the default drive): without drive letter and
     // leading backslash, empty for the root; nothing when the drive cannot be read.
-    virtual std::optional<std::string> GetCurrentDirectory(char drive) = 0;
+    [[nodiscard]] virtual std::optional<std::string> GetCurrentDirectory(char drive) = 0;
     // False when the directory does not exist or cannot be read; the current one then stays.
-    virtual bool ChangeDirectory(std::string_view path) = 0;
+    [[nodiscard]] virtual bool ChangeDirectory(std::string_view path) = 0;
     // Find first: the first entry of the current directory of the default drive that matches
     // the pattern and the DOS attribute mask (0: plain files; 16: plain files and
     // subdirectories). Entries come in on-disk order. False when none matches or the search
     // fails. The pattern may carry a drive letter ("A:*.*").
-    virtual bool FindFirst(std::string_view pattern, std::uint8_t mask, SearchRecord& record) = 0;
+    [[nodiscard]] virtual bool FindFirst(std::string_view pattern, std::uint8_t mask,
+                                         SearchRecord& record) = 0;
     // Find next: the next match of the search the record belongs to; false at its end.
-    virtual bool FindNext(SearchRecord& record) = 0;
+    [[nodiscard]] virtual bool FindNext(SearchRecord& record) = 0;
     // Free space of a drive (0: the default drive); nothing when it cannot be read.
-    virtual std::optional<DiskFree> GetDiskFreeSpace(char drive) = 0;
+    [[nodiscard]] virtual std::optional<DiskFree> GetDiskFreeSpace(char drive) = 0;
     // The volume label of a drive: its 11 characters, or nothing when it has none.
-    virtual std::optional<std::string> GetVolumeLabel(char drive) = 0;
+    [[nodiscard]] virtual std::optional<std::string> GetVolumeLabel(char drive) = 0;
     // Opens a plain file in the current directory of the default drive for reading.
-    virtual std::unique_ptr<TextFile> OpenTextFile(std::string_view name) = 0;
+    [[nodiscard]] virtual std::unique_ptr<TextFile> OpenTextFile(std::string_view name) = 0;
 };
 
 struct Platform {

@@ -1,8 +1,8 @@
 #pragma once
 // The printer port: where the bytes for LPT1 go. TABRY_LPT1 names a device, a regular file or
 // "|command"; unset, the first of /dev/lp0 and /dev/usb/lp0 that exists, else the file
-// tabry-lpt1.prn in the current directory. A refused write stops at the refused byte and is
-// never reported; no write waits longer than the port's time-out.
+// tabry-lpt1.prn in the current directory. A refused write stops at the refused byte and tells
+// how many bytes went out; no write waits longer than the port's time-out.
 
 #include <sys/types.h>
 #include <chrono>
@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/platform.h"
+#include "platform/unique_fd.h"
 
 namespace tabry {
 
@@ -24,15 +25,12 @@ inline constexpr std::string_view FallbackPrinterFile = "tabry-lpt1.prn";
 class FilePrinterPort : public PrinterPort {
   public:
     explicit FilePrinterPort(std::string path);
-    ~FilePrinterPort() override;
-    FilePrinterPort(const FilePrinterPort&) = delete;
-    FilePrinterPort& operator=(const FilePrinterPort&) = delete;
     std::size_t Write(std::string_view bytes) override;
 
   private:
     void Open();
     std::string path_;
-    int fd_ = -1;
+    UniqueFd fd_;
 };
 
 // A character device or a named pipe, opened without blocking. One that cannot be opened (a
@@ -41,23 +39,19 @@ class FilePrinterPort : public PrinterPort {
 class DevicePrinterPort : public PrinterPort {
   public:
     DevicePrinterPort(std::string path, std::chrono::milliseconds timeout = PortTimeout);
-    ~DevicePrinterPort() override;
-    DevicePrinterPort(const DevicePrinterPort&) = delete;
-    DevicePrinterPort& operator=(const DevicePrinterPort&) = delete;
     std::size_t Write(std::string_view bytes) override;
 
   private:
     void Open();
-    void Close();
     std::string path_;
     std::chrono::milliseconds timeout_;
-    int fd_ = -1;
+    UniqueFd fd_;
 };
 
 // The bytes piped to `/bin/sh -c command`, whose output goes to /dev/null. The command runs
 // from the moment the port opens; destroying the port closes the pipe and waits for the
 // command to finish, at most the time-out (a command still running then is left to finish on
-// its own).
+// its own), and not at all when the command had stopped reading.
 class CommandPrinterPort : public PrinterPort {
   public:
     CommandPrinterPort(const std::string& command, std::chrono::milliseconds timeout = PortTimeout);
@@ -68,8 +62,9 @@ class CommandPrinterPort : public PrinterPort {
 
   private:
     std::chrono::milliseconds timeout_;
-    int fd_ = -1;
+    UniqueFd fd_;
     pid_t child_ = -1;
+    bool stalled_ = false;  // the last write timed out: the command no longer reads
 };
 
 // What a TABRY_LPT1 value (null when unset) names; `exists` tells whether a path exists. An

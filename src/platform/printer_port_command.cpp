@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <cerrno>
 #include <thread>
+#include <utility>
 
 #include "platform/printer_port.h"
 #include "platform/printer_port_io.h"
@@ -70,20 +71,18 @@ CommandPrinterPort::CommandPrinterPort(const std::string& command,
     : timeout_(timeout) {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0) return;
-    child_ = SpawnShell(command, ends[0]);
-    ::close(ends[0]);
-    if (child_ < 0) {
-        ::close(ends[1]);
-        return;
-    }
-    fd_ = ends[1];
+    const UniqueFd readEnd(ends[0]);
+    UniqueFd writeEnd(ends[1]);
+    child_ = SpawnShell(command, readEnd.Get());
+    if (child_ < 0) return;
+    fd_ = std::move(writeEnd);
     // Writes wait for the command at most the time-out, like a device's.
-    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
+    ::fcntl(fd_.Get(), F_SETFL, ::fcntl(fd_.Get(), F_GETFL) | O_NONBLOCK);
 }
 
 CommandPrinterPort::~CommandPrinterPort() {
-    if (fd_ >= 0) ::close(fd_);
-    if (child_ < 0) return;
+    fd_.Reset();
+    if (child_ < 0 || stalled_) return;
     // The closed pipe tells the command that the output is complete; give it the time-out to
     // finish. One that is still busy then is not waited for any longer (nor stopped).
     const auto deadline = std::chrono::steady_clock::now() + timeout_;
@@ -96,8 +95,10 @@ CommandPrinterPort::~CommandPrinterPort() {
 }
 
 std::size_t CommandPrinterPort::Write(std::string_view bytes) {
-    if (fd_ < 0) return 0;
-    return WriteWithin(fd_, bytes, timeout_).written;
+    if (!fd_.Valid()) return 0;
+    const WriteOutcome out = WriteWithin(fd_.Get(), bytes, timeout_);
+    stalled_ = out.written < bytes.size() && !out.broken;
+    return out.written;
 }
 
 }  // namespace tabry

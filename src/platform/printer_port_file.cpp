@@ -10,20 +10,16 @@ FilePrinterPort::FilePrinterPort(std::string path) : path_(std::move(path)) {
     Open();
 }
 
-FilePrinterPort::~FilePrinterPort() {
-    if (fd_ >= 0) ::close(fd_);
-}
-
 void FilePrinterPort::Open() {
     // Emptied on the first successful open only; from then on the descriptor stays open.
-    fd_ =
-        ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC | O_NOCTTY, 0666);
+    fd_.Reset(::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC | O_NOCTTY,
+                     0666));
 }
 
 std::size_t FilePrinterPort::Write(std::string_view bytes) {
-    if (fd_ < 0) Open();
-    if (fd_ < 0) return 0;
-    return WriteBlocking(fd_, bytes).written;
+    if (!fd_.Valid()) Open();
+    if (!fd_.Valid()) return 0;
+    return WriteBlocking(fd_.Get(), bytes).written;
 }
 
 }  // namespace tabry

@@ -31,7 +31,12 @@ void SendToPrinter(Context& ctx, std::string_view bytes) {
     // A function key pressed during printing acts here; F9 and F10 unwind before the next
     // byte goes out.
     ServeEvents(ctx);
-    ctx.platform.printer.Write(bytes);
+    PrinterJobState& job = ctx.printerJob;
+    const bool inJob = job.depth > 0;
+    if (!(inJob && job.off)) {
+        const std::size_t written = ctx.platform.printer.Write(bytes);
+        if (written < bytes.size() && inJob) job.off = true;
+    }
     ServeEvents(ctx);
 }
 

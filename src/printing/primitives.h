@@ -1,8 +1,9 @@
 #pragma once
 // The printer control primitives: every write to the printer goes through here. A write is one
 // control sequence with its parameter byte, or one line with its line end; a refused write is
-// dropped from the refused byte on and the program goes on. Function keys are served around
-// each write.
+// dropped from the refused byte on and the program goes on, and within a printer job
+// (printing/printer_job.h) the rest of the job is dropped with it. Function keys are served
+// around each write.
 
 #include <string_view>
 

@@ -11,6 +11,6 @@ struct Context;
 using BetweenLabels = EntryResult (*)(Context&);
 
 // Forward when every label was printed; Escape when `check` ended the run between labels.
-EntryResult PrintRun(Context& ctx, BetweenLabels check);
+[[nodiscard]] EntryResult PrintRun(Context& ctx, BetweenLabels check);
 
 }  // namespace tabry

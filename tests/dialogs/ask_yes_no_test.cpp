@@ -73,7 +73,7 @@ TEST(AskYesNo, CursorWaitsOnTheAnswerCell) {
         rig.PlaceField(Row, Col);
         if (afterActions) rig.Keys({F(5), F(1)});
         std::string answer = "Y";
-        EXPECT_THROW(AskYesNo(rig.ctx, answer), ScriptEnded);
+        EXPECT_THROW((void)AskYesNo(rig.ctx, answer), ScriptEnded);
         const Screen& screen = rig.ctx.screen;
         EXPECT_EQ(screen.CursorRow(), Row);
         EXPECT_EQ(screen.CursorCol(), Col);

@@ -327,7 +327,7 @@ TEST_F(LabelFixture, ColoursAndRulesFromTheSetupReachTheLabel) {
     RunSpecialSetups(ctx);
     EXPECT_TRUE(tp.printer.bytes.empty());
 
-    PrintRun(ctx, CheckForEscape);
+    (void)PrintRun(ctx, CheckForEscape);
     const auto lines = PrintedLines();
     ASSERT_GT(lines.size(), 3u);
     EXPECT_EQ(lines[0], BODY_MODE ESC "r\x06" SCRIPT_OFF);

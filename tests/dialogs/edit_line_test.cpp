@@ -192,7 +192,7 @@ TEST(EditLine, CursorWhileWaiting) {
         rig.PlaceField(Row, Col);
         rig.Keys(c.keys);
         std::string text = "ABC";
-        EXPECT_THROW(EditLine(rig.ctx, text, 6), ScriptEnded);
+        EXPECT_THROW((void)EditLine(rig.ctx, text, 6), ScriptEnded);
         const Screen& screen = rig.ctx.screen;
         EXPECT_EQ(screen.CursorCol(), Col + c.cursorCell - 1);
         EXPECT_TRUE(screen.CursorVisible());
@@ -225,7 +225,7 @@ TEST(EditLine, BlackOnBlackFieldBecomesWhiteOnBlack) {
     rig.ctx.state.input.CurrentBg = 0;
     rig.Keys({Ch('Q'), Enter});
     std::string text;
-    EditLine(rig.ctx, text, 6);
+    (void)EditLine(rig.ctx, text, 6);
     EXPECT_EQ(rig.ctx.state.input.CurrentFg, 7);
     EXPECT_TRUE(RowAttrIs(rig.ctx.screen, Row, Col, Col + 5, MakeAttr(7, 0)));
 }

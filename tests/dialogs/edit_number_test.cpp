@@ -131,7 +131,7 @@ TEST(EditNumber, CursorWhileWaiting) {
         rig.PlaceField(Row, Col);
         rig.Keys(c.keys);
         double value = c.value;
-        EXPECT_THROW(EditNumber(rig.ctx, value, 2), ScriptEnded);
+        EXPECT_THROW((void)EditNumber(rig.ctx, value, 2), ScriptEnded);
         const Screen& screen = rig.ctx.screen;
         EXPECT_EQ(screen.RowText(Row, Col, Col + 1), c.shown);
         EXPECT_EQ(screen.CursorRow(), Row);

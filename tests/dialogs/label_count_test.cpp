@@ -46,7 +46,7 @@ struct CountRig : EntryRig {
     }
     EntryResult Run() { return AskLabelCount(ctx); }
     // Runs until the dialog waits for a key that the script does not hold.
-    void RunToWait() { EXPECT_THROW(AskLabelCount(ctx), ScriptEnded); }
+    void RunToWait() { EXPECT_THROW((void)AskLabelCount(ctx), ScriptEnded); }
     // Row and column of the field or answer cell the dialog waits at.
     std::pair<int, int> WaitingAt() const {
         return {ctx.state.input.InputRow, ctx.state.input.InputCol};
@@ -294,7 +294,7 @@ TEST(PrinterReady, PromptWhileWaiting) {
         reminder = rig.screen().RowText(17, 25, 50);
         reminderAttr = rig.screen().At(17, 31).attr;
     };
-    EXPECT_THROW(AskPrinterReady(rig.ctx), ScriptEnded);
+    EXPECT_THROW((void)AskPrinterReady(rig.ctx), ScriptEnded);
     const Screen& screen = rig.screen();
     EXPECT_EQ(reminder, "      Turn Your Printer ON");
     EXPECT_EQ(reminderAttr, MakeAttr(31, 3));
@@ -306,7 +306,7 @@ TEST(PrinterReady, PromptWhileWaiting) {
     EXPECT_FALSE(screen.CursorVisible());
     EXPECT_EQ(screen.Fg(), 0);
     EXPECT_EQ(screen.Bg(), 3);
-    EXPECT_EQ(rig.ctx.functionKeys.ActionOf(8), &AlignmentFeed);
+    EXPECT_TRUE(rig.ctx.functionKeys.IsArmed(8));  // what it sends: ThreeFeedsThenAKey
 }
 
 TEST(PrinterReady, ThreeFeedsThenAKey) {

@@ -43,7 +43,7 @@ TEST(NotesDialog, BoxForEachLabelSize) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
         NotesRig rig(c.size, c.labelWidth);
-        EXPECT_THROW(NotesDialog(rig.ctx), ScriptEnded);  // waits in the first line
+        EXPECT_THROW((void)NotesDialog(rig.ctx), ScriptEnded);  // waits in the first line
         const Screen& screen = rig.screen();
         const int width = c.right - c.left - 1;  // the note fields: LabelWidth - 4
         EXPECT_EQ(width, c.labelWidth - 4);
@@ -73,7 +73,7 @@ TEST(NotesDialog, BoxForEachLabelSize) {
 
 TEST(NotesDialog, HeaderAndHeading) {
     NotesRig rig;
-    EXPECT_THROW(NotesDialog(rig.ctx), ScriptEnded);
+    EXPECT_THROW((void)NotesDialog(rig.ctx), ScriptEnded);
     const Screen& screen = rig.screen();
     EXPECT_EQ(screen.RowText(6, 22, 61),
               std::string(" Drive A: ") + " " + Padded(" MYDISK", 20) + " " + " XY     ");

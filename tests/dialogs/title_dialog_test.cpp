@@ -33,7 +33,7 @@ struct TitleRig : EntryRig {
     }
     EntryResult Run() { return TitleDialog(ctx); }
     // Runs until the dialog waits for a key that the script does not hold.
-    void RunToWait() { EXPECT_THROW(TitleDialog(ctx), ScriptEnded); }
+    void RunToWait() { EXPECT_THROW((void)TitleDialog(ctx), ScriptEnded); }
     const Screen& screen() const { return ctx.screen; }
 };
 

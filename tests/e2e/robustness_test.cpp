@@ -300,7 +300,10 @@ void PrintTo(const PrinterCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-TEST_P(FailingPrinters, NeitherStopNorShowAnything) {
+const ScreenText LabelsNotPrinted = {25, 17, " Printer not ready: the labels were not printed "};
+
+// A printer that takes nothing: the program goes on, and tells of the labels it lost.
+TEST_P(FailingPrinters, GoOnAndTellTheLabelsWereNotPrinted) {
     const test::ScratchDir scratch;
     std::string printer = scratch.Path() + "/no/such/dir/lpt1.prn";
     if (GetParam().kind == PrinterCase::RefusingDevice) printer = "/dev/full";
@@ -317,13 +320,51 @@ TEST_P(FailingPrinters, NeitherStopNorShowAnything) {
     LabelFlow flow;
     flow.type = 5;
     flow.count = 3;
-    ASSERT_TRUE(steps.ToClosingQuestions(flow));
+    ASSERT_TRUE(steps.ChooseSize(flow.size));
+    ASSERT_TRUE(steps.ChooseDrive(flow.drive));
+    ASSERT_TRUE(steps.ChooseType(flow.type));
+    ASSERT_TRUE(steps.ToReadiness(flow));
+    ASSERT_TRUE(steps.GoAhead());
+    ASSERT_TRUE(steps.Await({LabelsNotPrinted}));
+    ASSERT_TRUE(steps.Await({ClosingReady}));
     const PaneCapture pane = tabry.Capture();
+    EXPECT_EQ(pane.Row(25).find("Printer not ready"), std::string::npos) << "the notice went";
     for (int row = 16; row <= 18; ++row) {
         const std::string text = pane.Row(row);
         EXPECT_EQ(text.find("Printing Operation Terminated"), std::string::npos) << text;
     }
     EXPECT_EQ(steps.LeaveThroughClosingQuestions(), 0);
+}
+
+// A print queue that stops reading once its pipe is full: the run loses one time-out, not one
+// a write, and the rest of the run is dropped at once.
+TEST_F(Robustness, APrintQueueThatStopsReadingCostsOneTimeOutARun) {
+    const FatDisk disk(1200, ArchiveLabel, ArchiveTree());
+    SessionOptions options = WithDrives(disk.Image());
+    options.printer = "|sleep 1000";
+    TabrySession& tabry = Start(options);
+    const Steps steps(tabry);
+    LabelFlow flow;
+    flow.noteLines = 3;
+    flow.count = 99;  // far more than the pipe holds
+    flow.fileLabels = true;
+    ASSERT_TRUE(steps.ChooseSize(flow.size));
+    ASSERT_TRUE(steps.ChooseDrive(flow.drive));
+    ASSERT_TRUE(steps.ChooseType(flow.type));
+    ASSERT_TRUE(steps.ToReadiness(flow));
+    ASSERT_TRUE(steps.GoAhead());
+    // The port's time-out of 10 seconds, and time to spare.
+    ASSERT_TRUE(tabry.WaitUntil(
+        [](const PaneCapture& pane) { return StandsOnPane(pane, {LabelsNotPrinted}); },
+        std::chrono::seconds(30)));
+    ASSERT_TRUE(steps.Await({ClosingReady}));
+    // The reset at the exit loses one more time-out; the queue is not waited for after it.
+    tabry.Keys({"F10"});
+    ASSERT_TRUE(tabry.WaitUntil(
+        [](const PaneCapture& pane) { return StandsOnPane(pane, {ClosingScreenReady}); },
+        std::chrono::seconds(30)));
+    tabry.Keys({"Enter"});
+    EXPECT_EQ(tabry.WaitForExit(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

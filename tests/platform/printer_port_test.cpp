@@ -91,7 +91,7 @@ TEST_F(PrinterPortTest, FileThatDoesNotExistIsCreated) {
     struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_TRUE(S_ISREG(st.st_mode));
-    port->Write("x");
+    (void)port->Write("x");
     EXPECT_EQ(ReadFile(path), "x");
 }
 

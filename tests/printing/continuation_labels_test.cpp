@@ -26,7 +26,7 @@ TEST_F(LabelFixture, HundredFilesOnSmallNotesAndFilesLabelTakeTwoContinuationLab
     ChooseLabel(PrinterModel::Fx, 2, 4);
     FillFileLines(100);
     ctx.state.print.ContinuationLabels = true;
-    PrintRun(ctx, CheckForEscape);
+    (void)PrintRun(ctx, CheckForEscape);
     std::string label;
     for (int k = 1; k <= 8; ++k) label += "LINE " + std::to_string(k) + CRLF;
     label += SCRIPT_OFF FF CRLF;
@@ -40,7 +40,7 @@ TEST_F(LabelFixture, NoMoreThanFiveContinuationLabelsFollowALabel) {
     FillFileLines(750);
     ctx.state.print.ContinuationLabels = true;
     ctx.state.print.LabelsRequested = 2;
-    PrintRun(ctx, CheckForEscape);
+    (void)PrintRun(ctx, CheckForEscape);
     EXPECT_EQ(Count(tp.printer.bytes, ESC "3\x08"), 10);
     EXPECT_TRUE(EndsWith(tp.printer.bytes, ContinuationLabel(73, 88)));
     EXPECT_EQ(Count(tp.printer.bytes, "LINE 89" CRLF), 0);
@@ -67,7 +67,7 @@ TEST_F(LabelFixture, ContinuationRowsFollowModelAndSize) {
         ChooseLabel(c.model, c.size, c.type);
         FillFileLines(c.last * FilesPerRow(LabelSizeOf(c.size)));
         ctx.state.print.ContinuationLabels = true;
-        PrintRun(ctx, CheckForEscape);
+        (void)PrintRun(ctx, CheckForEscape);
         const std::string lastOnLabel = "LINE " + std::to_string(c.first - 1) + CRLF;
         const std::string bodyMode =
             c.model == PrinterModel::Lq ? std::string(BODY_MODE ESC "r") + '\0' : BODY_MODE;
@@ -79,7 +79,7 @@ TEST_F(LabelFixture, ContinuationRowsFollowModelAndSize) {
 TEST_F(LabelFixture, WithoutContinuationLabelsTheLabelEndsTheRun) {
     ChooseLabel(PrinterModel::Fx, 2, 4);
     FillFileLines(100);
-    PrintRun(ctx, CheckForEscape);
+    (void)PrintRun(ctx, CheckForEscape);
     EXPECT_TRUE(EndsWith(tp.printer.bytes, "LINE 8" CRLF SCRIPT_OFF FF CRLF));
 }
 

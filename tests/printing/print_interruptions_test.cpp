@@ -22,7 +22,7 @@ class Interruptions : public LabelFixture {
         copy.state = ctx.state;
         copy.catalogue = ctx.catalogue;
         copy.logoLines = ctx.logoLines;
-        PrintRun(copy, CheckForEscape);
+        (void)PrintRun(copy, CheckForEscape);
         return other.printer.bytes;
     }
 
@@ -102,7 +102,7 @@ TEST_F(Interruptions, RestartAndExitStopThePrinterAtOnce) {
         tp.keyboard.Press(F(c.key));
         ReleaseKeysWhenPrinted("LOGO 12");
         try {
-            PrintRun(ctx, CheckForEscape);
+            (void)PrintRun(ctx, CheckForEscape);
             ADD_FAILURE() << "the run did not unwind";
         } catch (const Unwind& unwind) {
             EXPECT_EQ(unwind.reason, c.reason);

@@ -58,7 +58,7 @@ TEST_F(LabelFixture, OnlyTheFirstLabelOfARunCarriesTheMasterMarker) {
         ctx.state.label.LabelTitle = std::string("WORK DISK           LIB001") + c.marker;
         ctx.state.print.LabelsPrinted = 0;
         ctx.state.print.LabelsRequested = 3;
-        PrintRun(ctx, CheckForEscape);
+        (void)PrintRun(ctx, CheckForEscape);
         int masters = 0;
         int copies = 0;
         for (const std::string& line : PrintedLines()) {
@@ -96,7 +96,7 @@ TEST_F(LabelFixture, DateEndsTheSummaryOnNarrowLabelsAndTheTitleLineOnWideOnes) 
         ctx.state.settings.PrintDate = c.date;
         ctx.state.label.LabelTitle = "WORK DISK           LIB001 M ";
         ChooseLabel(PrinterModel::Fx, c.size, 1);
-        PrintRun(ctx, CheckForEscape);
+        (void)PrintRun(ctx, CheckForEscape);
         const auto lines = PrintedLines();
         ASSERT_GT(lines.size(), 3u);
         EXPECT_TRUE(EndsWith(lines[1], c.titleEnd)) << lines[1];
@@ -109,7 +109,7 @@ TEST_F(LabelFixture, LqPrintsTitleInItsColourAndTheDateAfterItInTheRestColour) {
     ctx.state.settings.PrintColours = {1, 2, 3};
     const std::string title = "WORK DISK          LIB001 M ";
     ctx.state.label.LabelTitle = title;
-    PrintRun(ctx, CheckForEscape);
+    (void)PrintRun(ctx, CheckForEscape);
     const auto lines = PrintedLines();
     ASSERT_GT(lines.size(), 2u);
     EXPECT_EQ(lines[0], BODY_MODE ESC "r\x03" SCRIPT_OFF);
@@ -137,7 +137,7 @@ TEST_F(LabelFixture, SeparatorAfterTheNotesDependsOnSizeAndType) {
         tp.printer.bytes.clear();
         ctx.state.print.LabelsPrinted = 0;
         ChooseLabel(PrinterModel::Fx, c.size, c.type);
-        PrintRun(ctx, CheckForEscape);
+        (void)PrintRun(ctx, CheckForEscape);
         std::string body = BODY_MODE;
         for (int k = 1; k <= ctx.state.menu.NoteLineCount; ++k)
             body += "  " + ctx.catalogue.NoteLines[k] + CRLF;
@@ -155,7 +155,7 @@ TEST_F(LabelFixture, LongLogoNoteAndFileLinesAreCutToTheLabel) {
     ctx.logoLines[11] = std::string(70, 'L');
     ctx.catalogue.NoteLines[1] = std::string(70, 'N');
     ctx.catalogue.FileLines[1] = std::string(70, 'F');
-    PrintRun(ctx, CheckForEscape);
+    (void)PrintRun(ctx, CheckForEscape);
     const auto lines = PrintedLines();
     EXPECT_EQ(lines[5], std::string(57, 'L'));
     EXPECT_EQ(lines[13], BODY_MODE "  " + std::string(53, 'N'));

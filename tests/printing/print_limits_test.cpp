@@ -37,7 +37,7 @@ TEST_F(LabelFixture, NoLineReachesHundredBytesAndFxNeverGetsColourCodes) {
                     ctx.state.label.LabelTitle =
                         std::string(18, 'T') + std::string(pad, ' ') + "LIB001 M ";
                     ctx.state.print.LabelsPrinted = 0;
-                    PrintRun(ctx, CheckForEscape);
+                    (void)PrintRun(ctx, CheckForEscape);
                     std::size_t longest = 0;
                     for (const std::string& line : PrintedLines())
                         longest = std::max(longest, line.size() + 2);

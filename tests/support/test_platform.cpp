@@ -53,14 +53,17 @@ double RecordingSpeaker::Random() {
 
 std::size_t RecordingPrinter::Write(std::string_view data) {
     ++writes;
-    if (!refuse) bytes.append(data);
+    const std::size_t room = refuse ? 0 : capacity - std::min(capacity, bytes.size());
+    const std::size_t taken = std::min(room, data.size());
+    bytes.append(data.substr(0, taken));
     if (onWrite) onWrite();
-    return refuse ? 0 : data.size();
+    return taken;
 }
 
 void RecordingDisplay::Present(const Screen& screen) {
     ++presents;
     lastPalette = screen.CurrentPalette();
+    if (onPresent) onPresent(screen);
 }
 
 namespace {

@@ -110,7 +110,9 @@ class RecordingPrinter : public PrinterPort {
     std::size_t Write(std::string_view bytes) override;
     std::string bytes;
     std::size_t writes = 0;
-    bool refuse = false;            // every byte refused (printer off)
+    bool refuse = false;  // every byte refused (printer off)
+    // The printer stops taking bytes once it has taken this many (paper out).
+    std::size_t capacity = static_cast<std::size_t>(-1);
     std::function<void()> onWrite;  // runs after each write
 };
 
@@ -120,6 +122,7 @@ class RecordingDisplay : public Display {
     bool IsMonochrome() const override { return monochrome; }
     bool monochrome = false;
     std::size_t presents = 0;
+    std::function<void(const Screen&)> onPresent;  // sees every screen presented
     Palette lastPalette = DefaultPalette;
 };
 

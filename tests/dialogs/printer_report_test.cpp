@@ -1,0 +1,85 @@
+// Printer jobs: a printer that stops taking bytes costs one failed write a job, nothing of the
+// job is sent after it, the next job tries again, and a job that lost bytes is told on screen.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dialogs/printer_report.h"
+#include "printing/epson_codes.h"
+#include "printing/label_fixture.h"
+#include "printing/primitives.h"
+
+namespace tabry::test {
+namespace {
+
+const std::string LabelsNotice = " Printer not ready: the labels were not printed ";
+const std::string SetUpNotice = " Printer not ready: it did not take its set-up ";
+
+class PrinterJobs : public LabelFixture {
+  protected:
+    PrinterJobs() {
+        ctx.screen.PrintAt(25, 1, {7, 1}, std::string(80, '='));
+        tp.display.onPresent = [this](const Screen& screen) {
+            const std::string row = screen.RowText(25);
+            if (row != std::string(80, '=')) shown.push_back(row);
+        };
+    }
+    void PrintLabels() {
+        SendAsJob(ctx, JobKind::Labels, [&] { (void)PrintRun(ctx, CheckForEscape); });
+    }
+    // Row 25 as it stood whenever it differed from the row before the job.
+    std::vector<std::string> shown;
+};
+
+TEST_F(PrinterJobs, APrinterThatStopsMidRunGetsNothingMoreOfTheRun) {
+    ctx.state.print.LabelsRequested = 3;
+    tp.printer.capacity = 100;
+    std::size_t triedAtStop = 0;
+    tp.printer.onWrite = [&] {
+        if (triedAtStop == 0 && tp.printer.bytes.size() == 100) triedAtStop = tp.printer.writes;
+    };
+    PrintLabels();
+    EXPECT_EQ(tp.printer.bytes.size(), 100u);
+    EXPECT_EQ(tp.printer.writes, triedAtStop) << "the write that did not go whole was the last";
+    EXPECT_EQ(ctx.state.print.LabelsPrinted, 3) << "the run goes on to its end";
+    tp.printer.capacity = static_cast<std::size_t>(-1);
+    SendAsJob(ctx, JobKind::SetUp, [&] { ResetPrinter(ctx); });
+    EXPECT_EQ(tp.printer.writes, triedAtStop + 3) << "the next job tries the printer again";
+    EXPECT_EQ(tp.printer.bytes.substr(100), ESC "@" ESC "0" ESC "C\x0C");
+
+    const std::string notice =
+        std::string(16, '=') + LabelsNotice + std::string(80 - 16 - LabelsNotice.size(), '=');
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), notice);
+    for (const std::string& row : shown) EXPECT_EQ(row, notice);
+    EXPECT_EQ(ctx.screen.RowText(25), std::string(80, '=')) << "the row is put back";
+    EXPECT_EQ(ctx.screen.At(25, 17).attr, MakeAttr(7, 1));
+}
+
+TEST_F(PrinterJobs, EveryJobOfAnOffPrinterIsToldOnceAndTakesOneWrite) {
+    tp.printer.refuse = true;
+    const double before = tp.clock.now;
+    SendAsJob(ctx, JobKind::SetUp, [&] { ResetPrinter(ctx); });
+    EXPECT_EQ(tp.printer.writes, 1u);
+    EXPECT_NEAR(tp.clock.now - before, 2.0, 0.01);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front().substr(16, SetUpNotice.size()), SetUpNotice);
+
+    shown.clear();
+    ctx.state.print.LabelsRequested = 5;
+    PrintLabels();
+    EXPECT_EQ(tp.printer.writes, 2u);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front().substr(16, LabelsNotice.size()), LabelsNotice);
+}
+
+TEST_F(PrinterJobs, AJobThatWentWholeShowsNothing) {
+    ctx.state.print.LabelsRequested = 2;
+    const double before = tp.clock.now;
+    PrintLabels();
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(tp.clock.now, before);
+}
+
+}  // namespace
+}  // namespace tabry::test

@@ -106,6 +106,44 @@ TEST_F(TerminalPlatform, TerminationSignalsGiveTheTerminalBack) {
     }
 }
 
+// Signals with no meaning for the program: each ends it with the terminal given back.
+struct EndingSignal {
+    const char* name;
+    int signal;
+};
+
+class EndingSignals : public TerminalTest, public ::testing::WithParamInterface<EndingSignal> {};
+
+void PrintTo(const EndingSignal& c, std::ostream* os) {
+    *os << c.name;
+}
+
+TEST_P(EndingSignals, GiveTheTerminalBack) {
+    TabrySession tabry;
+    ASSERT_TRUE(ShowsTexts(tabry, MainWindowTexts));
+    tabry.Signal(GetParam().signal);
+    EXPECT_EQ(tabry.WaitForExit(), 128 + GetParam().signal);
+    EXPECT_TRUE(TerminalRestored(tabry));
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminal, EndingSignals,
+                         ::testing::Values(EndingSignal{"Usr1", SIGUSR1},
+                                           EndingSignal{"Usr2", SIGUSR2},
+                                           EndingSignal{"Alrm", SIGALRM},
+                                           EndingSignal{"Pipe", SIGPIPE},
+                                           EndingSignal{"RealTime", SIGRTMIN + 1}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(TerminalPlatform, FileSizeLimitSignalIsIgnored) {
+    TabrySession tabry;
+    ASSERT_TRUE(ShowsTexts(tabry, MainWindowTexts));
+    tabry.Signal(SIGXFSZ);
+    tabry.Keys({"F5"});
+    EXPECT_TRUE(ShowsTexts(tabry, {{24, 10, "Sound On "}}));
+    EXPECT_EQ(tabry.QuitWithF10(), 0);
+    EXPECT_TRUE(TerminalRestored(tabry));
+}
+
 TEST_F(TerminalPlatform, MonochromeShowsAttributesOnly) {
     struct Case {
         const char* why;

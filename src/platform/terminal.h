@@ -5,6 +5,8 @@
 // 80 x 25 screen a notice stands in for it.
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <termios.h>
 
@@ -13,6 +15,15 @@
 struct screen;  // the ncurses session (SCREEN)
 
 namespace tabry {
+
+// Thrown out of the display or the keyboard when F10 is pressed while the size notice stands:
+// the exit sequence needs the whole screen, so the program ends at once (status 0), the
+// terminal given back as the platform goes.
+struct QuitAtSizeNotice {};
+
+// The size notice in lines of at most `width` characters, words kept whole (a word longer than
+// the width has a line of its own).
+std::vector<std::string> SizeNoticeLines(int width);
 
 class Terminal {
   public:
@@ -28,7 +39,8 @@ class Terminal {
     bool BigEnough() const;
 
     // Shows the size notice until the terminal is at least 80 x 25; keys typed meanwhile are
-    // dropped, since the screen they would act on cannot be seen.
+    // dropped, since the screen they would act on cannot be seen, but F10 throws
+    // QuitAtSizeNotice.
     void WaitUntilBigEnough();
     // After the terminal changed size: waits while it is too small, then redraws the screen.
     void Resized();

@@ -85,6 +85,30 @@ TEST_F(TerminalPlatform, TooSmallShowsANoticeUntilResizedThenRedraws) {
     EXPECT_TRUE(ShowsTexts(tabry, {{24, 10, "Sound On "}}));
 }
 
+TEST_F(TerminalPlatform, TooSmallTheNoticeWrapsToTheWidthAndF10EndsAtOnce) {
+    struct Case {
+        int columns, rows;
+        std::vector<ScreenText> notice;
+    };
+    const Case cases[] = {
+        {40, 10, {{1, 1, "Tabry needs a terminal of at least      "}, {2, 1, "80 x 25."}}},
+        {20,
+         8,
+         {{1, 1, "Tabry needs a       "}, {2, 1, "terminal of at least"}, {3, 1, "80 x 25."}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.columns);
+        TabrySession tabry;
+        ASSERT_TRUE(ShowsTexts(tabry, MainWindowTexts));
+        tabry.Resize(c.columns, c.rows);
+        ASSERT_TRUE(ShowsTexts(tabry, c.notice));
+        tabry.Keys({"Escape"});  // ignored, as every key but F10
+        tabry.Keys({"F10"});
+        EXPECT_EQ(tabry.WaitForExit(), 0);
+        EXPECT_TRUE(TerminalRestored(tabry));
+    }
+}
+
 TEST_F(TerminalPlatform, TerminationSignalsGiveTheTerminalBack) {
     struct Case {
         const char* how;

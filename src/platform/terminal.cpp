@@ -1,7 +1,6 @@
 #include "platform/terminal.h"
 
 #include <array>
-#include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -31,10 +30,9 @@ constexpr int QuitKey = 10;
 // The capabilities that give the terminal back, in the order sent.
 constexpr const char* RestoreCapabilities[] = {"sgr0", "cnorm", "rmkx", "rmcup"};
 
-// The screen shows CP437 glyphs as Unicode: the character type must be UTF-8.
-void UseUtf8Characters() {
-    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return;
-    std::setlocale(LC_CTYPE, "C.UTF-8");
+// The locale's character set is what the terminal is taken to show; it is never changed.
+bool LocaleIsUtf8() {
+    return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }
 
 bool NoColourWanted() {
@@ -90,7 +88,7 @@ std::vector<std::string> SizeNoticeLines(int width) {
 Terminal::Terminal() {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
         throw std::runtime_error("standard input and output must be a terminal");
-    UseUtf8Characters();
+    utf8_ = LocaleIsUtf8();
     tcgetattr(STDOUT_FILENO, &shellModes_);
     // Armed before ncurses starts, so that it leaves the termination signals to us.
     ArmTerminalRestore(STDOUT_FILENO, shellModes_);

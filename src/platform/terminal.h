@@ -34,6 +34,9 @@ class Terminal {
     Terminal& operator=(const Terminal&) = delete;
 
     colour::ColourDepth Depth() const { return depth_; }
+    // Whether the locale's character set is UTF-8: otherwise only ASCII and the terminal's
+    // line-drawing set are shown.
+    bool Utf8() const { return utf8_; }
     // How many colour pairs the terminal has, pair 0 included.
     int PairCapacity() const;
     bool BigEnough() const;
@@ -56,6 +59,7 @@ class Terminal {
     ::screen* session_ = nullptr;
     termios shellModes_{};
     colour::ColourDepth depth_ = colour::ColourDepth::Mono;
+    bool utf8_ = true;
     std::function<void()> redraw_;
 };
 

@@ -21,8 +21,8 @@ constexpr int MarkDescriptor = 3;
 constexpr int TimeLimitMs = 15000;
 }  // namespace
 
-PtySession::PtySession(const std::string& program, const std::string& mode,
-                       const std::string& term) {
+PtySession::PtySession(const std::string& program, const std::string& mode, const std::string& term,
+                       const std::string& locale) {
     master_ = posix_openpt(O_RDWR | O_NOCTTY);
     if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0)
         throw std::runtime_error("no pseudo-terminal");
@@ -47,7 +47,7 @@ PtySession::PtySession(const std::string& program, const std::string& mode,
             close(markPipe[1]);
         }
         setenv("TERM", term.c_str(), 1);
-        setenv("LC_ALL", "C.UTF-8", 1);
+        setenv("LC_ALL", locale.c_str(), 1);
         unsetenv("NO_COLOR");
         execl(program.c_str(), program.c_str(), mode.c_str(), static_cast<char*>(nullptr));
         _exit(127);

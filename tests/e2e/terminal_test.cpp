@@ -168,6 +168,21 @@ TEST_F(TerminalPlatform, FileSizeLimitSignalIsIgnored) {
     EXPECT_TRUE(TerminalRestored(tabry));
 }
 
+TEST_F(TerminalPlatform, WithoutUtf8BoxesUseTheLineDrawingSet) {
+    SessionOptions options;
+    options.environment = {"LC_ALL=C"};
+    TabrySession tabry(options);
+    // The menu box in single lines, the emblem's blocks and half blocks whole blocks.
+    EXPECT_TRUE(ShowsTexts(tabry, {
+                                      {8, 15, "┌──────────────────┐"},
+                                      {9, 15, "│ 3.5 x 1.0  Label │"},
+                                      {13, 15, "└──────────────────┘"},
+                                      {8, 42, "█████ █████ █████ █████ █   █"},
+                                      {25, 31, "Press Esc to Quit"},
+                                  }));
+    EXPECT_EQ(tabry.QuitWithF10(), 0);
+}
+
 TEST_F(TerminalPlatform, MonochromeShowsAttributesOnly) {
     struct Case {
         const char* why;

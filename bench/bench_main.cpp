@@ -90,6 +90,14 @@ void NotesSummary(const SummaryReporter& reporter) {
            Micro(worst) + " (" + slowest + ")", "no delay");
 }
 
+void HostDirectorySummary(const SummaryReporter& reporter) {
+    const Figures* read = reporter.Find("BM_HostDirectoryRead100k");
+    const Figures* scan = reporter.Find("BM_ScanHostDirectory100k");
+    if (read == nullptr || scan == nullptr) return;
+    Figure("directory of 100,000 similar long names: read; scanned, CPU",
+           Micro(read->cpuMicroseconds) + "; " + Micro(scan->cpuMicroseconds), "well under 1 s");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -101,6 +109,7 @@ int main(int argc, char** argv) {
     ScanSummary(reporter);
     KeystrokeSummary(reporter);
     NotesSummary(reporter);
+    HostDirectorySummary(reporter);
     benchmark::Shutdown();
     return 0;
 }

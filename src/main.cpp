@@ -54,6 +54,8 @@ int main(int argc, char** argv) {
     try {
         tabry::RealPlatform real(arguments);
         return tabry::RunProgram(real.Get());
+    } catch (const tabry::QuitAtSizeNotice&) {
+        return 0;
     } catch (const std::exception& error) {
         // The terminal is given back by now: the platform is gone.
         std::fprintf(stderr, "tabry: %s\n", error.what());

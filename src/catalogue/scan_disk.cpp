@@ -67,12 +67,30 @@ void ShowNumber(Context& ctx, const Picture& p, std::uint64_t value) {
     ctx.screen.Print(FormatPicture(p.format, {value}));
 }
 
+// While the scan has the target drive, a long directory read from the host serves the keys
+// as the walk does between names: Esc ends the program, function keys act.
+class KeysWhileReading {
+  public:
+    explicit KeysWhileReading(Context& ctx) : ctx_(ctx) {
+        ctx.platform.disk.SetReadingHook([&ctx] { PollForEscape(ctx); });
+    }
+    ~KeysWhileReading() { Remove(); }
+    KeysWhileReading(const KeysWhileReading&) = delete;
+    KeysWhileReading& operator=(const KeysWhileReading&) = delete;
+
+    void Remove() { ctx_.platform.disk.SetReadingHook({}); }
+
+  private:
+    Context& ctx_;
+};
+
 // The default drive and the target drive's directory as they were when the scan began, put
 // back once: when the scan is done, before a restart or an end, and when a function key
-// unwinds out of the scan.
+// unwinds out of the scan. The keys are served while directories are read in between, and no
+// longer while the drive is put back, so putting it back never unwinds.
 class StartDrive {
   public:
-    StartDrive(Context& ctx, char drive) : ctx_(ctx), drive_(drive) {
+    StartDrive(Context& ctx, char drive) : ctx_(ctx), drive_(drive), keys_(ctx) {
         const std::string letter = drive ? std::string(1, drive) : std::string();
         directory_ = GetCurrentDirectory(ctx, letter);
         startDrive_ = GetDefaultDrive(ctx);
@@ -84,6 +102,7 @@ class StartDrive {
     StartDrive& operator=(const StartDrive&) = delete;
 
     void Restore() {
+        keys_.Remove();
         if (!pending_) return;
         pending_ = false;
         ChangeDirectory(ctx_, std::string(RootDirectory) + directory_);
@@ -93,6 +112,7 @@ class StartDrive {
   private:
     Context& ctx_;
     char drive_;
+    KeysWhileReading keys_;
     std::string directory_;
     char startDrive_ = 0;
     bool pending_ = false;

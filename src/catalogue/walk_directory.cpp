@@ -17,13 +17,12 @@ void AddFileName(DiskCatalogue& catalogue, const std::string& name) {
         catalogue.FileNames.push_back(name);
 }
 
-// Esc ends the program; the scan puts the drive and directory back as the end unwinds.
+}  // namespace
+
 void PollForEscape(Context& ctx) {
     const auto key = TakeKey(ctx);
     if (key && key->IsChar(keys::Esc)) throw Unwind{Unwind::Reason::End, 0};
 }
-
-}  // namespace
 
 void WalkDirectory(Context& ctx, int depth) {
     DiskCatalogue& catalogue = ctx.catalogue;

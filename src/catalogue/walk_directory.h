@@ -19,4 +19,8 @@ inline constexpr int MaxDepth = 45;
 // keys are discarded.
 void WalkDirectory(Context& ctx, int depth);
 
+// The walk's poll of the keyboard: serves the function keys and takes one waiting key; Esc
+// ends the program (the scan puts the drive and directory back as the end unwinds).
+void PollForEscape(Context& ctx);
+
 }  // namespace tabry

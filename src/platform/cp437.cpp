@@ -27,11 +27,52 @@ constexpr std::u32string_view Glyphs =
     U"≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0";
 static_assert(Glyphs.size() == 256);
 
+// The nearest ASCII character of every byte's glyph, in the same order.
+constexpr std::string_view NearestAscii =
+    " oo****.#o#mfdd*"
+    "><|!PS_|^v><L-^v"
+    " !\"#$%&'()*+,-./"
+    "0123456789:;<=>?"
+    "@ABCDEFGHIJKLMNO"
+    "PQRSTUVWXYZ[\\]^_"
+    "`abcdefghijklmno"
+    "pqrstuvwxyz{|}~^"
+    "CueaaaaceeeiiiAA"
+    "EaAooouuyOUcLYPf"
+    "aiounNao?--%%!<>"
+    "###|++++++|+++++"
+    "++++-++++++++=++"
+    "+++++++++++#_[]^"
+    "aBGpSsutFTOd8fen"
+    "=+><()/~o..vn2# ";
+static_assert(NearestAscii.size() == 256);
+
+// The line-drawing letters of the box, block and shade glyphs, bytes 176 to 223: double and
+// mixed lines become single ones, shades the checker board, blocks the solid block.
+constexpr std::uint8_t FirstLineDrawing = 0xB0;
+constexpr std::string_view LineDrawing =
+    "aaaxuuukkuxkjjjk"
+    "mvwtqnttmlvwtqnv"
+    "vwwmmllnnjl00000";
+
 const std::unordered_map<char32_t, std::uint8_t>& Reverse() {
     static const auto* map = [] {
         auto* m = new std::unordered_map<char32_t, std::uint8_t>;
         for (int b = 255; b >= 32; --b)
             (*m)[Glyphs[static_cast<std::size_t>(b)]] = static_cast<std::uint8_t>(b);
+        return m;
+    }();
+    return *map;
+}
+
+const std::unordered_map<char32_t, NarrowGlyph>& NarrowGlyphs() {
+    static const auto* map = [] {
+        auto* m = new std::unordered_map<char32_t, NarrowGlyph>;
+        for (std::size_t b = 0; b < Glyphs.size(); ++b) {
+            const bool line = b >= FirstLineDrawing && b - FirstLineDrawing < LineDrawing.size();
+            m->try_emplace(Glyphs[b], NarrowGlyph{NearestAscii[b],
+                                                  line ? LineDrawing[b - FirstLineDrawing] : '\0'});
+        }
         return m;
     }();
     return *map;
@@ -48,6 +89,12 @@ std::optional<std::uint8_t> FromUnicode(char32_t ch) {
     const auto it = map.find(ch);
     if (it == map.end()) return std::nullopt;
     return it->second;
+}
+
+NarrowGlyph Narrow(char32_t glyph) {
+    const auto& map = NarrowGlyphs();
+    const auto it = map.find(glyph);
+    return it == map.end() ? NarrowGlyph{} : it->second;
 }
 
 std::string EncodeUtf8(char32_t ch) {

@@ -27,6 +27,17 @@ char32_t ToUnicode(std::uint8_t byte);
 // The byte for a Unicode character that CP437 holds (printable glyphs only: the result is
 // 32..255), or nothing.
 [[nodiscard]] std::optional<std::uint8_t> FromUnicode(char32_t ch);
+// How a glyph can show where the terminal's character set is not UTF-8, without a byte above
+// 127 (which an 8-bit terminal may take for a control code): box lines, blocks and shades by a
+// letter of the terminal's line-drawing set (the VT100 letters that ncurses' ACS uses: 'q' a
+// horizontal line, 'l' an upper left corner, '0' a block), and every glyph by its nearest
+// ASCII character. A character that is no glyph of the code page is '?'.
+struct NarrowGlyph {
+    char ascii = '?';
+    char lineDrawing = 0;  // 0: none
+    bool operator==(const NarrowGlyph&) const = default;
+};
+[[nodiscard]] NarrowGlyph Narrow(char32_t glyph);
 // UTF-8 text of one byte's glyph, and of a whole CP437 string.
 std::string ToUtf8(std::uint8_t byte);
 std::string ToUtf8(std::string_view bytes);

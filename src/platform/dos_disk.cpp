@@ -118,7 +118,7 @@ void DosDisk::Refresh(Drive& drive) {
                       st.st_mtim.tv_nsec};
     if (S_ISREG(st.st_mode) && drive.volume && drive.identity == id) return;
     if (S_ISDIR(st.st_mode)) {
-        drive.volume = HostVolume::Open(drive.path);
+        drive.volume = HostVolume::Open(drive.path, readingHook_);
     } else {
         drive.volume =
             FatVolume::Mount(std::shared_ptr<ByteSource>(FileByteSource::Open(drive.path)));

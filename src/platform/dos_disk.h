@@ -25,6 +25,7 @@ class DosDisk : public DiskServices {
     // Puts a fixed volume behind a drive letter (it is never looked at again).
     void Attach(char letter, std::shared_ptr<Volume> volume);
 
+    void SetReadingHook(ReadingHook hook) override { *readingHook_ = std::move(hook); }
     char GetDefaultDrive() override { return default_; }
     void SelectDefaultDrive(char drive) override;
     std::optional<std::string> GetCurrentDirectory(char drive) override;
@@ -77,6 +78,8 @@ class DosDisk : public DiskServices {
 
     std::vector<Drive> drives_;
     char default_;
+    // Shared with the host volumes, which call it while they read.
+    std::shared_ptr<ReadingHook> readingHook_ = std::make_shared<ReadingHook>();
     static constexpr std::size_t SearchSlots = 8;
     std::array<Search, SearchSlots> searches_{};
     std::uint32_t lastSearch_ = 0;

@@ -153,10 +153,28 @@ std::string ShortNames::Make(std::string_view hostName) {
     const std::string suffix = ext.empty() ? "" : "." + ext;
     if (!lossy && Take(base + suffix)) return base + suffix;
     if (base.empty()) base = "_";
-    for (unsigned n = 1;; ++n) {
-        const std::string tail = "~" + std::to_string(n);
-        const std::string alias = base.substr(0, BaseLength - tail.size()) + tail + suffix;
-        if (Take(alias)) return alias;
+    return Alias(base, suffix);
+}
+
+// An alias is the base cut to leave room for "~" and the number, then the suffix. Names whose
+// cut bases agree share the aliases of one number length, so each cut base keeps, for each
+// number length, the next number to try: no alias is tried twice, and a directory of many
+// similar names costs linear time. (A directory holds far fewer than the 10 million names
+// that would need an eighth digit.)
+std::string ShortNames::Alias(const std::string& base, const std::string& suffix) {
+    unsigned lowest = 1;
+    for (std::size_t digits = 1;; ++digits, lowest *= 10) {
+        const std::string cut = base.substr(0, BaseLength - 1 - digits);
+        // A dot cannot be in a cut base, so it keeps the parts of the key apart.
+        unsigned& next = nextNumber_[cut + '.' + static_cast<char>('0' + digits) + suffix];
+        for (unsigned n = std::max(next, lowest); n < lowest * 10; ++n) {
+            std::string alias = cut + "~" + std::to_string(n) + suffix;
+            if (Take(alias)) {
+                next = n + 1;
+                return alias;
+            }
+        }
+        next = lowest * 10;
     }
 }
 

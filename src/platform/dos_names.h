@@ -5,9 +5,10 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "platform/volume.h"
@@ -57,14 +58,18 @@ inline NameKey UpperKey(const NameKey& key) {
 
 // Gives each host name of one directory a distinct 8.3 name, upper case, in code page 437: a
 // name that fits is kept; one that does not (too long, several dots, characters DOS does not
-// allow or code page 437 lacks, invalid UTF-8) gets a short alias ending in ~1, ~2, ...
+// allow or code page 437 lacks, invalid UTF-8) gets a short alias ending in ~1, ~2, ..., the
+// lowest number whose alias is free, found in time linear in the number of names.
 class ShortNames {
   public:
     std::string Make(std::string_view hostName);
 
   private:
     bool Take(const std::string& name);
-    std::set<std::string> used_;
+    std::string Alias(const std::string& base, const std::string& suffix);
+    std::unordered_set<std::string> used_;
+    // The next alias number to try, by cut base, number length and suffix.
+    std::unordered_map<std::string, unsigned> nextNumber_;
 };
 
 }  // namespace tabry

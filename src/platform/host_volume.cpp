@@ -23,6 +23,13 @@ constexpr std::uint64_t DosSectorBytes = 512;
 constexpr std::uint64_t DosMaxSectorsPerCluster = 64;
 constexpr std::uint64_t DosMaxClusters = 65535;
 constexpr std::size_t ReadBuffer = 4096;
+// Host entries read between two calls of the reading hook.
+constexpr std::size_t EntriesPerHookCall = 256;
+
+struct DirCloser {
+    void operator()(DIR* dir) const { ::closedir(dir); }
+};
+using DirHandle = std::unique_ptr<DIR, DirCloser>;
 
 std::optional<std::string> RealPath(const std::string& path) {
     char* resolved = ::realpath(path.c_str(), nullptr);
@@ -83,11 +90,12 @@ DiskFree DosLimitedFree(std::uint64_t totalBytes, std::uint64_t freeBytes) {
                     static_cast<std::uint16_t>(available), static_cast<std::uint16_t>(total)};
 }
 
-std::shared_ptr<HostVolume> HostVolume::Open(const std::string& path) {
+std::shared_ptr<HostVolume> HostVolume::Open(const std::string& path,
+                                             std::shared_ptr<const ReadingHook> hook) {
     const auto root = RealPath(path);
     struct stat st {};
     if (!root || ::stat(root->c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
-    return std::shared_ptr<HostVolume>(new HostVolume(*root));
+    return std::shared_ptr<HostVolume>(new HostVolume(*root, std::move(hook)));
 }
 
 bool HostVolume::Inside(const std::string& resolved) const {
@@ -126,19 +134,21 @@ const Listing* HostVolume::Load(const std::string& path, bool isRoot) {
     if (const auto it = listings_.find(path); it != listings_.end()) return it->second.get();
     const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return nullptr;
-    DIR* dir = ::fdopendir(fd);
-    if (dir == nullptr) {
+    const DirHandle dir(::fdopendir(fd));
+    if (!dir) {
         ::close(fd);
         return nullptr;
     }
+    // The hook may unwind out of the loop: the listing is kept only once it is whole.
     auto listing = std::make_unique<Listing>();
-    listing->ref = paths_.size();
     if (!isRoot) {
         listing->entries.push_back(DotEntry("."));
         listing->entries.push_back(DotEntry(".."));
     }
     ShortNames names;
-    while (const dirent* d = ::readdir(dir)) {
+    std::size_t read = 0;
+    while (const dirent* d = ::readdir(dir.get())) {
+        if (++read % EntriesPerHookCall == 0 && hook_ && *hook_) (*hook_)();
         if (std::strcmp(d->d_name, ".") == 0 || std::strcmp(d->d_name, "..") == 0) continue;
         if (listing->entries.size() >= MaxDirectoryEntries) break;
         DirEntry entry;
@@ -148,11 +158,13 @@ const Listing* HostVolume::Load(const std::string& path, bool isRoot) {
         entry.key = *SearchKey(entry.name);
         listing->entries.push_back(std::move(entry));
     }
-    ::closedir(dir);
-    paths_.push_back(path);
-    const Listing* result = listing.get();
-    listings_.emplace(path, std::move(listing));
-    return result;
+    // Numbered last: what the hook did meanwhile may have read other directories.
+    const auto [it, fresh] = listings_.try_emplace(path, std::move(listing));
+    if (fresh) {
+        it->second->ref = paths_.size();
+        paths_.push_back(path);
+    }
+    return it->second.get();
 }
 
 const Listing* HostVolume::Root() {

@@ -15,8 +15,10 @@ namespace tabry {
 
 class HostVolume : public Volume {
   public:
-    // Nothing when `path` is not a directory that can be read.
-    static std::shared_ptr<HostVolume> Open(const std::string& path);
+    // Nothing when `path` is not a directory that can be read. `hook` (may be null) is called
+    // every few hundred entries of a directory being read; it is looked at at each call.
+    static std::shared_ptr<HostVolume> Open(const std::string& path,
+                                            std::shared_ptr<const ReadingHook> hook = nullptr);
 
     const Listing* Root() override;
     const Listing* Subdirectory(const Listing& parent, const DirEntry& entry) override;
@@ -25,12 +27,14 @@ class HostVolume : public Volume {
     std::unique_ptr<TextFile> Open(const Listing& dir, const DirEntry& entry) override;
 
   private:
-    explicit HostVolume(std::string root) : root_(std::move(root)) {}
+    HostVolume(std::string root, std::shared_ptr<const ReadingHook> hook)
+        : root_(std::move(root)), hook_(std::move(hook)) {}
     const Listing* Load(const std::string& path, bool isRoot);
     bool Inside(const std::string& resolved) const;
     bool ClassifyEntry(int dirFd, const std::string& path, const char* name, DirEntry& entry) const;
 
-    std::string root_;                // the real path of the drive's root
+    std::string root_;  // the real path of the drive's root
+    std::shared_ptr<const ReadingHook> hook_;
     std::vector<std::string> paths_;  // host path of each listing, by its ref
     std::map<std::string, std::unique_ptr<Listing>> listings_;
 };

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -112,6 +113,11 @@ class TextFile {
     [[nodiscard]] virtual std::optional<std::uint8_t> Get() = 0;
 };
 
+// What the disk services call every few hundred entries while they read a long directory, so
+// that the program can serve its keys meanwhile. It may throw (a function key that unwinds):
+// the read is then abandoned, what it held is freed, and the directory is read afresh next time.
+using ReadingHook = std::function<void()>;
+
 // The DOS disk services: drives by letter (A, B, C), a default drive, a current directory per
 // drive, and searches in the current directory of the default drive. Paths use "\" and are
 // relative to the default drive; a path starting with "\" starts at its root. Nothing here is
@@ -119,6 +125,8 @@ class TextFile {
 class DiskServices {
   public:
     virtual ~DiskServices() = default;
+    // Puts in the hook that long directory reads call (empty: none).
+    virtual void SetReadingHook(ReadingHook hook) = 0;
     [[nodiscard]] virtual char GetDefaultDrive() = 0;
     virtual void SelectDefaultDrive(char drive) = 0;
     // The current directory of a drive (0: the default drive): without drive letter and

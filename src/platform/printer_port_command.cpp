@@ -29,8 +29,8 @@ void PrepareFiles(posix_spawn_file_actions_t& actions, int input) {
 #endif
 }
 
-// The command starts with no signal held back and SIGPIPE at its default, in a session of its
-// own so that it never takes the terminal.
+// The command starts with no signal held back and SIGPIPE and SIGXFSZ at their defaults (the
+// program ignores SIGXFSZ), in a session of its own so that it never takes the terminal.
 void PrepareAttributes(posix_spawnattr_t& attributes) {
     posix_spawnattr_init(&attributes);
     sigset_t none;
@@ -39,6 +39,7 @@ void PrepareAttributes(posix_spawnattr_t& attributes) {
     sigset_t pipeSignal;
     sigemptyset(&pipeSignal);
     sigaddset(&pipeSignal, SIGPIPE);
+    sigaddset(&pipeSignal, SIGXFSZ);
     posix_spawnattr_setsigdefault(&attributes, &pipeSignal);
     short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
 #ifdef POSIX_SPAWN_SETSID

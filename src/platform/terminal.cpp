@@ -1,6 +1,6 @@
 #include "platform/terminal.h"
 
-#include <clocale>
+#include <array>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +11,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include "platform/key_decoder.h"
 #include "platform/screen_model.h"
 #include "platform/terminal_restore.h"
 
@@ -22,14 +23,16 @@ namespace tabry {
 namespace {
 
 constexpr int EscapeDelayMs = 25;
-constexpr const char* SizeNotice = "Tabry needs a terminal of at least 80 x 25.";
+// The size notice, word by word; the size itself is never broken.
+constexpr std::array<std::string_view, 8> SizeNoticeWords = {"Tabry", "needs", "a",     "terminal",
+                                                             "of",    "at",    "least", "80 x 25."};
+constexpr int QuitKey = 10;
 // The capabilities that give the terminal back, in the order sent.
 constexpr const char* RestoreCapabilities[] = {"sgr0", "cnorm", "rmkx", "rmcup"};
 
-// The screen shows CP437 glyphs as Unicode: the character type must be UTF-8.
-void UseUtf8Characters() {
-    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return;
-    std::setlocale(LC_CTYPE, "C.UTF-8");
+// The locale's character set is what the terminal is taken to show; it is never changed.
+bool LocaleIsUtf8() {
+    return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }
 
 bool NoColourWanted() {
@@ -68,10 +71,24 @@ std::string RestoreSequence() {
 
 }  // namespace
 
+std::vector<std::string> SizeNoticeLines(int width) {
+    std::vector<std::string> rows;
+    for (const std::string_view word : SizeNoticeWords) {
+        if (!rows.empty() &&
+            rows.back().size() + 1 + word.size() <= static_cast<std::size_t>(width)) {
+            rows.back() += ' ';
+            rows.back() += word;
+        } else {
+            rows.emplace_back(word);
+        }
+    }
+    return rows;
+}
+
 Terminal::Terminal() {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
         throw std::runtime_error("standard input and output must be a terminal");
-    UseUtf8Characters();
+    utf8_ = LocaleIsUtf8();
     tcgetattr(STDOUT_FILENO, &shellModes_);
     // Armed before ncurses starts, so that it leaves the termination signals to us.
     ArmTerminalRestore(STDOUT_FILENO, shellModes_);
@@ -121,11 +138,21 @@ bool Terminal::BigEnough() const {
 }
 
 void Terminal::WaitUntilBigEnough() {
+    KeyDecoder decoder;
     while (!BigEnough()) {
         ShowSizeNotice();
         wtimeout(stdscr, -1);
-        wint_t ignored = 0;
-        if (wget_wch(stdscr, &ignored) == ERR) CheckStillThere();
+        wint_t ch = 0;
+        const int kind = wget_wch(stdscr, &ch);
+        if (kind == ERR) {
+            CheckStillThere();
+            continue;
+        }
+        const RawInput input =
+            kind == KEY_CODE_YES ? RawInput::KeyCode(static_cast<int>(ch)) : RawInput::Char(ch);
+        for (const Key& key : decoder.Feed(input)) {
+            if (key.IsFunction() && key.code == QuitKey) throw QuitAtSizeNotice{};
+        }
     }
 }
 
@@ -143,7 +170,9 @@ void Terminal::CheckStillThere() const {
 void Terminal::ShowSizeNotice() const {
     werase(stdscr);
     wattrset(stdscr, A_NORMAL);
-    mvwaddnstr(stdscr, 0, 0, SizeNotice, COLS);
+    const std::vector<std::string> notice = SizeNoticeLines(COLS);
+    for (int row = 0; row < LINES && row < static_cast<int>(notice.size()); ++row)
+        mvwaddnstr(stdscr, row, 0, notice[static_cast<std::size_t>(row)].c_str(), COLS);
     wrefresh(stdscr);
 }
 

@@ -5,6 +5,8 @@
 // 80 x 25 screen a notice stands in for it.
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <termios.h>
 
@@ -13,6 +15,15 @@
 struct screen;  // the ncurses session (SCREEN)
 
 namespace tabry {
+
+// Thrown out of the display or the keyboard when F10 is pressed while the size notice stands:
+// the exit sequence needs the whole screen, so the program ends at once (status 0), the
+// terminal given back as the platform goes.
+struct QuitAtSizeNotice {};
+
+// The size notice in lines of at most `width` characters, words kept whole (a word longer than
+// the width has a line of its own).
+std::vector<std::string> SizeNoticeLines(int width);
 
 class Terminal {
   public:
@@ -23,12 +34,16 @@ class Terminal {
     Terminal& operator=(const Terminal&) = delete;
 
     colour::ColourDepth Depth() const { return depth_; }
+    // Whether the locale's character set is UTF-8: otherwise only ASCII and the terminal's
+    // line-drawing set are shown.
+    bool Utf8() const { return utf8_; }
     // How many colour pairs the terminal has, pair 0 included.
     int PairCapacity() const;
     bool BigEnough() const;
 
     // Shows the size notice until the terminal is at least 80 x 25; keys typed meanwhile are
-    // dropped, since the screen they would act on cannot be seen.
+    // dropped, since the screen they would act on cannot be seen, but F10 throws
+    // QuitAtSizeNotice.
     void WaitUntilBigEnough();
     // After the terminal changed size: waits while it is too small, then redraws the screen.
     void Resized();
@@ -44,6 +59,7 @@ class Terminal {
     ::screen* session_ = nullptr;
     termios shellModes_{};
     colour::ColourDepth depth_ = colour::ColourDepth::Mono;
+    bool utf8_ = true;
     std::function<void()> redraw_;
 };
 

@@ -2,6 +2,8 @@
 
 #include <curses.h>
 
+#include "platform/cp437.h"
+
 namespace tabry {
 
 namespace {
@@ -16,6 +18,19 @@ attr_t AttributesOf(const Look& look) {
     if (look.blink) attributes |= A_BLINK;
     if (look.reverse) attributes |= A_REVERSE;
     return attributes;
+}
+
+// The text and attributes of a glyph on a terminal without UTF-8: a letter of its
+// line-drawing set where the terminal draws that letter without a byte above 127 (some
+// terminals' sets are made of such bytes), else the nearest ASCII character.
+wchar_t NarrowText(char32_t glyph, attr_t& attributes) {
+    const cp437::NarrowGlyph narrow = cp437::Narrow(glyph);
+    constexpr chtype HighestPlain = 0x7F;
+    if (narrow.lineDrawing != 0 && (NCURSES_ACS(narrow.lineDrawing) & A_CHARTEXT) <= HighestPlain) {
+        attributes |= A_ALTCHARSET;
+        return static_cast<wchar_t>(narrow.lineDrawing);
+    }
+    return static_cast<wchar_t>(narrow.ascii);
 }
 
 int CursorModeOf(const CursorView& cursor) {
@@ -79,9 +94,12 @@ bool TerminalDisplay::Put(const CellWrite& write, bool defaultPairAllowed) {
             pair = given->number;
         }
     }
-    const wchar_t text[2] = {static_cast<wchar_t>(write.cell.glyph), L'\0'};
+    attr_t attributes = AttributesOf(look);
+    const wchar_t text[2] = {terminal_.Utf8() ? static_cast<wchar_t>(write.cell.glyph)
+                                              : NarrowText(write.cell.glyph, attributes),
+                             L'\0'};
     cchar_t cell;
-    setcchar(&cell, text, AttributesOf(look), pair, nullptr);
+    setcchar(&cell, text, attributes, pair, nullptr);
     // The last cell of the last row leaves the cursor nowhere to go: ncurses reports that as
     // an error, but the cell is written.
     mvwadd_wch(stdscr, write.row - 1, write.col - 1, &cell);

@@ -12,8 +12,14 @@ namespace tabry {
 
 namespace {
 
-constexpr std::array<int, 9> HandledSignals = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
-                                               SIGBUS,  SIGFPE, SIGILL, SIGABRT};
+// The signals whose default action does not end the process, or that cannot be caught; every
+// other one gets the handler. SIGXFSZ is ignored instead: a file printer past the size limit
+// then sees its write fail, as a printer that is off.
+constexpr std::array<int, 9> NotEnding = {SIGKILL, SIGSTOP, SIGTSTP, SIGTTIN, SIGTTOU,
+                                          SIGCHLD, SIGCONT, SIGURG,  SIGWINCH};
+constexpr int Ignored = SIGXFSZ;
+// The last of the standard signals; those between it and SIGRTMIN belong to the C library.
+constexpr int LastStandardSignal = SIGSYS;
 constexpr std::size_t RestoreCapacity = 256;
 
 // A signal handler can reach nothing but static storage, so this record is the program's one
@@ -24,9 +30,15 @@ struct RestoreRecord {
     std::array<char, RestoreCapacity> sequence{};
     std::size_t length = 0;
     volatile std::sig_atomic_t armed = 0;
-    std::array<struct sigaction, HandledSignals.size()> previous{};
+    std::array<struct sigaction, NSIG> previous{};
     std::terminate_handler previousTerminate = nullptr;
 };
+
+bool Handled(int signal) {
+    if (signal > LastStandardSignal && signal < SIGRTMIN) return false;
+    return signal != Ignored &&
+           std::find(NotEnding.begin(), NotEnding.end(), signal) == NotEnding.end();
+}
 
 RestoreRecord& Record() {
     static RestoreRecord record;
@@ -71,8 +83,13 @@ void ArmTerminalRestore(int fd, const termios& modes) {
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESETHAND;
-    for (std::size_t i = 0; i < HandledSignals.size(); ++i)
-        sigaction(HandledSignals[i], &action, &r.previous[i]);
+    for (int signal = 1; signal <= SIGRTMAX; ++signal) {
+        if (Handled(signal)) sigaction(signal, &action, &r.previous[signal]);
+    }
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(Ignored, &ignore, &r.previous[Ignored]);
     r.previousTerminate = std::set_terminate(OnTerminate);
 }
 
@@ -88,8 +105,9 @@ void SetTerminalRestoreSequence(std::string_view sequence) {
 void DisarmTerminalRestore() {
     RestoreRecord& r = Record();
     r.armed = 0;
-    for (std::size_t i = 0; i < HandledSignals.size(); ++i)
-        sigaction(HandledSignals[i], &r.previous[i], nullptr);
+    for (int signal = 1; signal <= SIGRTMAX; ++signal) {
+        if (Handled(signal) || signal == Ignored) sigaction(signal, &r.previous[signal], nullptr);
+    }
     std::set_terminate(r.previousTerminate);
 }
 

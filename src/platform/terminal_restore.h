@@ -1,7 +1,8 @@
 #pragma once
-// Gives the terminal back however the program ends: a termination signal (SIGTERM, SIGHUP,
-// SIGINT, SIGQUIT), a crash signal, or std::terminate. The restore string (attributes off,
-// cursor shown, keypad off, alternate screen left) and the terminal modes are stored before
+// Gives the terminal back however the program ends: any signal whose default action ends the
+// process (SIGTERM, SIGHUP, SIGINT, SIGPIPE, SIGUSR1, SIGALRM, the crash signals, the real-time
+// signals ...), or std::terminate. SIGXFSZ is ignored while armed. The restore string (attributes
+// off, cursor shown, keypad off, alternate screen left) and the terminal modes are stored before
 // the handlers go in, so a handler only writes, sets the modes and lets the signal take its
 // default course: everything it calls is async-signal-safe.
 

@@ -135,6 +135,53 @@ TEST_F(ScanOfImage, AFunctionKeyThatRestartsMidWalkAlsoPutsTheDriveBack) {
     EXPECT_EQ(rig.disk.GetDefaultDrive(), 'C');
 }
 
+// A directory drive whose root holds more entries than are read between two key polls.
+struct LongDirectory {
+    static constexpr int Files = 1000;
+    LongDirectory() {
+        for (int i = 1; i <= Files; ++i)
+            dir.Write("file" + std::to_string(100000 + i) + ".dat", "");
+        dir.Write("s1/inner.txt", "");
+    }
+    ScratchDir dir;
+};
+
+TEST(ScanDisk, KeysActWhileALongHostDirectoryIsRead) {
+    const LongDirectory drive;
+    struct Case {
+        const char* what;
+        Key key;
+        Unwind::Reason reason;
+    };
+    for (const Case& c :
+         {Case{"Esc", Esc, Unwind::Reason::End}, Case{"F9", F(9), Unwind::Reason::Restart}}) {
+        SCOPED_TRACE(c.what);
+        CatalogueRig rig(drive.dir.Path());
+        rig.ctx.functionKeys.Arm(9, [](Context&) { throw Unwind{Unwind::Reason::Restart}; });
+        ASSERT_TRUE(rig.disk.ChangeDirectory("A:\\S1"));
+        rig.tp.keyboard.Press(c.key);
+        rig.tp.keyboard.ReleaseNext();
+        const auto end = Scan(rig);
+        ASSERT_TRUE(end);
+        EXPECT_EQ(end->reason, c.reason);
+        EXPECT_EQ(rig.ctx.catalogue.FileCount, 0);  // taken while the root was read
+        EXPECT_EQ(rig.disk.GetDefaultDrive(), 'C');
+        EXPECT_EQ(rig.disk.GetCurrentDirectory('A'), "S1");
+    }
+}
+
+TEST(ScanDisk, AfterTheScanReadingADirectoryLeavesTheKeysAlone) {
+    const LongDirectory drive;
+    CatalogueRig rig(drive.dir.Path());
+    EXPECT_FALSE(Scan(rig));
+    EXPECT_EQ(rig.ctx.catalogue.FileCount, LongDirectory::Files + 1);
+    rig.tp.keyboard.Press(Esc);
+    rig.tp.keyboard.ReleaseNext();
+    SearchRecord record;
+    EXPECT_TRUE(rig.disk.FindFirst("A:*.*", 0, record));  // the drive read anew, at length
+    EXPECT_TRUE(rig.tp.keyboard.Poll());                  // the Esc still waits
+}
+
 TEST(ScanDisk, NotesOnlyFromAPlainFileInTheRoot) {
     TABRY_REQUIRE_FAT_TOOLS();
     for (const bool hidden : {false, true}) {

@@ -7,6 +7,19 @@ namespace tabry::e2e {
 namespace {
 
 constexpr char Esc = '\x1b';
+// tmux marks cells of the line-drawing set with these, as a VT100 switches to and from it.
+constexpr char LineDrawingOn = '\x0e';
+constexpr char LineDrawingOff = '\x0f';
+
+// What a VT100-like terminal shows for the letters of its line-drawing set that the program
+// uses; any other letter shows as itself.
+std::string LineDrawingGlyph(char letter) {
+    static const std::string_view Letters = "jklmnqtuvwxa0";
+    static const char* const Glyphs[] = {"┘", "┐", "┌", "└", "┼", "─", "├",
+                                         "┤", "┴", "┬", "│", "▒", "█"};
+    const std::size_t at = Letters.find(letter);
+    return at == std::string_view::npos ? std::string(1, letter) : Glyphs[at];
+}
 
 // The state that SGR sequences build up; tmux carries it from one line to the next.
 struct Rendition {
@@ -96,11 +109,18 @@ PaneCapture PaneCapture::Parse(std::string_view printed, int columns) {
     PaneCapture capture;
     capture.columns_ = columns;
     Rendition r;
+    bool lineDrawing = false;
     std::vector<PaneCell> row;
     std::size_t i = 0;
     while (i < printed.size()) {
         const char c = printed[i];
-        if (c == '\n') {
+        if (c == LineDrawingOn || c == LineDrawingOff) {
+            lineDrawing = c == LineDrawingOn;
+            ++i;
+        } else if (lineDrawing && c != '\n' && c != Esc) {
+            row.push_back(PaneCell{LineDrawingGlyph(c), r.fg, r.bg, r.bold, r.blink, r.reverse});
+            ++i;
+        } else if (c == '\n') {
             capture.rows_.push_back(std::move(row));
             row.clear();
             ++i;

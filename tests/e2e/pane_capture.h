@@ -1,6 +1,7 @@
 #pragma once
 // A pane as `tmux capture-pane -p -e -N` prints it, read back into cells: the UTF-8 glyph of
-// each cell and the colours and attributes that the escape sequences gave it.
+// each cell (cells of the line-drawing set as the terminal draws them) and the colours and
+// attributes that the escape sequences gave it.
 
 #include <string>
 #include <string_view>

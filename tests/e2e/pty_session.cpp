@@ -13,8 +13,8 @@ namespace {
 
 constexpr std::chrono::milliseconds TimeLimit(15000);
 
-// This process's environment with the terminal type given, UTF-8 text and colours allowed.
-std::vector<std::string> SessionEnvironment(const std::string& term) {
+// This process's environment with the terminal type and locale given, and colours allowed.
+std::vector<std::string> SessionEnvironment(const std::string& term, const std::string& locale) {
     std::vector<std::string> environment;
     for (char** variable = environ; *variable != nullptr; ++variable) {
         const std::string_view entry(*variable);
@@ -23,15 +23,16 @@ std::vector<std::string> SessionEnvironment(const std::string& term) {
             environment.emplace_back(entry);
     }
     environment.push_back("TERM=" + term);
-    environment.emplace_back("LC_ALL=C.UTF-8");
+    environment.push_back("LC_ALL=" + locale);
     return environment;
 }
 
 }  // namespace
 
-PtySession::PtySession(const std::string& program, const std::string& mode, const std::string& term)
-    : program_({program, mode}, std::filesystem::current_path().string(), SessionEnvironment(term),
-               true) {}
+PtySession::PtySession(const std::string& program, const std::string& mode, const std::string& term,
+                       const std::string& locale)
+    : program_({program, mode}, std::filesystem::current_path().string(),
+               SessionEnvironment(term, locale), true) {}
 
 std::optional<PtyStep> PtySession::NextStep() {
     auto mark = program_.NextMark(TimeLimit);

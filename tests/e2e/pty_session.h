@@ -1,7 +1,7 @@
 #pragma once
-// A program (given one argument) on a pseudo-terminal of 80 x 25, every byte it sends to the
-// terminal counted. The program marks the end of each of its steps with a line on file descriptor
-// 3; the test reads the step's bytes and lets the program go on by typing a key.
+// A program (given one argument, in a locale) on a pseudo-terminal of 80 x 25, every byte it sends
+// to the terminal counted. The program marks the end of each of its steps with a line on file
+// descriptor 3; the test reads the step's bytes and lets the program go on by typing a key.
 
 #include <optional>
 #include <string>
@@ -18,7 +18,8 @@ struct PtyStep {
 
 class PtySession {
   public:
-    PtySession(const std::string& program, const std::string& mode, const std::string& term);
+    PtySession(const std::string& program, const std::string& mode, const std::string& term,
+               const std::string& locale = "C.UTF-8");
 
     // The next step the program marks; nothing once it has ended.
     std::optional<PtyStep> NextStep();

@@ -1,9 +1,11 @@
-// The real terminal display and keyboard on whatever terminal this runs on, reporting on file
-// descriptor 3 to whoever holds the other side of the terminal.
+// The real terminal display and keyboard on whatever terminal this runs on, in the locale the
+// environment gives (as the program), reporting on file descriptor 3 to whoever holds the
+// other side of the terminal.
 //   terminal_probe screens: presents a fixed series of screens, marking the end of each and
 //       waiting for a key before the next, so that what each change costs can be counted;
 //   terminal_probe keys: reports every key it reads ("Char 97", "Extended 72", "Function 1")
 //       until F10.
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -100,6 +102,11 @@ void Screens(Probe& probe) {
     for (std::size_t i = 0; i < controls.size(); ++i)
         screen.At(1, 1 + static_cast<int>(i)) = Cell{static_cast<std::uint8_t>(controls[i]), 0x07};
     probe.Step("control bytes");
+
+    for (int byte = 0; byte < 256; ++byte)
+        screen.At(1 + byte / Screen::Cols, 1 + byte % Screen::Cols) =
+            Cell{static_cast<std::uint8_t>(byte), 0x07};
+    probe.Step("every glyph");
 }
 
 void Keys(Probe& probe) {
@@ -118,6 +125,7 @@ void Keys(Probe& probe) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::setlocale(LC_ALL, "");
     Probe probe;
     if (argc > 1 && std::strcmp(argv[1], "keys") == 0) {
         Keys(probe);

@@ -85,6 +85,30 @@ TEST_F(TerminalPlatform, TooSmallShowsANoticeUntilResizedThenRedraws) {
     EXPECT_TRUE(ShowsTexts(tabry, {{24, 10, "Sound On "}}));
 }
 
+TEST_F(TerminalPlatform, TooSmallTheNoticeWrapsToTheWidthAndF10EndsAtOnce) {
+    struct Case {
+        int columns, rows;
+        std::vector<ScreenText> notice;
+    };
+    const Case cases[] = {
+        {40, 10, {{1, 1, "Tabry needs a terminal of at least      "}, {2, 1, "80 x 25."}}},
+        {20,
+         8,
+         {{1, 1, "Tabry needs a       "}, {2, 1, "terminal of at least"}, {3, 1, "80 x 25."}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.columns);
+        TabrySession tabry;
+        ASSERT_TRUE(ShowsTexts(tabry, MainWindowTexts));
+        tabry.Resize(c.columns, c.rows);
+        ASSERT_TRUE(ShowsTexts(tabry, c.notice));
+        tabry.Keys({"Escape"});  // ignored, as every key but F10
+        tabry.Keys({"F10"});
+        EXPECT_EQ(tabry.WaitForExit(), 0);
+        EXPECT_TRUE(TerminalRestored(tabry));
+    }
+}
+
 TEST_F(TerminalPlatform, TerminationSignalsGiveTheTerminalBack) {
     struct Case {
         const char* how;
@@ -104,6 +128,59 @@ TEST_F(TerminalPlatform, TerminationSignalsGiveTheTerminalBack) {
         EXPECT_EQ(tabry.WaitForExit(), 128 + c.signal) << c.how;
         EXPECT_TRUE(TerminalRestored(tabry)) << c.how;
     }
+}
+
+// Signals with no meaning for the program: each ends it with the terminal given back.
+struct EndingSignal {
+    const char* name;
+    int signal;
+};
+
+class EndingSignals : public TerminalTest, public ::testing::WithParamInterface<EndingSignal> {};
+
+void PrintTo(const EndingSignal& c, std::ostream* os) {
+    *os << c.name;
+}
+
+TEST_P(EndingSignals, GiveTheTerminalBack) {
+    TabrySession tabry;
+    ASSERT_TRUE(ShowsTexts(tabry, MainWindowTexts));
+    tabry.Signal(GetParam().signal);
+    EXPECT_EQ(tabry.WaitForExit(), 128 + GetParam().signal);
+    EXPECT_TRUE(TerminalRestored(tabry));
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminal, EndingSignals,
+                         ::testing::Values(EndingSignal{"Usr1", SIGUSR1},
+                                           EndingSignal{"Usr2", SIGUSR2},
+                                           EndingSignal{"Alrm", SIGALRM},
+                                           EndingSignal{"Pipe", SIGPIPE},
+                                           EndingSignal{"RealTime", SIGRTMIN + 1}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(TerminalPlatform, FileSizeLimitSignalIsIgnored) {
+    TabrySession tabry;
+    ASSERT_TRUE(ShowsTexts(tabry, MainWindowTexts));
+    tabry.Signal(SIGXFSZ);
+    tabry.Keys({"F5"});
+    EXPECT_TRUE(ShowsTexts(tabry, {{24, 10, "Sound On "}}));
+    EXPECT_EQ(tabry.QuitWithF10(), 0);
+    EXPECT_TRUE(TerminalRestored(tabry));
+}
+
+TEST_F(TerminalPlatform, WithoutUtf8BoxesUseTheLineDrawingSet) {
+    SessionOptions options;
+    options.environment = {"LC_ALL=C"};
+    TabrySession tabry(options);
+    // The menu box in single lines, the emblem's blocks and half blocks whole blocks.
+    EXPECT_TRUE(ShowsTexts(tabry, {
+                                      {8, 15, "┌──────────────────┐"},
+                                      {9, 15, "│ 3.5 x 1.0  Label │"},
+                                      {13, 15, "└──────────────────┘"},
+                                      {8, 42, "█████ █████ █████ █████ █   █"},
+                                      {25, 31, "Press Esc to Quit"},
+                                  }));
+    EXPECT_EQ(tabry.QuitWithF10(), 0);
 }
 
 TEST_F(TerminalPlatform, MonochromeShowsAttributesOnly) {

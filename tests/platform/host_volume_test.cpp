@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <set>
 
 #include "platform/dos_disk.h"
 #include "platform/dos_names.h"
@@ -57,6 +58,37 @@ TEST(ShortNames, ManyCollisionsStayDistinctAndShort) {
         EXPECT_LE(name.size(), 12u);
         EXPECT_TRUE(seen.insert(name).second) << name;
     }
+}
+
+TEST(ShortNames, ManySimilarLongNamesCountOnPastTakenAliases) {
+    ShortNames names;
+    EXPECT_EQ(names.Make("FILE00~3.DAT"), "FILE00~3.DAT");  // fits, so kept as it is
+    std::vector<std::string> made;
+    for (int i = 1; i <= 20000; ++i) {
+        std::string number = std::to_string(i);
+        made.push_back(names.Make("file" + std::string(6 - number.size(), '0') + number + ".dat"));
+    }
+    const std::vector<std::pair<int, std::string>> expected = {
+        {1, "FILE00~1.DAT"},
+        {2, "FILE00~2.DAT"},
+        {3, "FILE00~4.DAT"},
+        {8, "FILE00~9.DAT"},
+        {9, "FILE0~10.DAT"},
+        {98, "FILE0~99.DAT"},
+        {99, "FILE~100.DAT"},
+        {998, "FILE~999.DAT"},
+        {999, "FIL~1000.DAT"},
+        {9998, "FIL~9999.DAT"},
+        {9999, "FI~10000.DAT"},
+        // A second stem shares the shorter aliases of the first and goes on past them.
+        {10000, "FILE01~1.DAT"},
+        {10008, "FILE01~9.DAT"},
+        {10009, "FI~10001.DAT"},
+        {19999, "FI~19991.DAT"},
+        {20000, "FILE02~1.DAT"},
+    };
+    for (const auto& [index, alias] : expected) EXPECT_EQ(made[index - 1], alias) << index;
+    EXPECT_EQ(std::set<std::string>(made.begin(), made.end()).size(), made.size());
 }
 
 TEST(HostVolume, DosLimitsTheFreeSpace) {
@@ -159,6 +191,27 @@ TEST_F(HostDrive, HostileNamesComeOutAsHarmlessDosNames) {
         distinct.insert(f.name);
     }
     EXPECT_EQ(distinct.size(), 6u);
+}
+
+TEST(HostVolume, ALongDirectoryCallsTheReadingHookAndAThrowAbandonsTheReadWhole) {
+    const ScratchDir dir;
+    constexpr std::size_t Files = 1000;
+    for (std::size_t i = 0; i < Files; ++i) dir.Write("f" + std::to_string(i), "");
+    DosDisk disk({{'A', dir.Path()}}, 'A');
+    struct Abandon {};
+    int calls = 0;
+    disk.SetReadingHook([&calls] {
+        if (++calls == 2) throw Abandon{};
+    });
+    SearchRecord record;
+    EXPECT_THROW(disk.FindFirst("*.*", 0, record), Abandon);
+    // The next read starts afresh and is whole; every 256 entries call the hook once.
+    calls = 2;
+    EXPECT_EQ(Search(disk, "*.*", 0).size(), Files);
+    EXPECT_EQ(calls, 2 + static_cast<int>((Files + 2) / 256));
+    // A small directory never calls it.
+    disk.SetReadingHook({});
+    EXPECT_EQ(Search(disk, "*.*", 0).size(), Files);
 }
 
 }  // namespace

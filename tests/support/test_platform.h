@@ -158,6 +158,8 @@ class FakeDisk : public DiskServices {
                  std::uint8_t attribute = 0);
     void AddDir(char drive, std::string_view path, std::uint8_t attribute = attr::Directory);
 
+    // Kept, never called: the in-memory directories are short.
+    void SetReadingHook(ReadingHook hook) override { readingHook = std::move(hook); }
     char GetDefaultDrive() override { return defaultDrive; }
     void SelectDefaultDrive(char drive) override;
     std::optional<std::string> GetCurrentDirectory(char drive) override;
@@ -170,6 +172,7 @@ class FakeDisk : public DiskServices {
 
     char defaultDrive = 'C';
     std::map<char, Drive> drives;
+    ReadingHook readingHook;
 
   private:
     Drive* Find(char letter);

@@ -1,0 +1,77 @@
+// The restore handlers, each in a child process: the "terminal" is a pipe whose other end the
+// test reads, so what a handler sends can be seen.
+#include "platform/terminal_restore.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <functional>
+#include <string>
+
+#include "platform/printer_port.h"
+#include "support/fat_fixture.h"
+
+namespace tabry {
+namespace {
+
+constexpr std::string_view Sequence = "\x1b[0m\x1b[?1049l";
+
+struct ChildEnd {
+    int status = 0;
+    std::string sent;  // what reached the pipe
+};
+
+// Runs `body` in a child with the handlers armed over a pipe; the child exits 0 when the body
+// returns.
+ChildEnd RunArmed(const std::function<void()>& body) {
+    int ends[2];
+    if (::pipe(ends) != 0) return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ends[0]);
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        ArmTerminalRestore(ends[1], termios{});
+        SetTerminalRestoreSequence(Sequence);
+        body();
+        ::_exit(0);
+    }
+    ::close(ends[1]);
+    ChildEnd end;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(ends[0], buffer, sizeof buffer)) > 0;) end.sent.append(buffer, n);
+    ::close(ends[0]);
+    ::waitpid(child, &end.status, 0);
+    return end;
+}
+
+TEST(TerminalRestore, EverySignalThatEndsTheProgramGivesTheTerminalBackFirst) {
+    for (const int signal :
+         {SIGTERM, SIGHUP, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF, SIGIO, SIGPWR,
+          SIGSTKFLT, SIGXCPU, SIGSYS, SIGTRAP, SIGRTMIN, SIGRTMIN + 5, SIGRTMAX}) {
+        const ChildEnd end = RunArmed([signal] { std::raise(signal); });
+        ASSERT_TRUE(WIFSIGNALED(end.status)) << strsignal(signal);
+        EXPECT_EQ(WTERMSIG(end.status), signal) << strsignal(signal);
+        EXPECT_EQ(end.sent, Sequence) << strsignal(signal);
+    }
+}
+
+TEST(TerminalRestore, AFilePrinterPastTheSizeLimitFailsItsWriteAndTheProgramGoesOn) {
+    const test::ScratchDir dir;
+    const std::string path = dir.Path() + "/lpt1.prn";
+    const ChildEnd end = RunArmed([&path] {
+        const rlimit limit{16, 16};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        FilePrinterPort port(path);
+        if (port.Write(std::string(32, 'x')) != 16) ::_exit(1);
+    });
+    ASSERT_TRUE(WIFEXITED(end.status)) << strsignal(WTERMSIG(end.status));
+    EXPECT_EQ(WEXITSTATUS(end.status), 0);
+    EXPECT_EQ(end.sent, "");
+}
+
+}  // namespace
+}  // namespace tabry

@@ -34,7 +34,7 @@ void BM_EditLineKeystroke(benchmark::State& state) {
         tp.keyboard.Press(test::Enter);
         title = "BENCH";
         state.ResumeTiming();
-        EditLine(ctx, title, FieldWidth);
+        benchmark::DoNotOptimize(EditLine(ctx, title, FieldWidth));
         benchmark::DoNotOptimize(title);
     }
     // Every letter went into the first cell: the last one stands there.

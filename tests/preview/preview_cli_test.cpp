@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -229,6 +232,54 @@ TEST_F(PreviewCli, TheInstalledProgramReadsStandardInput) {
     const auto picture = ReadPicture("bin/label-001.png");
     ASSERT_TRUE(picture.has_value());
     EXPECT_EQ(picture->Height(), 144);
+}
+
+// Runs the installed program with `args`, writing `pieces` copies of `piece` to its standard
+// input after `head`; returns its exit status and peak memory in kB.
+std::pair<int, long> RunFed(const std::vector<std::string>& args, const std::string& head,
+                            const std::string& piece, int pieces) {
+    int fds[2];
+    if (::pipe(fds) != 0) return {-1, 0};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(fds[0], STDIN_FILENO);
+        ::close(fds[0]);
+        ::close(fds[1]);
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, STDERR_FILENO);
+        std::vector<char*> argv = {const_cast<char*>(TABRY_PREVIEW_BINARY)};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(fds[0]);
+    const auto send = [&](const std::string& bytes) {
+        return ::write(fds[1], bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    };
+    bool sent = send(head);
+    for (int i = 0; i < pieces && sent; ++i) sent = send(piece);
+    ::close(fds[1]);
+    int status = 0;
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, usage.ru_maxrss};
+}
+
+TEST_F(PreviewCli, MemoryStaysBoundedWhateverTheStreamsSize) {
+    // One label, then 128 MB of 8-dot graphics, which the preview passes over: a stream read
+    // whole would take that much memory.
+    constexpr int Columns = 65535;
+    const std::string graphics = "\x1BK\xFF\xFF" + std::string(Columns, '\x55');
+    constexpr int Copies = 2048;
+    constexpr long MostKilobytes = 64 * 1024;
+    const auto [status, kilobytes] =
+        RunFed({"-o", Path("big"), "--font=builtin"}, test::LabelRun(test::LabelStock::Inch15, 1),
+               graphics, Copies);
+    EXPECT_EQ(status, 0);
+    EXPECT_LT(kilobytes, MostKilobytes);
+    EXPECT_TRUE(fs::exists(Path("big/label-001.png")));
+    EXPECT_FALSE(fs::exists(Path("big/label-002.png")));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
-// Printing through a real spooler: a whole label run goes to `lp`, a raw queue of a private
+// Printing without a file printer: a whole label run goes to `lp`, a raw queue of a private
 // CUPS daemon passes it to a network printer (the AppSocket backend, as for a printer on port
 // 9100), and the printer, this test listening on a port of its own, must receive exactly the
-// bytes the same run writes to a plain file.
+// bytes the same run writes to a plain file. And tabry-preview as a virtual printer.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "e2e/expected_labels.h"
 #include "e2e/private_cups.h"
 #include "e2e/program_steps.h"
+#include "e2e/run_command.h"
 #include "e2e/scenario.h"
 
 namespace tabry::e2e {
@@ -81,6 +82,23 @@ TEST_F(Spooler, ARawQueueDeliversTheRunUnchangedToANetworkPrinter) {
         << " bytes arrived; the spooler's log:\n"
         << cups.Log();
     EXPECT_TRUE(SameBytes(toFile, printer.Received()));
+}
+
+TEST_F(Spooler, TheVirtualPrinterWritesAPdfOfTheLabels) {
+    // tabry-preview reading standard input stands for the printer: once Tabry has ended, the
+    // two labels are two pages of 252 x 108 points.
+    const FatDisk disk(360, WorkLabel, WorkTree());
+    const test::ScratchDir out;
+    const std::string pdf = out.Path() + "/labels.pdf";
+    PrintTwoLabels(disk,
+                   "|" + ShellQuote(TABRY_PREVIEW_BINARY) + " --pdf -o " + ShellQuote(pdf) + " -");
+    ASSERT_FALSE(HasFailure());
+    const CommandResult info = RunCommand({"pdfinfo", pdf});
+    ASSERT_EQ(info.status, 0) << "no PDF at " << pdf;
+    const auto pages = info.output.find("Pages:");
+    ASSERT_NE(pages, std::string::npos) << info.output;
+    EXPECT_EQ(std::stoi(info.output.substr(pages + 6)), 2) << info.output;
+    EXPECT_NE(info.output.find("Page size:       252 x 108 pts"), std::string::npos) << info.output;
 }
 
 }  // namespace

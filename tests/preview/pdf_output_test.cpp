@@ -198,6 +198,15 @@ TEST_F(PdfOutput, TheDocumentCanGoToStandardOutput) {
     EXPECT_NE(out.find("%%EOF", out.size() - 8), std::string::npos);
 }
 
+TEST_F(PdfOutput, PrintOffTheLabelIsReported) {
+    const std::vector<std::string_view> args = {"--pdf", "--width-in=3", "--font=builtin", "-o",
+                                                "-"};
+    std::istringstream in(test::LabelRun(test::LabelStock::Inch15, 1));
+    std::ostringstream out, err;
+    EXPECT_EQ(RunPreview(args, {in, out, err}), 0);
+    EXPECT_EQ(err.str(), "tabry-preview: label 1: the print runs off the label\n");
+}
+
 TEST(SheetLayout, RowsFromTheTopLeftAndANewSheetWhenFull) {
     SheetLayout a4(A4Paper);
     for (int i = 0; i < 12; ++i) {

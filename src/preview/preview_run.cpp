@@ -77,6 +77,49 @@ std::string PdfPath(const std::string& output) {
     return output;
 }
 
+// Where the PDF goes: a file made afresh, or standard output for "-".
+class PdfTarget {
+  public:
+    PdfTarget(std::ostream& standardOutput, const std::string& output)
+        : out_(standardOutput), toOut_(output == StandardStream), path_(PdfPath(output)) {}
+
+    std::string Name() const { return toOut_ ? "standard output" : "'" + path_ + "'"; }
+
+    bool Open(std::string& error) {
+        if (toOut_) return true;
+        error = MakeDirectory(fs::path(path_).parent_path().string());
+        if (!error.empty()) return false;
+        if (file_.Create(path_, error)) return true;
+        error = "cannot write " + Name() + ": " + error;
+        return false;
+    }
+
+    bool Write(std::span<const std::uint8_t> bytes, std::string& error) {
+        if (!toOut_) return file_.Write(bytes, error);
+        out_.write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        if (!out_) error = "write error";
+        return static_cast<bool>(out_);
+    }
+
+    bool Close(std::string& error) {
+        if (!toOut_) return file_.Close(error);
+        if (!out_.flush()) error = "write error";
+        return static_cast<bool>(out_);
+    }
+
+    // No half-written document is left behind.
+    void Discard() {
+        if (!toOut_) std::remove(path_.c_str());
+    }
+
+  private:
+    std::ostream& out_;
+    bool toOut_;
+    std::string path_;
+    OutputFile file_;
+};
+
 std::string Skipped(const SkippedCodes& skipped) {
     if (skipped.Total() == 0) return "";
     return ", " + std::to_string(skipped.Total()) + " unknown or cut-off codes skipped";
@@ -208,27 +251,11 @@ class Run {
     }
 
     int DrawPdf(StreamInput& input, const Font& font) {
-        const bool toStandardOutput = o_.output == StandardStream;
-        const std::string path = toStandardOutput ? "" : PdfPath(o_.output);
-        OutputFile file;
+        PdfTarget target(s_.out, o_.output);
         std::string error;
-        if (!toStandardOutput) {
-            if (const std::string made = MakeDirectory(fs::path(path).parent_path().string());
-                !made.empty()) {
-                return Fail(made);
-            }
-            if (!file.Create(path, error)) return Fail("cannot write '" + path + "': " + error);
-        }
-        const std::string shownName = toStandardOutput ? "standard output" : "'" + path + "'";
-        bool failed = false;
+        if (!target.Open(error)) return Fail(error);
         const auto write = [&](std::span<const std::uint8_t> bytes) {
-            if (toStandardOutput) {
-                s_.out.write(reinterpret_cast<const char*>(bytes.data()),
-                             static_cast<std::streamsize>(bytes.size()));
-                if (!s_.out) error = "write error";
-                return static_cast<bool>(s_.out);
-            }
-            return file.Write(bytes, error);
+            return target.Write(bytes, error);
         };
         PdfLabels pdf(font, LabelWidth(), o_.sheet, write, [&](const LabelDrawn& label) {
             if (label.droppedMarks > 0) {
@@ -237,12 +264,15 @@ class Run {
             }
             Drawn(label.number, label.cutCharacters);
         });
-        bool written = Interpret(input, pdf, failed) && pdf.Finish();
-        if (toStandardOutput) s_.out.flush();
-        written = written && (toStandardOutput ? static_cast<bool>(s_.out) : file.Close(error));
-        if (written) return Finished();
-        if (!toStandardOutput) std::remove(path.c_str());  // no half-written document
-        return Fail("cannot write " + shownName + ": " + (error.empty() ? "cairo failed" : error));
+        const bool never = false;
+        if (!Interpret(input, pdf, never)) {
+            target.Discard();
+            return ExitFailure;
+        }
+        if (pdf.Finish() && target.Close(error)) return Finished();
+        target.Discard();
+        return Fail("cannot write " + target.Name() + ": " +
+                    (error.empty() ? "cairo could not make the document" : error));
     }
 
     void Drawn(int number, int cutCharacters) {

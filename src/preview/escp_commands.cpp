@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace tabry::preview {
 
@@ -21,6 +22,12 @@ constexpr std::array<EscParameterCount, 41> FixedEscParameters = {{
     {'q', 1},  {'h', 1}, {'%', 1}, {'u', 1}, {'V', 1}, {0x19, 1}, {'e', 2}, {'f', 2}, {'$', 2},
     {'\\', 2}, {'c', 2}, {'?', 2}, {'X', 3}, {':', 3},
 }};
+
+// Commands with no parameter, and those whose length is worked out below: with the table
+// above, every ESC command the FX and LQ printers know.
+constexpr std::string_view PlainEscCommands =
+    "\x0e\x0f#012456789<=>@EFGHMOPTg"
+    "CKLYZ*^(.&DBb";
 
 // Limits of the zero-ended lists (horizontal, vertical and channel tab stops).
 constexpr std::size_t MaxHorizontalTabs = 32;
@@ -82,13 +89,20 @@ std::size_t DefinedCharsLength(std::span<const std::uint8_t> rest, bool letterQu
     const std::size_t count = last >= first ? last - first + 1 : 0;
     if (!letterQuality) return Header + count * FxDefinedCharBytes;
     std::size_t at = Header;
-    for (std::size_t i = 0; i < count && at < rest.size(); ++i) {
+    std::size_t i = 0;
+    for (; i < count && at < rest.size(); ++i) {
         at += LqDefinedCharHeader + LqBytesPerColumn * Byte(rest, at + 1);
     }
-    return at;
+    return i < count ? rest.size() + 1 : at;  // characters still to come: cut off
 }
 
 }  // namespace
+
+bool IsKnownEscCommand(std::uint8_t code) {
+    return PlainEscCommands.find(static_cast<char>(code)) != std::string_view::npos ||
+           std::any_of(FixedEscParameters.begin(), FixedEscParameters.end(),
+                       [code](const EscParameterCount& e) { return e.code == code; });
+}
 
 std::size_t EscSequenceLength(std::span<const std::uint8_t> rest, bool letterQuality) {
     const std::uint8_t code = rest[0];

@@ -14,4 +14,8 @@ namespace tabry::preview {
 // user-defined characters.
 std::size_t EscSequenceLength(std::span<const std::uint8_t> rest, bool letterQuality);
 
+// Whether the byte after ESC is a command of the FX or LQ printers; others are skipped as one
+// byte.
+bool IsKnownEscCommand(std::uint8_t code);
+
 }  // namespace tabry::preview

@@ -6,11 +6,16 @@
 // 3 n, A n, + n), ESC C (page length in lines or inches; the position becomes top of form),
 // feeds (LF, VT, FF, ESC J n, reverse ESC j n), CR, BS, HT (stops every 8 columns),
 // condensed (SI, DC2), double width (SO and DC4 for one line, ESC W n), super- and subscript
-// (ESC S n, ESC T), double strike (ESC G, ESC H), colour (ESC r n, LQ only). Every other ESC
-// sequence is passed over with its parameters; other control bytes are ignored.
+// (ESC S n, ESC T; the graphics characters keep their full height), double strike (ESC G,
+// ESC H), colour (ESC r n, LQ only). Every other ESC sequence is passed over with its
+// parameters; other control bytes are ignored.
+//
+// The stream comes in pieces of any size, so it never has to be held whole: a sequence cut by
+// the end of a piece waits for the next (the longest, raster graphics, takes a few MB).
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "escp/printer_model.h"
 #include "preview/print_marks.h"
@@ -33,6 +38,64 @@ constexpr int SpacingUnit(PrinterModel model) {
     return model == PrinterModel::Lq ? UnitsPerInch / 180 : UnitsPerInch / 216;
 }
 
-void InterpretStream(std::span<const std::uint8_t> bytes, PrinterModel model, PageSink& sink);
+// The box-drawing, shade and block characters (B0 to DF) and the signs F0 to FE of the PC
+// character set: super- and subscript leave them at their full height.
+constexpr bool IsGraphicsCharacter(std::uint8_t ch) {
+    return (ch >= 0xB0 && ch <= 0xDF) || (ch >= 0xF0 && ch <= 0xFE);
+}
+
+// What the interpreter passed over without acting on it.
+struct SkippedCodes {
+    std::uint64_t unknown = 0;  // ESC sequences of no known command, control bytes of no meaning
+    std::uint64_t cutOff = 0;   // a sequence that the end of the stream cut off
+    std::uint64_t Total() const { return unknown + cutOff; }
+};
+
+class EscpInterpreter {
+  public:
+    EscpInterpreter(PrinterModel model, PageSink& sink);
+
+    // The next bytes of the stream (pre: Finish has not been called).
+    void Feed(std::span<const std::uint8_t> bytes);
+    // The end of the stream: a sequence still waiting is dropped, and the last page ends.
+    void Finish();
+
+    const SkippedCodes& Skipped() const { return skipped_; }
+    std::uint64_t BytesRead() const { return bytesRead_; }
+
+  private:
+    std::size_t Process(std::span<const std::uint8_t> bytes);
+    PrintStyle Style() const;
+    void Byte(std::uint8_t b);
+    void Escape(std::span<const std::uint8_t> seq);
+    void Reset();
+    void SetPageLength(int length);
+    void NewTopOfForm(int length);
+    void NextPage();
+    void SelectScript(std::uint8_t p);
+    void DoubleWidth(std::uint8_t p);
+    void Colour(std::uint8_t p);
+    void Advance(int units);
+    void LineFeed();
+    void FormFeed();
+    void Tab();
+    void Strike(std::uint8_t ch);
+
+    PrinterModel model_;
+    PageSink& sink_;
+    PrintStyle modes_;
+    bool lineDoubleWidth_ = false;
+    int spacing_ = DefaultLineSpacing;
+    int pageLength_ = DefaultPageLength;
+    int y_ = 0;
+    double x_ = 0;
+    std::vector<std::uint8_t> pending_;  // the start of a sequence that runs past the last piece
+    SkippedCodes skipped_;
+    std::uint64_t bytesRead_ = 0;
+};
+
+// The whole stream at once.
+SkippedCodes InterpretStream(std::span<const std::uint8_t> bytes, PrinterModel model,
+                             PageSink& sink);
 
 }  // namespace tabry::preview

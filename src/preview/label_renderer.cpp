@@ -10,9 +10,6 @@ namespace tabry::preview {
 
 namespace {
 
-constexpr int Subpixels = 4;  // characters are placed to a quarter of a pixel
-constexpr std::size_t MaxStamps = 4096;
-
 // How far (x, y), a pixel centre, lies outside the rounded rectangle of the label's face,
 // in pixels (negative inside).
 double OutsideFace(double x, double y, int width, int height, double radius) {
@@ -57,7 +54,7 @@ LabelRenderer::LabelRenderer(const Font& font, int dotsPerInch, double labelWidt
       dpi_(dotsPerInch),
       widthPx_(ToPixels(labelWidthInches, dotsPerInch)),
       deliver_(std::move(deliver)),
-      painter_(PinDiameterInches * dotsPerInch) {}
+      stamps_(font, dotsPerInch) {}
 
 void LabelRenderer::BeginPage(int lengthUnits) {
     pageLength_ = lengthUnits;
@@ -72,56 +69,10 @@ void LabelRenderer::StartPicture() {
     inked_ = true;
 }
 
-LabelRenderer::Stamp LabelRenderer::DrawStamp(const PrintMark& mark, int phaseX, int phaseY) const {
-    const PrintStyle& s = mark.style;
-    const double colPitch = CellWidth(s) / font_.Width() * dpi_;
-    const bool halfHeight = s.script != Script::None;
-    const double rowPitch = CharacterHeightInches / font_.Height() / (halfHeight ? 2 : 1) * dpi_;
-    const double top = s.script == Script::Sub ? CharacterHeightInches / 2 * dpi_ : 0;
-    const double drop = DoubleStrikeDropInches * dpi_;
-    const int strikes = s.doubleStrike ? 2 : 1;
-    const int repeats = s.doubleWidth ? 2 : 1;  // double width prints every dot twice
-    // The stamp reaches a dot's width beyond the cell on every side.
-    const int reach = static_cast<int>(std::ceil(PinDiameterInches * dpi_)) + 1;
-    Stamp stamp;
-    stamp.left = -reach;
-    stamp.top = -reach;
-    const int width = static_cast<int>(std::ceil(CellWidth(s) * dpi_)) + 2 * reach + 1;
-    const int height =
-        static_cast<int>(std::ceil(CharacterHeightInches * dpi_ + drop)) + 2 * reach + 1;
-    stamp.image = Raster(width, height, {255, 255, 255});
-    const double originX = reach + phaseX / static_cast<double>(Subpixels);
-    const double originY = reach + phaseY / static_cast<double>(Subpixels);
-    for (int r = 0; r < font_.Height(); ++r) {
-        for (int c = 0; c < font_.Width(); ++c) {
-            if (!font_.Dot(mark.ch, c, r)) continue;
-            const double x = originX + (c + 0.5) * colPitch;
-            const double y = originY + top + (r + 0.5) * rowPitch;
-            for (int pass = 0; pass < strikes; ++pass) {
-                for (int k = 0; k < repeats; ++k) {
-                    painter_.Strike(stamp.image, x + k * colPitch / 2, y + pass * drop, s.colour);
-                }
-            }
-        }
-    }
-    return stamp;
-}
-
-const LabelRenderer::Stamp& LabelRenderer::StampFor(const PrintMark& mark, int phaseX, int phaseY) {
-    const PrintStyle& s = mark.style;
-    const std::uint64_t key =
-        mark.ch | (std::uint64_t{s.condensed} << 8) | (std::uint64_t{s.doubleWidth} << 9) |
-        (std::uint64_t{s.doubleStrike} << 10) | (static_cast<std::uint64_t>(s.script) << 11) |
-        (static_cast<std::uint64_t>(s.colour) << 16) | (static_cast<std::uint64_t>(phaseX) << 24) |
-        (static_cast<std::uint64_t>(phaseY) << 32);
-    if (const auto it = stamps_.find(key); it != stamps_.end()) return it->second;
-    if (stamps_.size() >= MaxStamps) stamps_.clear();  // odd streams: keep the memory bounded
-    return stamps_.emplace(key, DrawStamp(mark, phaseX, phaseY)).first->second;
-}
-
 void LabelRenderer::Strike(const PrintMark& mark) {
     if (font_.Blank(mark.ch)) return;
     if (!inked_) StartPicture();
+    constexpr int Subpixels = GlyphStamps::Subpixels;
     // The cell's corner to the nearest quarter pixel: whole pixels and a phase.
     const long qx = std::lround((LeftMarginInches + mark.x) * dpi_ * Subpixels);
     const long qy = std::lround(static_cast<double>(mark.y) / UnitsPerInch * dpi_ * Subpixels);
@@ -129,14 +80,14 @@ void LabelRenderer::Strike(const PrintMark& mark) {
         return q >= 0 ? q / Subpixels : -((-q + Subpixels - 1) / Subpixels);
     };
     const long px = floorDiv(qx), py = floorDiv(qy);
-    const Stamp& stamp = StampFor(mark, static_cast<int>(qx - px * Subpixels),
-                                  static_cast<int>(qy - py * Subpixels));
+    const GlyphStamp& stamp = stamps_.For(mark, static_cast<int>(qx - px * Subpixels),
+                                          static_cast<int>(qy - py * Subpixels));
     const Raster& image = stamp.image;
     bool cut = false;
-    for (int j = 0; j < image.Height(); ++j) {
+    for (int j = stamp.inkTop; j <= stamp.inkBottom; ++j) {
         const int row = static_cast<int>(py) + stamp.top + j;
-        const std::uint8_t* src = image.Row(j);
-        for (int i = 0; i < image.Width(); ++i, src += 3) {
+        const std::uint8_t* src = image.Row(j) + static_cast<std::size_t>(stamp.inkLeft) * 3;
+        for (int i = stamp.inkLeft; i <= stamp.inkRight; ++i, src += 3) {
             if (src[0] == 255 && src[1] == 255 && src[2] == 255) continue;
             const int col = static_cast<int>(px) + stamp.left + i;
             if (!page_.Contains(col, row)) {
@@ -151,8 +102,9 @@ void LabelRenderer::Strike(const PrintMark& mark) {
     if (cut) ++cutCharacters_;
 }
 
-void LabelRenderer::EndPage() {
-    if (!inked_) return;
+void LabelRenderer::EndPage(bool fed) {
+    if (!IsLabel(inked_, fed)) return;
+    if (!inked_) StartPicture();  // a blank label
     ++delivered_;
     deliver_(LabelPicture{delivered_, cutCharacters_, page_});
     inked_ = false;

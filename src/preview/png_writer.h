@@ -1,6 +1,6 @@
 #pragma once
-// Writes a raster as a PNG file: 8-bit RGB, one IDAT chunk compressed by our own deflate, and
-// the resolution in a pHYs chunk so the picture prints at the label's real size.
+// Writes a raster as a PNG file through libpng: 8-bit RGB, and the resolution in a pHYs chunk
+// so that the picture prints at the label's real size.
 
 #include <cstdint>
 #include <vector>
@@ -9,6 +9,7 @@
 
 namespace tabry::preview {
 
+// The whole file; empty when libpng fails (it does not for a raster of a sane size).
 std::vector<std::uint8_t> EncodePng(const Raster& raster);
 
 }  // namespace tabry::preview

@@ -1,7 +1,10 @@
 #include "preview/preview_options.h"
 
+#include <getopt.h>
+
 #include <charconv>
 #include <cmath>
+#include <vector>
 
 #include "preview/label_geometry.h"
 
@@ -11,6 +14,27 @@ namespace {
 
 constexpr double MinWidthInches = 0.5;
 constexpr double MaxWidthInches = 9.0;
+constexpr int MostLabels = 1000000;
+
+// What getopt_long returns for the options that have no short name.
+enum LongOnly : int { Lq = 256, Fx, Dpi, WidthIn, FontFile, Pdf, Sheet, MaxLabels, Version };
+
+constexpr option LongOptions[] = {
+    {"output", required_argument, nullptr, 'o'},
+    {"help", no_argument, nullptr, 'h'},
+    {"lq", no_argument, nullptr, Lq},
+    {"fx", no_argument, nullptr, Fx},
+    {"dpi", required_argument, nullptr, Dpi},
+    {"width-in", required_argument, nullptr, WidthIn},
+    {"font", required_argument, nullptr, FontFile},
+    {"pdf", no_argument, nullptr, Pdf},
+    {"sheet", required_argument, nullptr, Sheet},
+    {"max-labels", required_argument, nullptr, MaxLabels},
+    {"version", no_argument, nullptr, Version},
+    {nullptr, 0, nullptr, 0},
+};
+// A leading ':' makes getopt_long report a missing value apart from an unknown option.
+constexpr const char* ShortOptions = ":o:h";
 
 std::optional<int> ParseInt(std::string_view text) {
     int value = 0;
@@ -27,96 +51,113 @@ std::optional<double> ParseInches(std::string_view text) {
     return value;
 }
 
-// Options that take a value, by their long name, with the short name where there is one.
-struct ValueOption {
-    std::string_view longName;
-    std::string_view shortName;
-};
-constexpr ValueOption Output{"--output", "-o"};
-constexpr ValueOption Dpi{"--dpi", ""};
-constexpr ValueOption WidthIn{"--width-in", ""};
-constexpr ValueOption FontFile{"--font", ""};
-
 class Parser {
   public:
-    explicit Parser(std::span<const std::string_view> args) : args_(args) {}
+    explicit Parser(std::span<const std::string_view> args) {
+        words_.emplace_back("tabry-preview");
+        words_.insert(words_.end(), args.begin(), args.end());
+        for (std::string& w : words_) argv_.push_back(w.data());
+        argv_.push_back(nullptr);
+    }
 
     ParsedOptions Run() {
-        bool positionalOnly = false;
-        bool haveInput = false;
-        while (at_ < args_.size() && error_.empty()) {
-            const std::string_view arg = args_[at_++];
-            if (!positionalOnly && arg == "--") {
-                positionalOnly = true;
-            } else if (!positionalOnly && arg.size() > 1 && arg[0] == '-') {
-                Option(arg);
-            } else if (!haveInput) {
-                options_.input = std::string(arg);
-                haveInput = true;
-            } else {
-                error_ = "more than one input: '" + std::string(arg) + "'";
-            }
+        // getopt_long keeps its place in globals: 0 starts it afresh for every parse.
+        optind = 0;
+        opterr = 0;
+        const int argc = static_cast<int>(words_.size());
+        int code = 0;
+        while (error_.empty() &&
+               (code = getopt_long(argc, argv_.data(), ShortOptions, LongOptions, nullptr)) != -1) {
+            Option(code, optarg != nullptr ? std::string_view(optarg) : std::string_view{});
         }
+        // getopt_long has moved the operands behind the options in argv_.
+        if (error_.empty() && optind < argc) options_.input = Word(optind++);
+        if (error_.empty() && optind < argc) error_ = "more than one input: '" + Word(optind) + "'";
         if (!error_.empty()) return {std::nullopt, error_};
         return {options_, ""};
     }
 
   private:
-    // The value of a value option written as "--name value", "--name=value", "-x value" or
-    // "-xvalue"; nothing when `arg` is not that option.
-    std::optional<std::string_view> Value(std::string_view arg, const ValueOption& opt) {
-        const bool hasShort = !opt.shortName.empty();
-        if (arg == opt.longName || (hasShort && arg == opt.shortName)) {
-            if (at_ < args_.size()) return args_[at_++];
-            error_ = "option '" + std::string(arg) + "' needs a value";
-            return std::string_view{};
-        }
-        if (arg.size() > opt.longName.size() && arg.starts_with(opt.longName) &&
-            arg[opt.longName.size()] == '=') {
-            return arg.substr(opt.longName.size() + 1);
-        }
-        if (hasShort && !arg.starts_with("--") && arg.starts_with(opt.shortName)) {
-            return arg.substr(opt.shortName.size());
-        }
-        return std::nullopt;
+    // The option as the user wrote it, for messages: the word of a long one, the letter of a
+    // short one (which may stand in a cluster).
+    std::string Word(int index) const { return argv_[static_cast<std::size_t>(index)]; }
+
+    std::string Written() const {
+        const std::string word = Word(optind - 1);
+        if (word.starts_with("--") || optopt <= 0 || optopt > 127) return word;
+        return std::string("-") + static_cast<char>(optopt);
     }
 
-    void Option(std::string_view arg) {
-        if (arg == "-h" || arg == "--help") {
-            options_.help = true;
-        } else if (arg == "--version") {
-            options_.version = true;
-        } else if (arg == "--lq") {
-            options_.model = PrinterModel::Lq;
-        } else if (arg == "--fx") {
-            options_.model = PrinterModel::Fx;
-        } else if (const auto v = Value(arg, Output)) {
-            if (error_.empty() && v->empty()) error_ = "the output must not be empty";
-            options_.output = std::string(*v);
-        } else if (const auto d = Value(arg, Dpi)) {
-            const auto n = ParseInt(*d);
-            if (error_.empty() && (!n || *n < MinDotsPerInch || *n > MaxDotsPerInch)) {
+    void Option(int code, std::string_view value) {
+        switch (code) {
+            case 'o':
+                if (value.empty()) error_ = "the output must not be empty";
+                options_.output = std::string(value);
+                break;
+            case 'h':
+                options_.help = true;
+                break;
+            case Version:
+                options_.version = true;
+                break;
+            case Lq:
+            case Fx:
+                options_.model = code == Lq ? PrinterModel::Lq : PrinterModel::Fx;
+                break;
+            case Pdf:
+                options_.format = OutputFormat::Pdf;
+                break;
+            case ':':
+                error_ = "option '" + Written() + "' needs a value";
+                break;
+            case '?':
+                error_ = "unknown option '" + Written() + "'";
+                break;
+            default:
+                ValueOption(code, value);
+                break;
+        }
+    }
+
+    void ValueOption(int code, std::string_view value) {
+        const std::string quoted = "'" + std::string(value) + "'";
+        if (code == Dpi) {
+            const auto n = ParseInt(value);
+            if (!n || *n < MinDotsPerInch || *n > MaxDotsPerInch) {
                 error_ = "--dpi takes a whole number from " + std::to_string(MinDotsPerInch) +
-                         " to " + std::to_string(MaxDotsPerInch) + ", not '" + std::string(*d) +
-                         "'";
+                         " to " + std::to_string(MaxDotsPerInch) + ", not " + quoted;
             }
-            if (n) options_.dotsPerInch = *n;
-        } else if (const auto w = Value(arg, WidthIn)) {
-            const auto inches = ParseInches(*w);
-            if (error_.empty() &&
-                (!inches || *inches < MinWidthInches || *inches > MaxWidthInches)) {
-                error_ = "--width-in takes inches from 0.5 to 9, not '" + std::string(*w) + "'";
-            }
+            options_.dotsPerInch = n.value_or(0);
+        } else if (code == WidthIn) {
+            const auto inches = ParseInches(value);
+            if (!inches || *inches < MinWidthInches || *inches > MaxWidthInches)
+                error_ = "--width-in takes inches from 0.5 to 9, not " + quoted;
             options_.labelWidthInches = inches;
-        } else if (const auto f = Value(arg, FontFile)) {
-            options_.font = std::string(*f);
-        } else {
-            error_ = "unknown option '" + std::string(arg) + "'";
+        } else if (code == FontFile) {
+            options_.font = std::string(value);
+        } else if (code == Sheet) {
+            Sheets(value);
+        } else if (code == MaxLabels) {
+            const auto n = ParseInt(value);
+            if (!n || *n < 1 || *n > MostLabels)
+                error_ = "--max-labels takes a whole number from 1 to 1000000, not " + quoted;
+            options_.maxLabels = n.value_or(DefaultMaxLabels);
         }
     }
 
-    std::span<const std::string_view> args_;
-    std::size_t at_ = 0;
+    void Sheets(std::string_view value) {
+        if (value == "a4") {
+            options_.sheet = SheetSize::A4;
+        } else if (value == "letter") {
+            options_.sheet = SheetSize::Letter;
+        } else {
+            error_ = "--sheet takes a4 or letter, not '" + std::string(value) + "'";
+        }
+        options_.format = OutputFormat::Pdf;  // sheets are PDF pages
+    }
+
+    std::vector<std::string> words_;
+    std::vector<char*> argv_;
     PreviewOptions options_;
     std::string error_;
 };
@@ -129,31 +170,41 @@ ParsedOptions ParsePreviewOptions(std::span<const std::string_view> args) {
 
 std::string PreviewUsage() {
     return "Usage: tabry-preview [OPTION]... [INPUT]\n"
-           "Draws the labels of a Tabry printer stream as PNG pictures, one picture for each\n"
-           "label (each page of the form), in the look of a dot-matrix print.\n"
+           "Draws the labels of a Tabry printer stream in the look of a dot-matrix print: as\n"
+           "PNG pictures, one for each label (each page of the form), or as a PDF document\n"
+           "for any printer.\n"
            "\n"
            "INPUT is the printer stream as Tabry writes it; without INPUT, or when INPUT is -,\n"
            "the stream is read from standard input.\n"
            "\n"
-           "  -o, --output=DIR|PATTERN  where the pictures go: a directory (made if missing),\n"
-           "                            holding label-001.png, label-002.png, ...; or a file\n"
-           "                            pattern with one %d, %3d or %03d for the label number,\n"
-           "                            such as out/label-%03d.png (%% for a percent sign);\n"
-           "                            default: the current directory\n"
+           "  -o, --output=WHERE        PNG: a directory (made if missing) holding\n"
+           "                            label-001.png, label-002.png, ...; or a file pattern\n"
+           "                            with one %d, %3d or %03d for the label number, such as\n"
+           "                            out/label-%03d.png (%% for a percent sign); default:\n"
+           "                            the current directory.\n"
+           "                            PDF: the file, or - for standard output; default:\n"
+           "                            labels.pdf\n"
+           "      --pdf                 write one PDF page for each label, at the label's\n"
+           "                            size\n"
+           "      --sheet=a4|letter     write PDF pages of A4 or Letter paper, the labels in a\n"
+           "                            grid with cut marks (implies --pdf)\n"
            "      --lq                  the stream is for an LQ printer (line spacing in\n"
            "                            1/180 inch, colour ribbon); default: FX (1/216 inch)\n"
-           "      --dpi=N               picture resolution, 144 to 600 dots per inch\n"
-           "                            (default 144)\n"
+           "      --dpi=N               PNG resolution, 144 to 600 dots per inch (default\n"
+           "                            144); PDF pages are drawn for 600 dpi\n"
            "      --width-in=INCHES     label width; default: guessed from the widest print,\n"
            "                            3.5, 4.0 or 5.0 inches\n"
            "      --font=FILE           a PSF console font (.psf or .psf.gz) for the\n"
            "                            characters, or 'builtin' for the program's own;\n"
            "                            default: Uni2-VGA8 from console-setup when installed\n"
+           "      --max-labels=N        stop without drawing when the stream holds more than\n"
+           "                            N labels (default 10000)\n"
            "  -h, --help                show this help and exit\n"
            "      --version             show the version and exit\n"
            "\n"
-           "Exit status: 0 when every picture was written, 1 when the input could not be read\n"
-           "or a picture could not be written, 2 for a mistake on the command line.\n";
+           "Exit status: 0 when every label was drawn, 1 when the input could not be read,\n"
+           "holds no label or is no printer stream, or the output could not be written, 2 for\n"
+           "a mistake on the command line.\n";
 }
 
 }  // namespace tabry::preview

@@ -10,13 +10,23 @@
 
 namespace tabry::preview {
 
+enum class OutputFormat { Png, Pdf };
+// PDF pages the size of the label, or A4 and Letter sheets holding a grid of labels.
+enum class SheetSize { Label, A4, Letter };
+
+inline constexpr int DefaultMaxLabels = 10000;
+
 struct PreviewOptions {
-    std::string input = "-";   // a file, or "-" for standard input
-    std::string output = ".";  // a directory, or a file pattern holding one %d
+    std::string input = "-";  // a file, or "-" for standard input
+    std::string output;       // PNG: a directory or a pattern; PDF: a file, "-" standard output;
+                              // empty: the default of the format
     PrinterModel model = PrinterModel::Fx;
+    OutputFormat format = OutputFormat::Png;
+    SheetSize sheet = SheetSize::Label;
     int dotsPerInch = 0;                     // 0: the default
     std::optional<double> labelWidthInches;  // none: guessed from the stream
     std::string font;                        // empty: a console font if one is installed
+    int maxLabels = DefaultMaxLabels;
     bool help = false;
     bool version = false;
 };

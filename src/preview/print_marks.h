@@ -34,16 +34,25 @@ struct PrintMark {
     int y = 0;     // the top pin's position, in units from the top of the page
     std::uint8_t ch = 0;
     PrintStyle style;
+    friend bool operator==(const PrintMark&, const PrintMark&) = default;
 };
 
 // Receives the form page by page: BeginPage, the marks on it, EndPage. A page that receives no
-// marks is blank paper.
+// marks is blank paper. `fed` tells that the paper went through the whole page (a form feed, or
+// line feeds past its bottom); a page cut short by a new top of form or by the end of the
+// stream was not fed.
 class PageSink {
   public:
     virtual ~PageSink() = default;
     virtual void BeginPage(int lengthUnits) = 0;
     virtual void Strike(const PrintMark& mark) = 0;
-    virtual void EndPage() = 0;
+    virtual void EndPage(bool fed) = 0;
 };
+
+// Every page the paper went through is a label, blank or not; a page cut short is one only
+// when it holds ink.
+constexpr bool IsLabel(bool inked, bool fed) {
+    return inked || fed;
+}
 
 }  // namespace tabry::preview

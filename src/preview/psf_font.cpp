@@ -1,14 +1,17 @@
 #include "preview/psf_font.h"
 
+#include <zlib.h>
+
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
 
 #include "platform/cp437.h"
-#include "preview/inflate.h"
 
 namespace tabry::preview {
 
@@ -30,6 +33,33 @@ constexpr std::size_t Psf2HeaderSize = 32;
 constexpr std::uint8_t Psf2Separator = 0xFF;
 constexpr std::uint8_t Psf2SequenceStart = 0xFE;
 constexpr std::uint32_t MaxGlyphCount = 65536;
+
+constexpr std::array<std::uint8_t, 2> GzipMagic = {0x1F, 0x8B};
+constexpr int GzipWindowBits = 16 + MAX_WBITS;  // zlib's way of asking for a gzip wrapper
+constexpr std::size_t InflateChunk = 65536;
+
+// The first member of a gzip file, or nothing when it is damaged or unpacks to more than
+// `maxOutput` bytes.
+std::optional<std::vector<std::uint8_t>> Gunzip(std::span<const std::uint8_t> data,
+                                                std::size_t maxOutput) {
+    z_stream z{};
+    if (inflateInit2(&z, GzipWindowBits) != Z_OK) return std::nullopt;
+    z.next_in = const_cast<Bytef*>(data.data());
+    z.avail_in = static_cast<uInt>(std::min<std::size_t>(data.size(), UINT32_MAX));
+    std::vector<std::uint8_t> out;
+    int status = Z_OK;
+    while (status == Z_OK && out.size() <= maxOutput) {
+        const std::size_t at = out.size();
+        out.resize(at + InflateChunk);
+        z.next_out = out.data() + at;
+        z.avail_out = static_cast<uInt>(InflateChunk);
+        status = inflate(&z, Z_NO_FLUSH);
+        out.resize(at + InflateChunk - z.avail_out);
+    }
+    inflateEnd(&z);
+    if (status != Z_STREAM_END || out.size() > maxOutput) return std::nullopt;
+    return out;
+}
 
 // What the header says, in either format.
 struct PsfLayout {
@@ -158,7 +188,8 @@ Glyph ReadGlyph(const PsfLayout& l, std::span<const std::uint8_t> d, std::uint32
 
 std::optional<Font> ParsePsfFont(std::span<const std::uint8_t> bytes) {
     std::optional<std::vector<std::uint8_t>> inflated;
-    if (LooksGzipped(bytes)) {
+    if (bytes.size() >= GzipMagic.size() &&
+        std::equal(GzipMagic.begin(), GzipMagic.end(), bytes.begin())) {
         inflated = Gunzip(bytes, MaxFontFile);
         if (!inflated) return std::nullopt;
         bytes = *inflated;

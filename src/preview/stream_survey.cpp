@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "preview/escp_interpreter.h"
-
 namespace tabry::preview {
 
 void SurveySink::Strike(const PrintMark& mark) {
@@ -14,16 +12,50 @@ void SurveySink::Strike(const PrintMark& mark) {
     result_.inkWidthInches = std::max(result_.inkWidthInches, right);
 }
 
-void SurveySink::EndPage() {
-    if (inked_) ++result_.pictures;
+void SurveySink::EndPage(bool fed) {
+    if (IsLabel(inked_, fed)) ++result_.labels;
     inked_ = false;
+}
+
+StreamSurveyor::StreamSurveyor(PrinterModel model, const Font& font, int maxLabels)
+    : sink_(font), interpreter_(model, sink_), maxLabels_(maxLabels) {}
+
+bool StreamSurveyor::Feed(std::span<const std::uint8_t> bytes) {
+    if (stop_ != SurveyStop::None) return false;
+    interpreter_.Feed(bytes);
+    Judge();
+    return stop_ == SurveyStop::None;
+}
+
+StreamSurvey StreamSurveyor::Finish() {
+    if (stop_ == SurveyStop::None) {
+        interpreter_.Finish();
+        Judge();
+    }
+    StreamSurvey survey = sink_.Result();
+    survey.skipped = interpreter_.Skipped();
+    survey.bytes = interpreter_.BytesRead();
+    return survey;
+}
+
+void StreamSurveyor::Judge() {
+    const std::uint64_t read = interpreter_.BytesRead();
+    if (read >= JudgedFromBytes &&
+        interpreter_.Skipped().unknown * MostBytesPerUnknownCode > read) {
+        stop_ = SurveyStop::NotAPrinterStream;
+    } else if (sink_.Result().labels > maxLabels_) {
+        stop_ = SurveyStop::TooManyLabels;
+    }
 }
 
 StreamSurvey SurveyStream(std::span<const std::uint8_t> bytes, PrinterModel model,
                           const Font& font) {
     SurveySink sink(font);
-    InterpretStream(bytes, model, sink);
-    return sink.Result();
+    const SkippedCodes skipped = InterpretStream(bytes, model, sink);
+    StreamSurvey survey = sink.Result();
+    survey.skipped = skipped;
+    survey.bytes = bytes.size();
+    return survey;
 }
 
 }  // namespace tabry::preview

@@ -1,20 +1,32 @@
 #pragma once
-// A first look at a stream before drawing it: how many pages carry print, and how far the
-// print reaches across, which gives the label width when none is named.
+// A first look at a stream before drawing it: how many labels it holds, and how far the print
+// reaches across, which gives the label width when none is named. It stops early on a stream
+// of too many labels, and on input that is not a printer stream at all (random bytes, zeros):
+// such input is mostly control bytes and codes that mean nothing to the printers.
 
 #include <cstdint>
 #include <span>
 
 #include "escp/printer_model.h"
+#include "preview/escp_interpreter.h"
 #include "preview/font.h"
 #include "preview/print_marks.h"
 
 namespace tabry::preview {
 
+// Input is judged once this much of it has been read, and taken for no printer stream when
+// more than one byte in this many is an unknown code. Real streams hold none.
+inline constexpr std::uint64_t JudgedFromBytes = 512;
+inline constexpr std::uint64_t MostBytesPerUnknownCode = 100;
+
 struct StreamSurvey {
-    int pictures = 0;           // pages with at least one dot
+    int labels = 0;             // pages that give a picture (see IsLabel)
     double inkWidthInches = 0;  // from the left margin to the right edge of the widest print
+    SkippedCodes skipped;
+    std::uint64_t bytes = 0;  // read, to the end or to where the survey stopped
 };
+
+enum class SurveyStop { None, TooManyLabels, NotAPrinterStream };
 
 class SurveySink : public PageSink {
   public:
@@ -22,7 +34,7 @@ class SurveySink : public PageSink {
 
     void BeginPage(int) override { inked_ = false; }
     void Strike(const PrintMark& mark) override;
-    void EndPage() override;
+    void EndPage(bool fed) override;
 
     const StreamSurvey& Result() const { return result_; }
 
@@ -32,6 +44,26 @@ class SurveySink : public PageSink {
     StreamSurvey result_;
 };
 
+class StreamSurveyor {
+  public:
+    StreamSurveyor(PrinterModel model, const Font& font, int maxLabels);
+
+    // The next bytes; false once the survey has stopped (the rest need not be read).
+    bool Feed(std::span<const std::uint8_t> bytes);
+    // The end of the stream.
+    StreamSurvey Finish();
+    SurveyStop Stopped() const { return stop_; }
+
+  private:
+    void Judge();
+
+    SurveySink sink_;
+    EscpInterpreter interpreter_;
+    int maxLabels_;
+    SurveyStop stop_ = SurveyStop::None;
+};
+
+// The whole stream at once, to its end whatever it holds.
 StreamSurvey SurveyStream(std::span<const std::uint8_t> bytes, PrinterModel model,
                           const Font& font);
 

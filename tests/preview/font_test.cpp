@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "preview/checksums.h"
-#include "preview/deflate.h"
 #include "preview/font.h"
 #include "preview/psf_font.h"
 
@@ -117,13 +117,20 @@ std::vector<std::uint8_t> MakePsf(int version, int height,
     return f;
 }
 
+// A gzip file made by zlib, as gzip itself would make it.
 std::vector<std::uint8_t> Gzip(const std::vector<std::uint8_t>& data) {
-    std::vector<std::uint8_t> out = {0x1F, 0x8B, 8, 0, 0, 0, 0, 0, 0, 3};
-    const auto body = DeflateRaw(data);
-    out.insert(out.end(), body.begin(), body.end());
-    for (const std::uint32_t v : {Crc32(data), static_cast<std::uint32_t>(data.size())}) {
-        for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-    }
+    constexpr int GzipWrapper = 16 + MAX_WBITS;
+    z_stream z{};
+    EXPECT_EQ(deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, GzipWrapper, 8, Z_DEFAULT_STRATEGY),
+              Z_OK);
+    std::vector<std::uint8_t> out(deflateBound(&z, static_cast<uLong>(data.size())));
+    z.next_in = const_cast<Bytef*>(data.data());
+    z.avail_in = static_cast<uInt>(data.size());
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(out.size());
+    EXPECT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+    out.resize(z.total_out);
+    deflateEnd(&z);
     return out;
 }
 
@@ -172,6 +179,11 @@ TEST(PsfFont, DamagedFilesAreRefused) {
         std::vector<std::uint8_t>(good.begin(), good.end() - 12),  // cut in the glyphs
         {0x1F, 0x8B, 8, 0},                                        // gzip with nothing in it
     };
+    auto gzipped = Gzip(good);
+    gzipped[gzipped.size() - 1] ^= 1;  // the length in the trailer no longer agrees
+    bad.push_back(gzipped);
+    gzipped = Gzip(good);
+    bad.emplace_back(gzipped.begin(), gzipped.end() - 9);  // cut off
     auto wide = good;
     wide[28] = 17;  // wider than a glyph row holds
     bad.push_back(wide);

@@ -16,6 +16,7 @@ using namespace std::string_literals;
 struct Page {
     int length = 0;
     std::vector<PrintMark> marks;
+    bool fed = false;
 };
 
 class Recorder : public PageSink {
@@ -29,9 +30,10 @@ class Recorder : public PageSink {
         EXPECT_TRUE(open_);
         pages.back().marks.push_back(mark);
     }
-    void EndPage() override {
+    void EndPage(bool fed) override {
         EXPECT_TRUE(open_);
         open_ = false;
+        pages.back().fed = fed;
     }
 
     // The pages that hold marks.
@@ -52,6 +54,19 @@ class Recorder : public PageSink {
 Recorder Interpret(const std::string& s, PrinterModel model = PrinterModel::Fx) {
     Recorder r;
     InterpretStream(test::Bytes(s), model, r);
+    return r;
+}
+
+// The same stream handed over in pieces of `piece` bytes.
+Recorder InterpretInPieces(const std::string& s, std::size_t piece, SkippedCodes& skipped,
+                           PrinterModel model = PrinterModel::Fx) {
+    Recorder r;
+    EscpInterpreter interpreter(model, r);
+    const auto bytes = test::Bytes(s);
+    for (std::size_t at = 0; at < bytes.size(); at += piece)
+        interpreter.Feed(std::span(bytes).subspan(at, std::min(piece, bytes.size() - at)));
+    interpreter.Finish();
+    skipped = interpreter.Skipped();
     return r;
 }
 
@@ -140,8 +155,98 @@ TEST(Interpreter, PagesEndAtFormFeedResetAndThePageLength) {
     EXPECT_EQ(pages[1].length, DefaultPageLength);
     EXPECT_EQ(pages[1].marks[0].style, PrintStyle{});
     // Blank pages still pass to the sink: the power-on page, the ones begun by ESC @ and
-    // ESC C, and one after each form feed.
-    EXPECT_EQ(Interpret(label + "\x0C\x0C\x0C").pages.size(), 6u);
+    // ESC C, and one after each form feed. Only the pages the paper went through are fed.
+    const Recorder blank = Interpret(label + "\x0C\x0C\x0C");
+    ASSERT_EQ(blank.pages.size(), 6u);
+    const bool fed[] = {false, false, true, true, true, false};
+    for (std::size_t i = 0; i < blank.pages.size(); ++i) EXPECT_EQ(blank.pages[i].fed, fed[i]) << i;
+    // Line feeds past the bottom feed the page too.
+    const Recorder fedByLines = Interpret(label + std::string(9, '\n'));
+    ASSERT_EQ(fedByLines.pages.size(), 4u);
+    EXPECT_TRUE(fedByLines.pages[2].fed);
+    EXPECT_FALSE(fedByLines.pages[3].fed);
+}
+
+TEST(Interpreter, GraphicsCharactersKeepTheirFullHeightInScriptMode) {
+    // Box drawing, shades and blocks (B0 to DF) and the signs F0 to FE; letters and the
+    // other PC characters shrink.
+    struct Case {
+        std::uint8_t ch;
+        bool graphics;
+    } cases[] = {{'A', false},  {0xAF, false}, {0xB0, true}, {0xB3, true},
+                 {0xC4, true},  {0xDB, true},  {0xDF, true}, {0xE0, false},
+                 {0xEF, false}, {0xF0, true},  {0xFE, true}, {0xFF, false}};
+    for (const auto& c : cases) {
+        for (const std::string script : {ESC "S1", ESC "S0"}) {
+            const PrintMark mark = OnlyMark(script + std::string(1, static_cast<char>(c.ch)));
+            EXPECT_EQ(mark.style.script == Script::None, c.graphics)
+                << int(c.ch) << " after " << testing::PrintToString(script);
+        }
+    }
+    // The mode stays on for the letters after a rule.
+    const auto pages = Interpret(ESC
+                                 "S1\xB3"
+                                 "A")
+                           .Printed();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].marks[1].style.script, Script::Sub);
+}
+
+TEST(Interpreter, AStreamInPiecesGivesWhatTheWholeStreamGives) {
+    // A label run with sequences that take parameters and data: 8-dot graphics, LQ-style
+    // user-defined characters, tab stops; pieces of any size cut them anywhere.
+    const std::string run = test::LabelRun(test::LabelStock::Inch15, 2) + ESC "K\x10\x01"s +
+                            std::string(272, '\xAA') + "after graphics\r\n" + ESC "D\x08\x10\x00"s +
+                            "tab\r\n";
+    const Recorder whole = Interpret(run);
+    for (const std::size_t piece : {1, 2, 3, 7, 64, 4096}) {
+        SkippedCodes skipped;
+        const Recorder pieces = InterpretInPieces(run, piece, skipped);
+        ASSERT_EQ(pieces.pages.size(), whole.pages.size()) << piece;
+        for (std::size_t p = 0; p < whole.pages.size(); ++p) {
+            EXPECT_EQ(pieces.pages[p].marks, whole.pages[p].marks) << piece << " page " << p;
+            EXPECT_EQ(pieces.pages[p].fed, whole.pages[p].fed) << piece << " page " << p;
+        }
+        EXPECT_EQ(skipped.Total(), 0u) << piece;
+    }
+    // LQ user-defined characters: two of them, the piece ending exactly after the first.
+    const std::string defined = ESC
+                                "&\x00"
+                                "AB"
+                                "\x00\x01\x00"
+                                "abc"
+                                "\x00\x01\x00"
+                                "def"s +
+                                "X";
+    for (const std::size_t piece : {std::size_t{11}, std::size_t{1}}) {
+        SkippedCodes skipped;
+        const Recorder r = InterpretInPieces(defined, piece, skipped, PrinterModel::Lq);
+        ASSERT_EQ(r.Printed().size(), 1u) << piece;
+        ASSERT_EQ(r.Printed()[0].marks.size(), 1u) << piece;
+        EXPECT_EQ(r.Printed()[0].marks[0].ch, 'X');
+    }
+}
+
+TEST(Interpreter, CodesNoPrinterKnowsAndCutOffCodesAreCounted) {
+    struct Case {
+        std::string bytes;
+        std::uint64_t unknown, cutOff;
+    } cases[] = {
+        {test::LabelRun(test::LabelStock::Inch15, 1), 0, 0},
+        {"\x07\x11\x13\x18\x7F" ESC "8" ESC "O" ESC "x1", 0, 0},  // known, no effect here
+        {std::string("\x00\x01\x1C\x1F", 4), 4, 0},
+        {ESC "\x7F" ESC "~" ESC "Q\x05", 2, 0},  // ESC Q n is the right margin: known
+        {ESC "K\xFF\x00"
+             "abc",
+         0, 1},
+        {"A" ESC, 0, 1},
+    };
+    for (const auto& c : cases) {
+        Recorder r;
+        const SkippedCodes skipped = InterpretStream(test::Bytes(c.bytes), PrinterModel::Fx, r);
+        EXPECT_EQ(skipped.unknown, c.unknown) << testing::PrintToString(c.bytes);
+        EXPECT_EQ(skipped.cutOff, c.cutOff) << testing::PrintToString(c.bytes);
+    }
 }
 
 TEST(Interpreter, PrintModesSwitchOnAndOff) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -154,13 +155,12 @@ TEST(LabelPicture, RulesAreUnbrokenLinesAcrossTheLabel) {
     const int x0 = Margin + 1;
     const int x1 = Margin + static_cast<int>(RuleCharacters * Condensed) - 2;
     for (const int at : {Rule1At, Rule2At, Rule3At}) {
-        const int line = Px(at) + HalfLine;
-        EXPECT_TRUE(HasUnbrokenRow(pictures[0].raster, line, line + HalfLine, x0, x1))
+        EXPECT_TRUE(HasUnbrokenRow(pictures[0].raster, Px(at), Px(at) + FullLine, x0, x1))
             << "rule at " << at;
     }
     // A line of file names is not a rule: the separators do not join up across it.
-    const int files = Px(Rule3At + 18) + HalfLine;
-    EXPECT_FALSE(HasUnbrokenRow(pictures[0].raster, files, files + HalfLine, x0, x1));
+    const int files = Px(Rule3At + 18);
+    EXPECT_FALSE(HasUnbrokenRow(pictures[0].raster, files + HalfLine, files + FullLine, x0, x1));
 }
 
 TEST(LabelPicture, TitleIsDoubleWidthFullHeightAndTheHeaderSmallPrint) {
@@ -168,12 +168,15 @@ TEST(LabelPicture, TitleIsDoubleWidthFullHeightAndTheHeaderSmallPrint) {
     ASSERT_EQ(pictures.size(), 1u);
     const Raster& r = pictures[0].raster;
     // The marker, the title line's last ink, ends within the 28th double-width cell; single
-    // width would end it before x = 9 + 29 * 8.4.
-    const Box title = InkBox(r, Px(TitleAt), Px(Rule1At) + HalfLine - 1);
+    // width would end it before x = 9 + 29 * 8.4. The rule below, a graphics character at full
+    // height, runs along the title's foot: the rows above it hold the title alone.
+    const int aboveRule = Px(Rule1At) + 4;
+    const Box title = InkBox(r, Px(TitleAt), aboveRule);
     const double wide = 2 * Condensed;
     EXPECT_GT(title.right, Margin + TitleMarkerColumn * wide);
     EXPECT_LE(title.right, Margin + (TitleMarkerColumn + 1) * wide);
-    EXPECT_GE(title.Height(), FullLine - 2);
+    EXPECT_LE(title.top, Px(TitleAt) + 1);  // full height: from the head's top pin down
+    EXPECT_EQ(title.bottom, aboveRule);
     // The summary line's letters keep to the lower half of its line. The rules above and
     // below reach into its band; rows inked in the gap after "Dir" are theirs.
     const auto column = [&](int c) { return Margin + static_cast<int>(c * Condensed); };
@@ -312,10 +315,38 @@ TEST(LabelPicture, TheLabelShowsItsEdgeOnTheBackingPaper) {
     EXPECT_EQ(label.At(5, 5), LabelFace);  // inside the corner's curve
 }
 
-TEST(LabelPicture, BlankPagesGiveNoPicture) {
-    EXPECT_TRUE(Render(ESC "@" ESC "0" ESC "C\x0C"
-                           "\x0C\r\n   \x0C\xFF\x0C")
-                    .empty());
+TEST(LabelPicture, EveryLabelTheFormFeedsGivesAPictureBlankOrNot) {
+    // A label, a blank one (spaces and a blank glyph only), another label; the page the reset
+    // cut short and the paper after the last form feed are no labels.
+    const auto pictures = Render(ESC "@" ESC "0" ESC
+                                     "C\x0C"
+                                     "A\x0C\r\n   \xFF\x0C"
+                                     "B\x0C\r\n");
+    ASSERT_EQ(pictures.size(), 3u);
+    const Raster blank = BlankLabel(504, 216, Dpi);
+    EXPECT_FALSE(InkBox(pictures[0].raster).Empty());
+    for (int y = 0; y < blank.Height(); ++y) {
+        ASSERT_EQ(std::memcmp(pictures[1].raster.Row(y), blank.Row(y), blank.Stride()), 0) << y;
+    }
+    EXPECT_FALSE(InkBox(pictures[2].raster).Empty());
+}
+
+TEST(LabelPicture, TheFileColumnsAreSeparatedByContinuousRules) {
+    // The bar between the file columns is a graphics character: at full height in the
+    // subscript of the file rows, the bars of the three rows join into one line.
+    const auto pictures = Render(test::LabelRun(test::LabelStock::Inch15, 1));
+    ASSERT_EQ(pictures.size(), 1u);
+    const Raster& r = pictures[0].raster;
+    constexpr int FirstFileRow = Rule3At + 18;
+    constexpr int BarColumn = 13;  // after "ACCOUNTS.DBF "
+    const int top = Px(FirstFileRow) + 2, bottom = Px(FirstFileRow + 2 * 18) + FullLine - 2;
+    const int left = Margin + static_cast<int>(BarColumn * Condensed);
+    bool joined = false;
+    for (int x = left; x <= left + static_cast<int>(Condensed) && !joined; ++x) {
+        joined = true;
+        for (int y = top; y <= bottom && joined; ++y) joined = Inked(r.At(x, y));
+    }
+    EXPECT_TRUE(joined) << "no column from row " << top << " to " << bottom;
 }
 
 }  // namespace

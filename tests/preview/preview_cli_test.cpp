@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -51,10 +54,7 @@ class PreviewCli : public testing::Test {
     }
 
     std::optional<Raster> ReadPicture(const std::string& name) const {
-        std::ifstream f(Path(name), std::ios::binary);
-        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(f)),
-                                              std::istreambuf_iterator<char>());
-        return test::DecodePng(bytes);
+        return test::ReadPngFile(Path(name));
     }
 
     fs::path dir_;
@@ -137,14 +137,82 @@ TEST_F(PreviewCli, FailuresSayWhatAndExitNonZero) {
     }
 }
 
-TEST_F(PreviewCli, AStreamWithoutPrintWritesNothing) {
-    const Outcome o = Run({"-o", Path("none")},
+TEST_F(PreviewCli, InputWithoutLabelsOrThatIsNoPrinterStreamIsRefused) {
+    std::string random(100000, '\0');
+    std::uint32_t state = 12345;
+    for (char& c : random) {
+        state = state * 1103515245u + 12345u;
+        c = static_cast<char>(state >> 24);
+    }
+    struct Case {
+        std::string input;
+        std::string err;
+    } cases[] = {
+        {"", "tabry-preview: standard input is empty: nothing drawn\n"},
+        {"\x1B@\x1B"
+         "0\x1B"
+         "C\x0C\r\n\r\n",
+         "tabry-preview: standard input holds no label: nothing drawn\n"},
+        {std::string(70000, '\0'),
+         "tabry-preview: standard input is not a printer stream (mostly codes no printer "
+         "knows): nothing drawn\n"},
+        {random,
+         "tabry-preview: standard input is not a printer stream (mostly codes no printer "
+         "knows): nothing drawn\n"},
+        {test::LabelRun(test::LabelStock::Inch10, 4),
+         "tabry-preview: standard input holds more than 3 labels: nothing drawn (--max-labels "
+         "sets the limit)\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome o = Run({"-o", Path("none"), "--max-labels=3"}, c.input);
+        EXPECT_EQ(o.status, 1) << c.err;
+        EXPECT_EQ(o.err, c.err);
+        EXPECT_FALSE(fs::exists(Path("none")));
+    }
+}
+
+TEST_F(PreviewCli, SkippedCodesAreCountedAndABlankLabelIsALabel) {
+    // A label, an unknown code, a blank label, and a sequence that the end cuts off.
+    const Outcome o = Run({"-o", Path("codes"), "--font=builtin"},
                           "\x1B@\x1B"
                           "0\x1B"
-                          "C\x0C\x0C\r\n");
+                          "C\x0C"
+                          "A\x1B~\x0C\x0C\x1BK\x05\x00"
+                          "ab");
     EXPECT_EQ(o.status, 0);
-    EXPECT_EQ(o.err, "tabry-preview: standard input prints nothing: no pictures written\n");
-    EXPECT_FALSE(fs::exists(Path("none")));
+    EXPECT_EQ(o.err, "tabry-preview: 2 unknown or cut-off codes skipped\n");
+    EXPECT_TRUE(fs::exists(Path("codes/label-002.png")));
+    EXPECT_FALSE(fs::exists(Path("codes/label-003.png")));
+}
+
+TEST_F(PreviewCli, OutputThatCannotBeMadeIsAFailureNotACrash) {
+    Write("run.prn", test::LabelRun(test::LabelStock::Inch10, 1));
+    const std::string longName(300, 'n');  // longer than a file name may be
+    fs::create_directories(Path("links"));
+    Write("outside.png", "keep");
+    fs::create_symlink(Path("outside.png"), Path("links/label-001.png"));
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{Path("run.prn"), "-o", Path(longName + "/")},
+         "tabry-preview: cannot make the directory '" + Path(longName) + "': File name too long\n"},
+        {{Path("run.prn"), "-o", Path("deep/" + longName + "/%d.png")},
+         "tabry-preview: cannot make the directory '" + Path("deep/" + longName) +
+             "': File name too long\n"},
+        {{Path("run.prn"), "--pdf", "-o", Path(longName + ".pdf")},
+         "tabry-preview: cannot write '" + Path(longName + ".pdf") + "': File name too long\n"},
+        {{Path("run.prn"), "-o", Path("links")},
+         "tabry-preview: cannot write '" + Path("links/label-001.png") +
+             "': it is a symbolic link\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome o = Run(c.args);
+        EXPECT_EQ(o.status, 1) << c.err;
+        EXPECT_EQ(o.err, c.err);
+    }
+    std::ifstream outside(Path("outside.png"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(outside), {}), "keep");
 }
 
 TEST_F(PreviewCli, HelpAndVersionGoToStandardOutput) {
@@ -164,6 +232,54 @@ TEST_F(PreviewCli, TheInstalledProgramReadsStandardInput) {
     const auto picture = ReadPicture("bin/label-001.png");
     ASSERT_TRUE(picture.has_value());
     EXPECT_EQ(picture->Height(), 144);
+}
+
+// Runs the installed program with `args`, writing `pieces` copies of `piece` to its standard
+// input after `head`; returns its exit status and peak memory in kB.
+std::pair<int, long> RunFed(const std::vector<std::string>& args, const std::string& head,
+                            const std::string& piece, int pieces) {
+    int fds[2];
+    if (::pipe(fds) != 0) return {-1, 0};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(fds[0], STDIN_FILENO);
+        ::close(fds[0]);
+        ::close(fds[1]);
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, STDERR_FILENO);
+        std::vector<char*> argv = {const_cast<char*>(TABRY_PREVIEW_BINARY)};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(fds[0]);
+    const auto send = [&](const std::string& bytes) {
+        return ::write(fds[1], bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    };
+    bool sent = send(head);
+    for (int i = 0; i < pieces && sent; ++i) sent = send(piece);
+    ::close(fds[1]);
+    int status = 0;
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, usage.ru_maxrss};
+}
+
+TEST_F(PreviewCli, MemoryStaysBoundedWhateverTheStreamsSize) {
+    // One label, then 128 MB of 8-dot graphics, which the preview passes over: a stream read
+    // whole would take that much memory.
+    constexpr int Columns = 65535;
+    const std::string graphics = "\x1BK\xFF\xFF" + std::string(Columns, '\x55');
+    constexpr int Copies = 2048;
+    constexpr long MostKilobytes = 64 * 1024;
+    const auto [status, kilobytes] =
+        RunFed({"-o", Path("big"), "--font=builtin"}, test::LabelRun(test::LabelStock::Inch15, 1),
+               graphics, Copies);
+    EXPECT_EQ(status, 0);
+    EXPECT_LT(kilobytes, MostKilobytes);
+    EXPECT_TRUE(fs::exists(Path("big/label-001.png")));
+    EXPECT_FALSE(fs::exists(Path("big/label-002.png")));
 }
 
 }  // namespace

@@ -43,6 +43,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     });
     InterpretStream(stream, model, renderer);
-    if (pictures != survey.pictures) std::abort();  // both passes must see the same pages
+    if (pictures != survey.labels) std::abort();  // both passes must see the same labels
     return 0;
 }

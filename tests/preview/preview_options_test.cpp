@@ -34,8 +34,22 @@ TEST(PreviewOptions, ReadsEveryOptionInItsUsualForms) {
     ASSERT_TRUE(p.options.has_value()) << p.error;
     EXPECT_EQ(p.options->input, "-odd-name.prn");
 
+    p = Parse({"in.prn", "--sheet=letter", "-o", "-", "--max-labels", "25"});
+    ASSERT_TRUE(p.options.has_value()) << p.error;
+    EXPECT_EQ(p.options->input, "in.prn");
+    EXPECT_EQ(p.options->format, OutputFormat::Pdf);
+    EXPECT_EQ(p.options->sheet, SheetSize::Letter);
+    EXPECT_EQ(p.options->output, "-");
+    EXPECT_EQ(p.options->maxLabels, 25);
+    p = Parse({"--pdf", "--sheet", "a4"});
+    ASSERT_TRUE(p.options.has_value()) << p.error;
+    EXPECT_EQ(p.options->sheet, SheetSize::A4);
+    EXPECT_EQ(Parse({"--pdf"}).options->sheet, SheetSize::Label);
+
     p = Parse({});
     ASSERT_TRUE(p.options.has_value());
+    EXPECT_EQ(p.options->format, OutputFormat::Png);
+    EXPECT_EQ(p.options->maxLabels, DefaultMaxLabels);
     EXPECT_EQ(p.options->input, "-");
     EXPECT_EQ(p.options->model, PrinterModel::Fx);
     EXPECT_FALSE(p.options->labelWidthInches.has_value());
@@ -56,6 +70,14 @@ TEST(PreviewOptions, MistakesAreNamed) {
         {{"-o"}, "option '-o' needs a value"},
         {{"--output="}, "the output must not be empty"},
         {{"--colour"}, "unknown option '--colour'"},
+        {{"-x"}, "unknown option '-x'"},
+        {{"-hx"}, "unknown option '-x'"},
+        {{"--lq=1"}, "unknown option '--lq=1'"},
+        {{"--sheet=a3"}, "--sheet takes a4 or letter, not 'a3'"},
+        {{"--max-labels=0"}, "--max-labels takes a whole number from 1 to 1000000, not '0'"},
+        {{"--max-labels", "many"},
+         "--max-labels takes a whole number from 1 to 1000000, not 'many'"},
+        {{"--sheet"}, "option '--sheet' needs a value"},
         {{"a.prn", "b.prn"}, "more than one input: 'b.prn'"},
     };
     for (const auto& c : cases) {

@@ -37,6 +37,21 @@ std::string Cut(std::string_view text, int width) {
     return std::string(text.substr(0, static_cast<std::size_t>(std::max(width, 0))));
 }
 
+constexpr char Tab = '\t';
+constexpr char Delete = '\x7F';
+constexpr char StandIn = '_';
+
+// Text that came from a disk or was typed, as the printer gets it: control bytes other than
+// TAB, and DEL, become '_', so that a disk's notes or volume label cannot send printer commands.
+// The logo file is the user's own and goes out as it stands.
+std::string Printable(std::string text) {
+    for (char& c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && c != Tab) || c == Delete) c = StandIn;
+    }
+    return text;
+}
+
 std::uint64_t Count(int n) {
     return static_cast<std::uint64_t>(std::max(n, 0));
 }
@@ -58,7 +73,7 @@ void PrintTitleLine(Context& ctx) {
     const ProgramState& s = ctx.state;
     CancelScript(ctx);
     BeginTitle(ctx);
-    SendToPrinter(ctx, s.label.LabelTitle);
+    SendToPrinter(ctx, Printable(s.label.LabelTitle));
     EndTitle(ctx);
     PrintLine(ctx, DateOnTitleLine(s) ? DateText(ctx.platform.system.Today()) : "");
 }
@@ -85,8 +100,8 @@ void PrintNotes(Context& ctx) {
     const ProgramState& s = ctx.state;
     const int count = std::min(s.menu.NoteLineCount, NoteLineTotal);
     for (int k = 1; k <= count; ++k) {
-        PrintLine(ctx, std::string(NoteIndent) +
-                           Cut(ctx.catalogue.NoteLines[k], s.menu.LabelWidth - NoteMargin));
+        PrintLine(ctx, std::string(NoteIndent) + Printable(Cut(ctx.catalogue.NoteLines[k],
+                                                               s.menu.LabelWidth - NoteMargin)));
     }
     if (!HasSeparator(s.menu.LabelSize, s.menu.LabelType)) return;
     PrintLine(ctx, s.menu.LabelType == LabelType::LogoNotes ? std::string(BlankSeparator)

@@ -129,13 +129,20 @@ std::string Rule(const LabelJob& job) {
     return std::string(static_cast<std::size_t>(LabelWidth(job.size)), job.horizontalRule);
 }
 
+// The printer never gets a control byte of a disk's or a user's text: each but TAB is a '_'.
+std::string Plain(std::string text) {
+    for (char& c : text)
+        if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F) c = '_';
+    return text;
+}
+
 std::string TitleLine(const LabelJob& job, int index) {
     std::string line = Padded(job.title.substr(0, TitleWidth), TitleWidth);
     line.append(static_cast<std::size_t>(TitlePads[static_cast<std::size_t>(job.size - 1)]), ' ');
     if (!job.date && job.size >= 3) line.append(6, ' ');
     line += Padded(job.code.substr(0, CodeWidth), CodeWidth);
     line += index == 1 && job.master ? " M " : " * ";
-    return line;
+    return Plain(line);
 }
 
 std::string Header(const LabelJob& job, int index) {
@@ -175,8 +182,10 @@ std::string Notes(const LabelJob& job) {
     const int lines = NoteLines(job.printer, job.size, job.type);
     for (int k = 1; k <= lines; ++k) {
         const std::size_t item = static_cast<std::size_t>(k - 1);
-        out += "  " +
-               Cut(item < job.notes.size() ? job.notes[item] : "", LabelWidth(job.size) - 4) + CRLF;
+        out +=
+            "  " +
+            Plain(Cut(item < job.notes.size() ? job.notes[item] : "", LabelWidth(job.size) - 4)) +
+            CRLF;
     }
     if (HasSeparator(job.size, job.type)) out += (job.type == 2 ? " " : Rule(job)) + CRLF;
     return out;

@@ -254,7 +254,8 @@ TEST_F(Robustness, ControlBytesInFatNamesReachThePrinterPlain) {
 
 // Notes are the user's own text for the label: on the screen every byte is a glyph, so
 // sequences in them drive nothing; the printer gets them as they are.
-TEST_F(Robustness, ControlBytesInDiskNotesShowAsGlyphs) {
+// On screen they are glyphs; the printer gets each as a `_`, so the notes send no printer command.
+TEST_F(Robustness, ControlBytesInDiskNotesShowAsGlyphsAndPrintPlain) {
     const std::vector<std::string> notes = {"\x1b]0;pwned\x07", "\x1b[2J\x1b[H", "bell\x07"};
     std::string file;
     for (const std::string& note : notes) file += note + "\r\n";

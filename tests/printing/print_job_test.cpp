@@ -46,6 +46,31 @@ TEST_F(LabelFixture, WorkedExampleRunOfTwoLabelsIsExact) {
     EXPECT_EQ(ctx.state.label.LabelTitle, "WORK DISK           LIB001 * ");
 }
 
+// A disk is outside input: its notes and volume label (the title) reach the printer with every
+// control byte but TAB, and DEL, as '_'. The logo file is the user's own and goes out unchanged.
+TEST_F(LabelFixture, ControlBytesOfNotesAndTitlePrintAsUnderscores) {
+    ctx.catalogue.NoteLines[1] =
+        "\x0c\x0c\x0c\x1b"
+        "C\x01\x1bj\xff";
+    ctx.catalogue.NoteLines[2] = "a\tb\x7f";
+    ctx.state.label.LabelTitle =
+        "WORK\x1b"
+        "DISK\x07          LIB\x0c"
+        "01 M ";
+    ctx.logoLines[11] =
+        "LOGO\x1b"
+        "E";
+    ctx.state.print.LabelsRequested = 1;
+    EXPECT_EQ(PrintRun(ctx, CheckForEscape), EntryResult::Forward);
+    const std::string& bytes = tp.printer.bytes;
+    EXPECT_NE(bytes.find(TITLE_ON "WORK_DISK_          LIB_01 M " DC4), std::string::npos);
+    EXPECT_NE(bytes.find(CRLF "LOGO\x1b"
+                              "E" CRLF),
+              std::string::npos);
+    EXPECT_NE(bytes.find(BODY_MODE "  ____C__j\xff" CRLF "  a\tb_" CRLF), std::string::npos);
+    EXPECT_EQ(bytes.find("\x0c\x0c"), std::string::npos);
+}
+
 TEST_F(LabelFixture, OnlyTheFirstLabelOfARunCarriesTheMasterMarker) {
     struct Case {
         const char* marker;

@@ -47,7 +47,10 @@ void WalkDirectory(Context& ctx, int depth) {
     for (const std::string& name : subdirectories) {
         // Each child is entered by its path from the root; one that cannot be entered stays
         // counted but is not walked, so the walk never reads the wrong directory.
-        if (!ChangeDirectory(ctx, base + "\\" + name)) continue;
+        std::string path = base;
+        path += '\\';
+        path += name;
+        if (!ChangeDirectory(ctx, path)) continue;
         WalkDirectory(ctx, depth + DepthStep);
     }
 }

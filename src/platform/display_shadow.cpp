@@ -25,7 +25,7 @@ RenderPlan DisplayShadow::Update(const Screen& screen) {
 }
 
 const TerminalCell& DisplayShadow::At(int row, int col) const {
-    return cells_[static_cast<std::size_t>((row - 1) * Screen::Cols + (col - 1))];
+    return cells_[static_cast<std::size_t>(row - 1) * Screen::Cols + static_cast<std::size_t>(col - 1)];
 }
 
 CursorView CursorOf(const Screen& screen) {

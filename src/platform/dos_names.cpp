@@ -166,9 +166,16 @@ std::string ShortNames::Alias(const std::string& base, const std::string& suffix
     for (std::size_t digits = 1;; ++digits, lowest *= 10) {
         const std::string cut = base.substr(0, BaseLength - 1 - digits);
         // A dot cannot be in a cut base, so it keeps the parts of the key apart.
-        unsigned& next = nextNumber_[cut + '.' + static_cast<char>('0' + digits) + suffix];
+        std::string key = cut;
+        key += '.';
+        key += static_cast<char>('0' + digits);
+        key += suffix;
+        unsigned& next = nextNumber_[key];
         for (unsigned n = std::max(next, lowest); n < lowest * 10; ++n) {
-            std::string alias = cut + "~" + std::to_string(n) + suffix;
+            std::string alias = cut;
+            alias += '~';
+            alias += std::to_string(n);
+            alias += suffix;
             if (Take(alias)) {
                 next = n + 1;
                 return alias;

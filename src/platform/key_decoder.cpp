@@ -31,7 +31,7 @@ struct CodeKey {
 };
 
 // The keypad decoding's codes.
-const CodeKey KeypadCodes[] = {
+constexpr CodeKey KeypadCodes[] = {
     {KEY_UP, Key::Extended(scan::Up)},         {KEY_DOWN, Key::Extended(scan::Down)},
     {KEY_LEFT, Key::Extended(scan::Left)},     {KEY_RIGHT, Key::Extended(scan::Right)},
     {KEY_HOME, Key::Extended(scan::Home)},     {KEY_END, Key::Extended(scan::End)},
@@ -49,7 +49,7 @@ struct FinalKey {
     char32_t final;
     Key key;
 };
-const FinalKey CursorFinals[] = {
+constexpr FinalKey CursorFinals[] = {
     {'A', Key::Extended(scan::Up)},    {'B', Key::Extended(scan::Down)},
     {'C', Key::Extended(scan::Right)}, {'D', Key::Extended(scan::Left)},
     {'H', Key::Extended(scan::Home)},  {'F', Key::Extended(scan::End)},
@@ -62,7 +62,7 @@ struct NumberKey {
     int number;
     Key key;
 };
-const NumberKey TildeKeys[] = {
+constexpr NumberKey TildeKeys[] = {
     {1, Key::Extended(scan::Home)}, {2, Key::Extended(scan::Ins)},  {3, Key::Extended(scan::Del)},
     {4, Key::Extended(scan::End)},  {5, Key::Extended(scan::PgUp)}, {6, Key::Extended(scan::PgDn)},
     {7, Key::Extended(scan::Home)}, {8, Key::Extended(scan::End)},  {11, Key::Function(1)},

@@ -29,7 +29,7 @@ std::filesystem::path InstalledDataDirectory() {
     std::error_code error;
     const std::filesystem::path binary = std::filesystem::read_symlink("/proc/self/exe", error);
     if (!error) {
-        const std::filesystem::path beside =
+        std::filesystem::path beside =
             (binary.parent_path() / TABRY_DATADIR_FROM_BINDIR).lexically_normal();
         if (std::filesystem::is_directory(beside, error)) return beside;
     }

@@ -23,7 +23,7 @@ struct NamedKey {
     const char* capability;
     Key key;
 };
-const NamedKey RunTimeKeys[] = {
+constexpr NamedKey RunTimeKeys[] = {
     {"kLFT5", Key::Extended(scan::CtrlLeft)},
     {"kRIT5", Key::Extended(scan::CtrlRight)},
     {"kEND5", Key::Extended(scan::CtrlEnd)},

@@ -14,6 +14,12 @@ constexpr int SamplesPerAxis = 4;  // supersampling of each stamp pixel
 constexpr double RimFade = 0.45;
 constexpr int Levels = 256;
 
+// The index of cell (row, col) of a grid `width` cells wide, kept row by row.
+std::size_t Cell(int row, int col, int width) {
+    return static_cast<std::size_t>(row) * static_cast<std::size_t>(width) +
+           static_cast<std::size_t>(col);
+}
+
 }  // namespace
 
 DotPainter::DotPainter(double diameter) {
@@ -22,8 +28,8 @@ DotPainter::DotPainter(double diameter) {
     side_ = 2 * reach_ + 1;
     for (int py = 0; py < Phases; ++py) {
         for (int px = 0; px < Phases; ++px) {
-            Stamp& stamp = stamps_[static_cast<std::size_t>(py * Phases + px)];
-            stamp.level.resize(static_cast<std::size_t>(side_ * side_));
+            Stamp& stamp = stamps_[Cell(py, px, Phases)];
+            stamp.level.resize(Cell(side_, 0, side_));
             stamp.left = stamp.top = side_;
             // The centre, relative to the stamp's top left corner.
             const double cx = reach_ + 0.5 + static_cast<double>(px) / Phases;
@@ -41,7 +47,7 @@ DotPainter::DotPainter(double diameter) {
                     }
                     const auto level = static_cast<std::uint8_t>(
                         std::lround(inked * 255 / (SamplesPerAxis * SamplesPerAxis)));
-                    stamp.level[static_cast<std::size_t>(j * side_ + i)] = level;
+                    stamp.level[Cell(j, i, side_)] = level;
                     if (level == 0) continue;
                     stamp.left = std::min(stamp.left, i);
                     stamp.right = std::max(stamp.right, i);
@@ -82,7 +88,7 @@ bool DotPainter::Strike(Raster& raster, double x, double y, std::uint8_t colour)
     for (int j = stamp.top; j <= stamp.bottom; ++j) {
         const int row = top + j;
         for (int i = stamp.left; i <= stamp.right; ++i) {
-            const std::uint8_t level = stamp.level[static_cast<std::size_t>(j * side_ + i)];
+            const std::uint8_t level = stamp.level[Cell(j, i, side_)];
             if (level == 0) continue;
             const int col = left + i;
             if (!raster.Contains(col, row)) {

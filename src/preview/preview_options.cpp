@@ -83,7 +83,7 @@ class Parser {
     std::string Word(int index) const { return argv_[static_cast<std::size_t>(index)]; }
 
     std::string Written() const {
-        const std::string word = Word(optind - 1);
+        std::string word = Word(optind - 1);
         if (word.starts_with("--") || optopt <= 0 || optopt > 127) return word;
         return std::string("-") + static_cast<char>(optopt);
     }

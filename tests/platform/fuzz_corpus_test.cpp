@@ -29,6 +29,9 @@ TEST(FuzzCorpus, FatImages) {
 TEST(FuzzCorpus, TextItems) {
     Replay("text_items", fuzz::ExerciseTextItems);
 }
+TEST(FuzzCorpus, KeyDecoder) {
+    Replay("key_decoder", fuzz::ExerciseKeyDecoder);
+}
 
 }  // namespace
 }  // namespace tabry

@@ -10,6 +10,7 @@
 #include "platform/byte_source.h"
 #include "platform/dos_disk.h"
 #include "platform/fat_volume.h"
+#include "platform/key_decoder.h"
 #include "support/test_platform.h"
 
 namespace tabry::fuzz {
@@ -87,6 +88,25 @@ void ExerciseTextItems(const std::uint8_t* data, std::size_t size) {
     while (const auto item = ReadTextItem(reader)) {
         Check(item->size() <= MaxTextItem);
         Check(++items <= size + 1);
+    }
+}
+
+void ExerciseKeyDecoder(const std::uint8_t* data, std::size_t size) {
+    KeyDecoder decoder;
+    for (std::size_t i = 0; i + 2 < size; i += 3) {
+        const std::uint32_t value = data[i + 1] | (static_cast<std::uint32_t>(data[i + 2]) << 8);
+        switch (data[i] % 3) {
+            case 0:
+                (void)decoder.Feed(RawInput::Char(static_cast<char32_t>(value)));
+                break;
+            case 1:
+                (void)decoder.Feed(RawInput::KeyCode(static_cast<int>(value)));
+                break;
+            default:
+                (void)decoder.Feed(RawInput::Timeout());
+                Check(!decoder.Pending());
+                break;
+        }
     }
 }
 

@@ -12,5 +12,9 @@ namespace tabry::fuzz {
 void ExerciseFatImage(const std::uint8_t* data, std::size_t size);
 // Takes the bytes as a text file and reads every item of it.
 void ExerciseTextItems(const std::uint8_t* data, std::size_t size);
+// Takes every three bytes as one terminal input for the key decoder (its kind, then a value):
+// characters, keypad codes and time-outs in any order. A time-out always ends an unfinished
+// escape string.
+void ExerciseKeyDecoder(const std::uint8_t* data, std::size_t size);
 
 }  // namespace tabry::fuzz

@@ -68,7 +68,8 @@ std::string FitColumns(std::string_view safeText, int columns, bool utf8) {
     while (pos < safeText.size()) {
         const std::size_t start = pos;
         const auto cp = NextCodePoint(safeText, pos);
-        const int width = cp ? std::max(::wcwidth(static_cast<wchar_t>(*cp)), 0) : 1;
+        const int shown = cp ? ::wcwidth(static_cast<wchar_t>(*cp)) : 1;
+        const int width = shown < 0 ? 1 : shown;
         if (used + width > columns) return std::string(safeText.substr(0, start));
         used += width;
     }

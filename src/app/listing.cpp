@@ -1,5 +1,6 @@
 #include "app/listing.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -72,10 +73,14 @@ Json Notes(const Context& ctx) {
 // JSON escapes the C0 controls; DEL and the C1 controls (U+0080 to U+009F) may be valid in a
 // JSON text, but a terminal can act on them, so they are escaped too. Outside strings a JSON
 // text holds only ASCII punctuation, digits and letters, so every such byte is in a string.
-std::string EscapeRemainingControls(const std::string& text) {
-    std::string out;
+std::string EscapeRemainingControls(std::string text) {
+    const auto lead = [](char c) { return c == '\x7f' || c == '\xc2'; };
+    const auto at = std::find_if(text.begin(), text.end(), lead);
+    if (at == text.end()) return text;
+    const auto first = static_cast<std::size_t>(at - text.begin());
+    std::string out = text.substr(0, first);
     out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    for (std::size_t i = first; i < text.size(); ++i) {
         const auto b = static_cast<std::uint8_t>(text[i]);
         const auto next = i + 1 < text.size() ? static_cast<std::uint8_t>(text[i + 1]) : 0;
         char escape[8];
@@ -90,6 +95,11 @@ std::string EscapeRemainingControls(const std::string& text) {
         }
     }
     return out;
+}
+
+std::string Dump(const Json& value) {
+    // A source's path need not be UTF-8: what is not becomes U+FFFD.
+    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 }  // namespace
@@ -107,12 +117,15 @@ void DiskListing::File(std::string_view directory, const SearchRecord& record) {
         lastDirectory_ = directory;
         directory_ = "\\" + cp437::ToUtf8(directory);
     }
-    Json file;
-    file["directory"] = directory_;
-    file["name"] = cp437::ToUtf8(record.name);
-    file["size"] = record.size;
-    file["attributes"] = Attributes(record.attribute);
-    files_.push_back(std::move(file));
+    if (file_["attributes"].is_null() || record.attribute != attribute_) {
+        attribute_ = record.attribute;
+        file_["attributes"] = Attributes(attribute_);
+    }
+    file_["directory"] = directory_;
+    file_["name"] = cp437::ToUtf8(record.name);
+    file_["size"] = record.size;
+    if (!files_.empty()) files_.push_back(',');
+    files_ += Dump(file_);
 }
 
 std::string DiskListing::Line(Context& ctx, std::string_view source) {
@@ -126,11 +139,15 @@ std::string DiskListing::Line(Context& ctx, std::string_view source) {
     disk["total_bytes"] = c.TotalBytes;
     disk["too_deep"] = c.TooDeep;
     disk["notes"] = Notes(ctx);
-    disk["files"] = std::exchange(files_, Json::array());
+    disk["files"] = Json::array();
+    // The object ends with its last member, the empty array of files, as "[]}": the files'
+    // objects go between the brackets.
+    std::string line = Dump(disk);
+    line.insert(line.size() - 2, files_);
+    files_.clear();
     lastDirectory_.clear();
     directory_ = "\\";
-    // A source's path need not be UTF-8: what is not becomes U+FFFD.
-    return EscapeRemainingControls(disk.dump(-1, ' ', false, Json::error_handler_t::replace));
+    return EscapeRemainingControls(line);
 }
 
 int RunListing(const CommandLine& line) {

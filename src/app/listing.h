@@ -32,8 +32,14 @@ class DiskListing : public WalkObserver {
     [[nodiscard]] std::string Line(Context& ctx, std::string_view source);
 
   private:
-    nlohmann::ordered_json files_ = nlohmann::ordered_json::array();
-    std::string directory_ = "\\";
+    // The files' objects, each dumped as the walk meets it and joined by commas: a listing
+    // never holds a document of all its files.
+    std::string files_;
+    // The object of one file, its members in their order, filled anew for each file.
+    nlohmann::ordered_json file_ = {
+        {"directory", nullptr}, {"name", nullptr}, {"size", nullptr}, {"attributes", nullptr}};
+    std::uint8_t attribute_ = 0;
+    nlohmann::ordered_json directory_ = "\\";
     std::string lastDirectory_;
 };
 

@@ -79,6 +79,16 @@ void BM_ListProcess(benchmark::State& state) {
 }
 BENCHMARK(BM_ListProcess)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// The floor of any run of the program: tabry --version, start to end.
+void BM_VersionProcess(benchmark::State& state) {
+    const test::ScratchDir start;
+    for (auto _ : state) {
+        if (RunMeasured({TABRY_BINARY, "--version"}, start.Path()).status != 0)
+            state.SkipWithError("tabry --version failed");
+    }
+}
+BENCHMARK(BM_VersionProcess)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 // A folder of MostBatchDisks copies of a 360 KB disk of 100 files with a notes file, and a
 // logo file beside it; made once.
 struct BatchFolder {

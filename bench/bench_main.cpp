@@ -110,6 +110,9 @@ void FrontEndSummary(const SummaryReporter& reporter) {
                       mdir->realMicroseconds / list->realMicroseconds);
         Figure("mdir -/ -a wall over tabry --list wall", ratio, ">= 2x");
     }
+    if (const Figures* version = reporter.Find("BM_VersionProcess/real_time"))
+        Figure("tabry --version, whole process, wall (the start-up floor)",
+               Micro(version->realMicroseconds));
     const Figures* few = reporter.Find("BM_BatchProcess/20/real_time");
     const Figures* many = reporter.Find("BM_BatchProcess/200/real_time");
     if (few == nullptr || many == nullptr) return;

@@ -3,6 +3,7 @@
 // benchmark stands for it.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -98,6 +99,34 @@ void HostDirectorySummary(const SummaryReporter& reporter) {
            Micro(read->cpuMicroseconds) + "; " + Micro(scan->cpuMicroseconds), "well under 1 s");
 }
 
+// The front ends without a terminal, as whole processes.
+void FrontEndSummary(const SummaryReporter& reporter) {
+    const Figures* list = reporter.Find("BM_ListProcess/real_time");
+    const Figures* mdir = reporter.Find("BM_MdirRecursive/real_time");
+    if (list != nullptr && mdir != nullptr && list->realMicroseconds > 0) {
+        Figure("tabry --list of that image, whole process, wall", Micro(list->realMicroseconds));
+        char ratio[32];
+        std::snprintf(ratio, sizeof ratio, "%.1fx",
+                      mdir->realMicroseconds / list->realMicroseconds);
+        Figure("mdir -/ -a wall over tabry --list wall", ratio, ">= 2x");
+    }
+    if (const Figures* version = reporter.Find("BM_VersionProcess/real_time"))
+        Figure("tabry --version, whole process, wall (the start-up floor)",
+               Micro(version->realMicroseconds));
+    const Figures* few = reporter.Find("BM_BatchProcess/20/real_time");
+    const Figures* many = reporter.Find("BM_BatchProcess/200/real_time");
+    if (few == nullptr || many == nullptr) return;
+    auto perDisk = [](const Figures& f) {
+        return Micro(f.realMicroseconds / std::max(f.counters.at("disks"), 1.0));
+    };
+    Figure("tabry --batch --count=2, wall per disk: 20 disks; 200 disks",
+           perDisk(*few) + "; " + perDisk(*many));
+    char memory[64];
+    std::snprintf(memory, sizeof memory, "%.1f MB; %.1f MB", few->counters.at("max_rss_kb") / 1024,
+                  many->counters.at("max_rss_kb") / 1024);
+    Figure("tabry --batch peak memory: 20 disks; 200 disks", memory, "flat");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -110,6 +139,7 @@ int main(int argc, char** argv) {
     KeystrokeSummary(reporter);
     NotesSummary(reporter);
     HostDirectorySummary(reporter);
+    FrontEndSummary(reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <string>
 
-#include "foundation/context.h"
 #include "catalogue/catalogue_rig.h"
 #include "catalogue/scan_disk.h"
+#include "foundation/context.h"
 #include "platform/host_volume.h"
 
 namespace tabry {

@@ -1,20 +1,26 @@
-// Answers --help and --version, or takes the terminal and runs the program.
+// Answers --help and --version, runs one of the front ends that need no terminal (--batch,
+// --list), or takes the terminal and runs the program.
 #include <clocale>
 #include <cstdio>
 #include <exception>
 #include <string>
 #include <vector>
 
+#include "app/batch.h"
+#include "app/command_line.h"
+#include "app/listing.h"
 #include "app/program.h"
 #include "platform/real_platform.h"
 
 namespace {
 
-// Status when the program cannot run at all (no usable terminal).
+// Status when the program cannot run at all (no usable terminal), and for a usage error.
 constexpr int CannotRun = 2;
 
 constexpr const char* HelpText =
     "Usage: tabry [/OPTIONS]\n"
+    "       tabry --batch[=/OPTIONS] [--count=N] [--continuation] SOURCE...\n"
+    "       tabry --list SOURCE...\n"
     "       tabry --help | --version\n"
     "\n"
     "Prints labels for 5.25-inch floppy disks on an Epson FX or LQ dot-matrix printer.\n"
@@ -31,6 +37,23 @@ constexpr const char* HelpText =
     "Keys: F1 help, F2 status, F3 monochrome, F4 EGA colours, F5 sound, F6 date,\n"
     "      F7 sort, F8 tune, F9 restart, F10 quit.\n"
     "\n"
+    "Without a terminal, for a whole collection (a SOURCE is a disk image, a block device\n"
+    "or a directory, as a drive can be):\n"
+    "  --batch[=/OPTIONS]  print labels for every SOURCE in turn. OPTIONS as above (the\n"
+    "                      drive is ignored); without a size or type: 3.5 x 1.5, type 1.\n"
+    "                      The title is the volume label, else the file name; the library\n"
+    "                      code and the notes come from the disk's THIS525.TXT.\n"
+    "  --count=N           N labels per disk (1 to 99, default 1), no master label\n"
+    "  --continuation      continuation labels for the files that do not fit\n"
+    "  --list              one JSON object a line on standard output for each SOURCE:\n"
+    "                      volume label, counts, sizes, notes and every file\n"
+    "  Progress and problems go to standard error. Exit status: 0 every source done,\n"
+    "  1 a source skipped or the printer failed, 2 a usage error.\n"
+    "  Examples: tabry --batch=/.2 --count=2 archive/*.imd\n"
+    "            TABRY_LPT1='|tabry-preview --pdf --sheet=a4 -o labels.pdf -' \\\n"
+    "              tabry --batch archive/*.img\n"
+    "            tabry --list archive/*.img > catalogue.jsonl\n"
+    "\n"
     "Environment:\n"
     "  TABRY_DRIVE_A, TABRY_DRIVE_B  disk image, block device or directory of the drives\n"
     "                                (default /dev/fd0 and /dev/fd1)\n"
@@ -38,19 +61,7 @@ constexpr const char* HelpText =
     "              /dev/usb/lp0 when present, else the file tabry-lpt1.prn)\n"
     "  NO_COLOR    when set, no colours are shown\n";
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
-    if (arguments.size() == 1 && arguments[0] == "--help") {
-        std::fputs(HelpText, stdout);
-        return 0;
-    }
-    if (arguments.size() == 1 && arguments[0] == "--version") {
-        std::printf("tabry %s\n", TABRY_VERSION);
-        return 0;
-    }
-    std::setlocale(LC_ALL, "");
+int FullScreen(const std::vector<std::string>& arguments) {
     try {
         tabry::RealPlatform real(arguments);
         return tabry::RunProgram(real.Get());
@@ -64,4 +75,30 @@ int main(int argc, char** argv) {
         std::fputs("tabry: stopped by an unexpected error\n", stderr);
         return CannotRun;
     }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    std::setlocale(LC_ALL, "");
+    const tabry::CommandLine line = tabry::ParseCommandLine(arguments);
+    switch (line.frontEnd) {
+        case tabry::FrontEnd::Help:
+            std::fputs(HelpText, stdout);
+            return 0;
+        case tabry::FrontEnd::Version:
+            std::printf("tabry %s\n", TABRY_VERSION);
+            return 0;
+        case tabry::FrontEnd::UsageError:
+            std::fprintf(stderr, "tabry: %s\nTry 'tabry --help'.\n", line.error.c_str());
+            return CannotRun;
+        case tabry::FrontEnd::Batch:
+            return tabry::RunBatch(line);
+        case tabry::FrontEnd::List:
+            return tabry::RunListing(line);
+        case tabry::FrontEnd::FullScreen:
+            break;
+    }
+    return FullScreen(arguments);
 }

@@ -1,10 +1,9 @@
 #include <string>
 
-#include "app/capacity_summary.h"
 #include "app/closing.h"
+#include "app/prepare_label.h"
 #include "app/program.h"
 #include "app/settings_keys.h"
-#include "catalogue/get_vol.h"
 #include "catalogue/scan_disk.h"
 #include "dialogs/colour_setup.h"
 #include "dialogs/help_screens.h"
@@ -24,8 +23,6 @@ namespace tabry {
 namespace {
 
 enum class Step { Size, Drive, Type, Title, Notes, Count, Ready, Print, Closing };
-
-constexpr std::string_view UnnamedDisk = "<- Unnamed Disk ->";
 
 void WholeScreenSave(Context& ctx, Snapshot& snapshot) {
     ScrnSave(ctx.screen, WholeScreen, snapshot);
@@ -97,28 +94,6 @@ Step DriveStep(Context& ctx) {
     ScanDisk(ctx, fileSpec);
     WholeScreenSave(ctx, ctx.ScanSnapshot);
     return Step::Type;
-}
-
-// Looks up what the chosen type holds, reads the volume label and sets the title and code.
-void PrepareLabel(Context& ctx) {
-    ProgramState& s = ctx.state;
-    const BuiltInTables& t = ctx.tables;
-    s.menu.TableRow = TableRowOf(s.settings.PrinterModel, s.menu.LabelSize);
-    s.menu.LogoSpan = Capacity(t.LogoTable, s.menu.TableRow, s.menu.LabelType);
-    s.menu.NoteLineCount = Capacity(t.NoteTable, s.menu.TableRow, s.menu.LabelType);
-    s.menu.FileRowCount = Capacity(t.FileRowTable, s.menu.TableRow, s.menu.LabelType);
-    s.menu.MaxFiles = s.menu.FileRowCount * FilesPerRow(s.menu.LabelSize);
-    s.label.CapacitySummary = BuildCapacitySummary(s.menu.LabelType, s.menu.LabelSize,
-                                                   s.menu.NoteLineCount, s.menu.MaxFiles);
-    s.input.CurrentFg = 0;
-    s.input.CurrentBg = 3;
-    ctx.functionKeys.Arm(1, HelpScreen);
-    s.label.VolumeLabel = std::string(12, ' ');
-    GetVol(ctx, std::string(1, ctx.catalogue.Drive), s.label.VolumeLabel);
-    if (s.label.VolumeLabel == std::string(12, ' ')) s.label.VolumeLabel = UnnamedDisk;
-    s.label.LabelTitle = s.label.VolumeLabel;
-    s.label.DefaultLibraryCode = ctx.catalogue.NoteLines[10].substr(0, 6);
-    s.label.LibraryCode = s.label.DefaultLibraryCode;
 }
 
 Step TypeStep(Context& ctx) {

@@ -49,6 +49,18 @@ std::vector<std::string> ListFiles(Context& ctx, std::string_view pattern, std::
     return names;
 }
 
+std::vector<SearchRecord> ListFileRecords(Context& ctx, std::string_view pattern,
+                                          std::size_t capacity) {
+    std::vector<SearchRecord> records;
+    records.reserve(capacity);
+    Search(ctx, pattern, PlainFiles, [&](const SearchRecord& r) {
+        if (records.size() == capacity) return false;
+        records.push_back(r);
+        return true;
+    });
+    return records;
+}
+
 int CountSubdirectories(Context& ctx, std::string_view pattern) {
     int count = 0;
     Search(ctx, pattern, WithSubdirectories, [&](const SearchRecord& r) {

@@ -19,6 +19,9 @@ struct Context;
 int CountFiles(Context& ctx, std::string_view pattern);
 // Their names in directory order; at most `capacity` (the count taken before).
 std::vector<std::string> ListFiles(Context& ctx, std::string_view pattern, std::size_t capacity);
+// The same files with their whole search records (attribute and size too).
+std::vector<SearchRecord> ListFileRecords(Context& ctx, std::string_view pattern,
+                                          std::size_t capacity);
 // Subdirectories whose attribute is exactly "directory" and whose name does not start with a
 // dot: "." and "..", and read-only, hidden, system or archived directories, are left out.
 int CountSubdirectories(Context& ctx, std::string_view pattern);

@@ -185,7 +185,7 @@ void KeepScanContext(Context& ctx) {
     s.input.InputCol = ctx.screen.CursorCol();
 }
 
-void ScanDisk(Context& ctx, std::string_view fileSpec) {
+void ScanDisk(Context& ctx, std::string_view fileSpec, WalkObserver* observer) {
     Screen& screen = ctx.screen;
     DiskCatalogue& catalogue = ctx.catalogue;
     screen.Locate(QuitPrompt.row, QuitPrompt.col);
@@ -205,9 +205,10 @@ void ScanDisk(Context& ctx, std::string_view fileSpec) {
     ChangeDirectory(ctx, RootDirectory);
     catalogue.FileCount = 0;
     catalogue.DirCount = 0;
+    catalogue.TooDeep = false;
     catalogue.FileNames.clear();
     catalogue.FileNames.reserve(MaxCatalogueFiles);
-    WalkDirectory(ctx, RootDepth);
+    WalkDirectory(ctx, RootDepth, observer);
     if (catalogue.FileCount == 0 && catalogue.DirCount == 0) BlankDiskRestart(ctx, start);
 
     ArrangeWithReports(ctx);

@@ -8,9 +8,10 @@
 namespace tabry {
 
 struct Context;
+class WalkObserver;
 
-// fileSpec is "A:*.*" or "B:*.*".
-void ScanDisk(Context& ctx, std::string_view fileSpec);
+// fileSpec is "A:*.*" or "B:*.*". An observer (may be null) sees every file of the walk.
+void ScanDisk(Context& ctx, std::string_view fileSpec, WalkObserver* observer = nullptr);
 
 // The scan's colours and writing place become the screen context, so that a function key
 // acting during the scan puts them back and the reports go on where they were.

@@ -24,19 +24,28 @@ void PollForEscape(Context& ctx) {
     if (key && key->IsChar(keys::Esc)) throw Unwind{Unwind::Reason::End, 0};
 }
 
-void WalkDirectory(Context& ctx, int depth) {
+void WalkDirectory(Context& ctx, int depth, WalkObserver* observer) {
     DiskCatalogue& catalogue = ctx.catalogue;
     if (depth > MaxDepth) {
+        catalogue.TooDeep = true;
         ctx.screen.Print("Too many levels");
         ctx.screen.NewLine();
         KeepScanContext(ctx);
         return;
     }
     const std::string here = GetCurrentDirectory(ctx, "");
-    const int fileCount = CountFiles(ctx, AllFiles);
-    for (const std::string& name : ListFiles(ctx, AllFiles, static_cast<std::size_t>(fileCount))) {
-        AddFileName(catalogue, name);
-        PollForEscape(ctx);
+    const auto fileCount = static_cast<std::size_t>(CountFiles(ctx, AllFiles));
+    if (observer == nullptr) {
+        for (const std::string& name : ListFiles(ctx, AllFiles, fileCount)) {
+            AddFileName(catalogue, name);
+            PollForEscape(ctx);
+        }
+    } else {
+        for (const SearchRecord& record : ListFileRecords(ctx, AllFiles, fileCount)) {
+            AddFileName(catalogue, record.name);
+            observer->File(here, record);
+            PollForEscape(ctx);
+        }
     }
     const int dirCount = CountSubdirectories(ctx, AllFiles);
     if (dirCount == 0) return;
@@ -51,7 +60,7 @@ void WalkDirectory(Context& ctx, int depth) {
         path += '\\';
         path += name;
         if (!ChangeDirectory(ctx, path)) continue;
-        WalkDirectory(ctx, depth + DepthStep);
+        WalkDirectory(ctx, depth + DepthStep, observer);
     }
 }
 

@@ -137,9 +137,7 @@ class Dialog {
                 machine_.Divert(AskAt(MasterRow, MasterAnswerCol, answer), Stage::Count))
             return *next;
         if (answer != "Y" && answer != "N") return Stage::Master;
-        s_.label.TitleMarked = 2;
-        s_.label.SavedTitle = FittedTo(s_.label.LabelTitle, TitleWidth);
-        s_.label.LabelTitle = TitleLine(answer == "Y");
+        ComposeTitleLine(s_, answer == "Y");
         return Stage::FileLabels;
     }
 
@@ -182,16 +180,6 @@ class Dialog {
                             PaddedTo(" " + std::to_string(count), CountEchoWidth));
     }
 
-    std::string TitleLine(bool master) const {
-        std::string line = s_.label.SavedTitle;
-        line.append(static_cast<std::size_t>(TitlePad(s_.menu.LabelSize)), ' ');
-        if (!s_.settings.PrintDate && DateGoesOnTitleLine(s_.menu.LabelSize))
-            line.append(NoDateWidth, ' ');
-        line += FittedTo(s_.label.LibraryCode, CodeWidth);
-        line += master ? MasterMarker : CopyMarker;
-        return line;
-    }
-
     Context& ctx_;
     ProgramState& s_;
     StageMachine<Stage> machine_;
@@ -201,6 +189,18 @@ class Dialog {
 
 EntryResult AskLabelCount(Context& ctx) {
     return Dialog(ctx).Run();
+}
+
+void ComposeTitleLine(ProgramState& s, bool master) {
+    s.label.TitleMarked = 2;
+    s.label.SavedTitle = FittedTo(s.label.LabelTitle, TitleWidth);
+    std::string line = s.label.SavedTitle;
+    line.append(static_cast<std::size_t>(TitlePad(s.menu.LabelSize)), ' ');
+    if (!s.settings.PrintDate && DateGoesOnTitleLine(s.menu.LabelSize))
+        line.append(NoDateWidth, ' ');
+    line += FittedTo(s.label.LibraryCode, CodeWidth);
+    line += master ? MasterMarker : CopyMarker;
+    s.label.LabelTitle = std::move(line);
 }
 
 }  // namespace tabry

@@ -42,6 +42,8 @@ struct DiskCatalogue {
     char Drive = 0;
     int FileCount = 0;
     int DirCount = 0;
+    // A directory lay too deep to be read ("Too many levels").
+    bool TooDeep = false;
     // The first 750 file names of the walk, in walk order until sorted (file k at index k - 1).
     std::vector<std::string> FileNames;
     std::uint32_t FreeBytes = 0;

@@ -5,6 +5,7 @@
 
 #if TABRY_HAVE_ALSA
 #include <alsa/asoundlib.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -44,6 +45,69 @@ constexpr double WriteGraceSeconds = 2.0 * LatencyMicroseconds / 1e6;
 // is the terminal the screen is drawn on.
 void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
+}  // namespace
+
+// The ALSA library, loaded when a speaker is made rather than when the program starts: a run
+// that makes no sound (tabry --list, --batch) does not pay for loading it.
+struct AlsaSpeaker::Library {
+    static constexpr const char* Name = "libasound.so.2";
+
+    // Nothing when the library or one of its functions cannot be found.
+    static std::shared_ptr<Library> Load() {
+        void* handle = dlopen(Name, RTLD_NOW | RTLD_LOCAL);
+        if (handle == nullptr) return nullptr;
+        auto lib = std::shared_ptr<Library>(new Library(handle));
+        return lib->Bind() ? lib : nullptr;
+    }
+    ~Library() { dlclose(handle_); }
+    Library(const Library&) = delete;
+    Library& operator=(const Library&) = delete;
+
+    decltype(&::snd_config_update_free_global) config_update_free_global = nullptr;
+    decltype(&::snd_lib_error_set_handler) lib_error_set_handler = nullptr;
+    decltype(&::snd_pcm_open) pcm_open = nullptr;
+    decltype(&::snd_pcm_close) pcm_close = nullptr;
+    decltype(&::snd_pcm_set_params) pcm_set_params = nullptr;
+    decltype(&::snd_pcm_hw_params_sizeof) pcm_hw_params_sizeof = nullptr;
+    decltype(&::snd_pcm_hw_params_current) pcm_hw_params_current = nullptr;
+    decltype(&::snd_pcm_hw_params_get_rate) pcm_hw_params_get_rate = nullptr;
+    decltype(&::snd_pcm_sw_params_sizeof) pcm_sw_params_sizeof = nullptr;
+    decltype(&::snd_pcm_sw_params_current) pcm_sw_params_current = nullptr;
+    decltype(&::snd_pcm_sw_params_set_start_threshold) pcm_sw_params_set_start_threshold = nullptr;
+    decltype(&::snd_pcm_sw_params) pcm_sw_params = nullptr;
+    decltype(&::snd_pcm_writei) pcm_writei = nullptr;
+    decltype(&::snd_pcm_wait) pcm_wait = nullptr;
+    decltype(&::snd_pcm_recover) pcm_recover = nullptr;
+
+  private:
+    explicit Library(void* handle) : handle_(handle) {}
+
+    template <typename F>
+    bool Find(F& function, const char* name) {
+        function = reinterpret_cast<F>(dlsym(handle_, name));
+        return function != nullptr;
+    }
+
+    bool Bind() {
+        return Find(config_update_free_global, "snd_config_update_free_global") &&
+               Find(lib_error_set_handler, "snd_lib_error_set_handler") &&
+               Find(pcm_open, "snd_pcm_open") && Find(pcm_close, "snd_pcm_close") &&
+               Find(pcm_set_params, "snd_pcm_set_params") &&
+               Find(pcm_hw_params_sizeof, "snd_pcm_hw_params_sizeof") &&
+               Find(pcm_hw_params_current, "snd_pcm_hw_params_current") &&
+               Find(pcm_hw_params_get_rate, "snd_pcm_hw_params_get_rate") &&
+               Find(pcm_sw_params_sizeof, "snd_pcm_sw_params_sizeof") &&
+               Find(pcm_sw_params_current, "snd_pcm_sw_params_current") &&
+               Find(pcm_sw_params_set_start_threshold, "snd_pcm_sw_params_set_start_threshold") &&
+               Find(pcm_sw_params, "snd_pcm_sw_params") && Find(pcm_writei, "snd_pcm_writei") &&
+               Find(pcm_wait, "snd_pcm_wait") && Find(pcm_recover, "snd_pcm_recover");
+    }
+
+    void* handle_;
+};
+
+namespace {
+
 // Sound servers behind the ALSA plugins may print on their own while a device opens; stderr
 // points to /dev/null meanwhile.
 class StderrMuted {
@@ -69,18 +133,19 @@ class StderrMuted {
 
 // Opening a device makes ALSA read its configuration files into a tree it keeps for the
 // process; with the device closed (or never opened) nothing needs it any more.
-void ReleaseAlsaConfiguration() {
-    snd_config_update_free_global();
+void ReleaseAlsaConfiguration(const AlsaSpeaker::Library& lib) {
+    lib.config_update_free_global();
 }
 
 }  // namespace
 
 struct AlsaSpeaker::Pcm {
+    std::shared_ptr<Library> lib;
     snd_pcm_t* handle = nullptr;
     unsigned rate = WantedRate;
     ~Pcm() {
-        snd_pcm_close(handle);
-        ReleaseAlsaConfiguration();
+        lib->pcm_close(handle);
+        ReleaseAlsaConfiguration(*lib);
     }
 };
 
@@ -88,36 +153,37 @@ namespace {
 
 // Mono 16-bit playback that starts with the first frame written (a tone may be shorter than
 // the buffer), in non-blocking mode so that a stalled device can never hold the program.
-bool Configure(snd_pcm_t* handle, unsigned& rate) {
-    if (snd_pcm_set_params(handle, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, WantedRate,
+bool Configure(const AlsaSpeaker::Library& lib, snd_pcm_t* handle, unsigned& rate) {
+    if (lib.pcm_set_params(handle, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, WantedRate,
                            1, LatencyMicroseconds) < 0)
         return false;
-    snd_pcm_hw_params_t* hw = nullptr;
-    snd_pcm_hw_params_alloca(&hw);
+    // The parameter records are opaque: as large as the library says.
+    std::vector<unsigned char> hwRecord(lib.pcm_hw_params_sizeof());
+    auto* hw = reinterpret_cast<snd_pcm_hw_params_t*>(hwRecord.data());
     int dir = 0;
-    if (snd_pcm_hw_params_current(handle, hw) < 0 ||
-        snd_pcm_hw_params_get_rate(hw, &rate, &dir) < 0)
+    if (lib.pcm_hw_params_current(handle, hw) < 0 ||
+        lib.pcm_hw_params_get_rate(hw, &rate, &dir) < 0)
         return false;
-    snd_pcm_sw_params_t* sw = nullptr;
-    snd_pcm_sw_params_alloca(&sw);
-    return snd_pcm_sw_params_current(handle, sw) >= 0 &&
-           snd_pcm_sw_params_set_start_threshold(handle, sw, 1) >= 0 &&
-           snd_pcm_sw_params(handle, sw) >= 0 && rate > 0;
+    std::vector<unsigned char> swRecord(lib.pcm_sw_params_sizeof());
+    auto* sw = reinterpret_cast<snd_pcm_sw_params_t*>(swRecord.data());
+    return lib.pcm_sw_params_current(handle, sw) >= 0 &&
+           lib.pcm_sw_params_set_start_threshold(handle, sw, 1) >= 0 &&
+           lib.pcm_sw_params(handle, sw) >= 0 && rate > 0;
 }
 
 // Writes the frames until they are all in the buffer or the deadline has passed.
-void WriteFrames(snd_pcm_t* handle, const std::vector<std::int16_t>& frames,
-                 SteadyClock::time_point deadline) {
+void WriteFrames(const AlsaSpeaker::Library& lib, snd_pcm_t* handle,
+                 const std::vector<std::int16_t>& frames, SteadyClock::time_point deadline) {
     const std::int16_t* next = frames.data();
     auto left = static_cast<snd_pcm_uframes_t>(frames.size());
     while (left > 0 && SteadyClock::now() < deadline) {
-        const snd_pcm_sframes_t n = snd_pcm_writei(handle, next, left);
+        const snd_pcm_sframes_t n = lib.pcm_writei(handle, next, left);
         if (n == -EAGAIN) {
-            snd_pcm_wait(handle, WriteWaitMilliseconds);
+            lib.pcm_wait(handle, WriteWaitMilliseconds);
         } else if (n < 0) {
             // An underrun between two tones is normal; anything that cannot be recovered ends
             // this tone.
-            if (snd_pcm_recover(handle, static_cast<int>(n), 1) < 0) return;
+            if (lib.pcm_recover(handle, static_cast<int>(n), 1) < 0) return;
         } else {
             next += n;
             left -= static_cast<snd_pcm_uframes_t>(n);
@@ -141,29 +207,33 @@ std::vector<std::int16_t> SquareWave(double hz, double seconds, unsigned rate) {
 }  // namespace
 
 AlsaSpeaker::AlsaSpeaker(const std::string& device) : random_(std::random_device{}()) {
-    snd_lib_error_set_handler(IgnoreAlsaError);
+    const std::shared_ptr<Library> lib = Library::Load();
+    if (!lib) return;
+    lib->lib_error_set_handler(IgnoreAlsaError);
     StderrMuted muted;
     snd_pcm_t* handle = nullptr;
-    if (snd_pcm_open(&handle, device.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
-        ReleaseAlsaConfiguration();
+    if (lib->pcm_open(&handle, device.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
+        ReleaseAlsaConfiguration(*lib);
         return;
     }
     auto pcm = std::make_unique<Pcm>();
+    pcm->lib = lib;
     pcm->handle = handle;
-    if (Configure(handle, pcm->rate)) pcm_ = std::move(pcm);
+    if (Configure(*lib, handle, pcm->rate)) pcm_ = std::move(pcm);
 }
 
 void AlsaSpeaker::Tone(double hz, double seconds) {
     const auto start = SteadyClock::now();
     const auto end = After(start, seconds);
     if (pcm_ && seconds > 0)
-        WriteFrames(pcm_->handle, SquareWave(hz, seconds, pcm_->rate),
+        WriteFrames(*pcm_->lib, pcm_->handle, SquareWave(hz, seconds, pcm_->rate),
                     After(end, WriteGraceSeconds));
     std::this_thread::sleep_until(end);
 }
 
 #else
 
+struct AlsaSpeaker::Library {};
 struct AlsaSpeaker::Pcm {};
 
 AlsaSpeaker::AlsaSpeaker(const std::string&) : random_(std::random_device{}()) {}

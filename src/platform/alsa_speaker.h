@@ -26,6 +26,9 @@ class AlsaSpeaker : public Speaker {
     // True when a playback device is open and tones are heard.
     bool Audible() const { return pcm_ != nullptr; }
 
+    // The sound library's functions, found when a speaker is made.
+    struct Library;
+
   private:
     struct Pcm;
     std::unique_ptr<Pcm> pcm_;

@@ -261,6 +261,7 @@ bool DosDisk::FindNext(SearchRecord& record) {
         if ((e.attribute & hidden) != 0) continue;
         if (!s.everything && !KeyMatches(s.pattern, e.key)) continue;
         record.attribute = e.attribute;
+        record.size = e.size;
         record.name = e.name;
         record.reservedPosition = static_cast<std::uint32_t>(i + 1);
         return true;

@@ -27,8 +27,35 @@ void FillPart(std::string_view part, char* out, std::size_t length) {
     std::fill(out + i, out + length, ' ');
 }
 
-// One code point of UTF-8 text, or nothing for a byte that does not start a valid sequence
-// (the byte is then consumed alone).
+// The host name as code page 437 bytes allowed in a DOS name, dots kept; `lossy` tells that
+// something had to be dropped or replaced.
+std::string DosCharacters(std::string_view host, bool& lossy) {
+    std::string out;
+    std::size_t pos = 0;
+    while (pos < host.size() && out.size() < 255) {
+        const auto cp = NextCodePoint(host, pos);
+        const auto byte = cp ? cp437::FromUnicode(*cp) : std::nullopt;
+        if (!byte) {
+            out.push_back('_');
+            lossy = true;
+            continue;
+        }
+        const char c = UpperDos(static_cast<char>(*byte));
+        if (c == ' ') {
+            lossy = true;
+        } else if (c != '.' && ForbiddenInNames.find(c) != std::string_view::npos) {
+            out.push_back('_');
+            lossy = true;
+        } else {
+            out.push_back(c);
+        }
+    }
+    if (pos < host.size()) lossy = true;
+    return out;
+}
+
+}  // namespace
+
 std::optional<char32_t> NextCodePoint(std::string_view text, std::size_t& pos) {
     const auto lead = static_cast<std::uint8_t>(text[pos++]);
     if (lead < 0x80) return lead;
@@ -58,35 +85,6 @@ std::optional<char32_t> NextCodePoint(std::string_view text, std::size_t& pos) {
         return std::nullopt;
     return cp;
 }
-
-// The host name as code page 437 bytes allowed in a DOS name, dots kept; `lossy` tells that
-// something had to be dropped or replaced.
-std::string DosCharacters(std::string_view host, bool& lossy) {
-    std::string out;
-    std::size_t pos = 0;
-    while (pos < host.size() && out.size() < 255) {
-        const auto cp = NextCodePoint(host, pos);
-        const auto byte = cp ? cp437::FromUnicode(*cp) : std::nullopt;
-        if (!byte) {
-            out.push_back('_');
-            lossy = true;
-            continue;
-        }
-        const char c = UpperDos(static_cast<char>(*byte));
-        if (c == ' ') {
-            lossy = true;
-        } else if (c != '.' && ForbiddenInNames.find(c) != std::string_view::npos) {
-            out.push_back('_');
-            lossy = true;
-        } else {
-            out.push_back(c);
-        }
-    }
-    if (pos < host.size()) lossy = true;
-    return out;
-}
-
-}  // namespace
 
 std::optional<NameKey> SearchKey(std::string_view name) {
     NameKey key;

@@ -25,6 +25,10 @@ namespace tabry {
 // The shown name of a key: name, then a dot and the extension when it has one.
 std::string NameOfKey(const NameKey& key);
 
+// One code point of UTF-8 text at `pos`, which moves past it; nothing for a byte that does not
+// start a valid sequence (the byte is then consumed alone). Pre: pos < text.size().
+[[nodiscard]] std::optional<char32_t> NextCodePoint(std::string_view text, std::size_t& pos);
+
 // Capitals of code page 437: ASCII and the accented letters that have one; every other byte
 // stands for itself.
 inline constexpr std::array<char, 256> DosCapitals = [] {

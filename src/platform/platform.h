@@ -88,11 +88,13 @@ inline constexpr std::uint8_t Directory = 0x10;
 inline constexpr std::uint8_t Archive = 0x20;
 }  // namespace attr
 
-// The search record that find first / find next fill: the attribute byte and the name (base,
-// dot and extension, no trailing blanks; at most 12 characters). The reserved fields are the
-// disk services' own: which search the record belongs to and where it stands.
+// The search record that find first / find next fill: the attribute byte, the file's size in
+// bytes and the name (base, dot and extension, no trailing blanks; at most 12 characters). The
+// reserved fields are the disk services' own: which search the record belongs to and where it
+// stands.
 struct SearchRecord {
     std::uint8_t attribute = 0;
+    std::uint32_t size = 0;
     std::string name;
     std::uint32_t reservedSearch = 0;
     std::uint32_t reservedPosition = 0;

@@ -42,9 +42,13 @@ std::unique_ptr<PrinterPort> OpenPrinterPort(const std::string& setting,
     return std::make_unique<FilePrinterPort>(setting);
 }
 
-std::unique_ptr<PrinterPort> OpenPrinterPort() {
+std::string PrinterSetting() {
     const std::string variable(PrinterVariable);
-    return OpenPrinterPort(ResolvePrinterSetting(std::getenv(variable.c_str()), PathExists));
+    return ResolvePrinterSetting(std::getenv(variable.c_str()), PathExists);
+}
+
+std::unique_ptr<PrinterPort> OpenPrinterPort() {
+    return OpenPrinterPort(PrinterSetting());
 }
 
 }  // namespace tabry

@@ -77,6 +77,9 @@ std::string ResolvePrinterSetting(const char* setting,
 std::unique_ptr<PrinterPort> OpenPrinterPort(const std::string& setting,
                                              std::chrono::milliseconds timeout = PortTimeout);
 
+// What the environment names as the printer (TABRY_LPT1 resolved as above).
+std::string PrinterSetting();
+
 // The port the environment asks for; opened once at program start and kept across restarts.
 std::unique_ptr<PrinterPort> OpenPrinterPort();
 

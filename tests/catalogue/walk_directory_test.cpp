@@ -48,10 +48,46 @@ TEST(WalkDirectory, NineLevelsDownTheLastIsCountedButNotRead) {
     EXPECT_EQ(rig.Names(), (Names{"F1.TXT", "F2.TXT", "F3.TXT", "F4.TXT", "F5.TXT", "F6.TXT",
                                   "F7.TXT", "F8.TXT"}));
     EXPECT_EQ(rig.ctx.catalogue.DirCount, 9);
+    EXPECT_TRUE(rig.ctx.catalogue.TooDeep);
     EXPECT_EQ(rig.screen().RowText(7, 1, 16), "Too many levels ");
     EXPECT_EQ(rig.screen().At(7, 1).attr, MakeAttr(4, 3));
     EXPECT_EQ(rig.screen().CursorRow(), 8);
     EXPECT_EQ(rig.screen().CursorCol(), 1);
+}
+
+// What a listing sees of the walk: each file in walk order, with its directory, size and
+// attributes; the catalogue fills as it does without an observer.
+TEST(WalkDirectory, AnObserverSeesEveryFileWithItsDirectorySizeAndAttributes) {
+    TABRY_REQUIRE_FAT_TOOLS();
+    FatImage img;
+    img.File("B.TXT", "twelve bytes").Dir("S1").File("S1/RO.DAT", "").Attrib("S1/RO.DAT", "+r");
+    img.Dir("S1/T").File("S1/T/DEEP.BIN", std::string(70000, 'z')).File("A.TXT", "a");
+    struct Seen {
+        std::string directory, name;
+        std::uint32_t size;
+        std::uint8_t attribute;
+        bool operator==(const Seen&) const = default;
+    };
+    struct Observer : WalkObserver {
+        void File(std::string_view directory, const SearchRecord& r) override {
+            seen.push_back({std::string(directory), r.name, r.size, r.attribute});
+        }
+        std::vector<Seen> seen;
+    } observer;
+    CatalogueRig rig(img.Path());
+    SelectDefaultDrive(rig.ctx, "A");
+    ChangeDirectory(rig.ctx, "\\");
+    WalkDirectory(rig.ctx, RootDepth, &observer);
+    const std::vector<Seen> expected = {
+        {"", "B.TXT", 12, attr::Archive},
+        {"", "A.TXT", 1, attr::Archive},
+        {"S1", "RO.DAT", 0, attr::Archive | attr::ReadOnly},
+        {"S1\\T", "DEEP.BIN", 70000, attr::Archive},
+    };
+    EXPECT_EQ(observer.seen, expected);
+    EXPECT_EQ(rig.Names(), (Names{"B.TXT", "A.TXT", "RO.DAT", "DEEP.BIN"}));
+    EXPECT_EQ(rig.ctx.catalogue.DirCount, 2);
+    EXPECT_FALSE(rig.ctx.catalogue.TooDeep);
 }
 
 TEST(WalkDirectory, OnlyPlainFilesAndPlainSubdirectoriesAreTaken) {

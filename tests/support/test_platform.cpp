@@ -184,7 +184,8 @@ bool FakeDisk::FindFirst(std::string_view pattern, std::uint8_t mask, SearchReco
         if (e.attribute & hiddenBits & ~mask) continue;
         if ((e.attribute & attr::Directory) && !(mask & attr::Directory)) continue;
         if (!all && Upper(e.name) != Upper(pattern)) continue;
-        matches_.push_back({e.attribute, Upper(e.name), search_, 0});
+        const auto size = static_cast<std::uint32_t>(e.content.size());
+        matches_.push_back({e.attribute, size, Upper(e.name), search_, 0});
     }
     record.reservedSearch = search_;
     record.reservedPosition = 0;
@@ -196,6 +197,7 @@ bool FakeDisk::FindNext(SearchRecord& record) {
         return false;
     const SearchRecord& m = matches_[record.reservedPosition];
     record.attribute = m.attribute;
+    record.size = m.size;
     record.name = m.name;
     ++record.reservedPosition;
     return true;

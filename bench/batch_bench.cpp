@@ -1,0 +1,142 @@
+// The front ends without a terminal as whole processes: tabry --list of the benchmark image
+// beside mdir of mtools on the same image (their ratio is part of the summary), and tabry
+// --batch over a folder of disk images: the time per disk and the peak memory, which must not
+// grow with the number of disks.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench_image.h"
+#include "support/fat_fixture.h"
+
+extern char** environ;
+
+namespace tabry {
+namespace {
+
+constexpr int MostBatchDisks = 200;
+constexpr int LogoItems = 47;
+
+struct ProcessEnd {
+    int status = -1;
+    double cpuSeconds = 0;
+    long maxResidentKilobytes = 0;
+};
+
+double Seconds(const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+}
+
+// Runs a program in `directory` with the environment of this process plus `environment`,
+// standard streams on /dev/null, and takes its resource use when it ends.
+ProcessEnd RunMeasured(const std::vector<std::string>& argv, const std::string& directory,
+                       const std::vector<std::string>& environment = {}) {
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    std::vector<std::string> env = environment;
+    for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    for (const int fd : {0, 1, 2})
+        posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY,
+                                         0);
+    posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ProcessEnd end;
+    if (rc != 0) return end;
+    int status = 0;
+    rusage usage{};
+    if (::wait4(pid, &status, 0, &usage) != pid) return end;
+    end.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    end.cpuSeconds = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+    end.maxResidentKilobytes = usage.ru_maxrss;
+    return end;
+}
+
+// tabry --list of the 1.2 MB image of 750 files, the whole process: start, scan, JSON out.
+void BM_ListProcess(benchmark::State& state) {
+    const std::string image = bench::BenchImage().Path();
+    const test::ScratchDir start;
+    double cpu = 0;
+    for (auto _ : state) {
+        const ProcessEnd end = RunMeasured({TABRY_BINARY, "--list", image}, start.Path());
+        if (end.status != 0) state.SkipWithError("tabry --list failed");
+        cpu += end.cpuSeconds;
+    }
+    state.counters["child_cpu_us"] = benchmark::Counter(cpu * 1e6 / state.iterations());
+}
+BENCHMARK(BM_ListProcess)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The floor of any run of the program: tabry --version, start to end.
+void BM_VersionProcess(benchmark::State& state) {
+    const test::ScratchDir start;
+    for (auto _ : state) {
+        if (RunMeasured({TABRY_BINARY, "--version"}, start.Path()).status != 0)
+            state.SkipWithError("tabry --version failed");
+    }
+}
+BENCHMARK(BM_VersionProcess)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// A folder of MostBatchDisks copies of a 360 KB disk of 100 files with a notes file, and a
+// logo file beside it; made once.
+struct BatchFolder {
+    BatchFolder() {
+        test::FatImage disk(360);
+        disk.Label("BATCH DISK");
+        std::vector<std::pair<std::string, std::string>> files;
+        for (int k = 1; k <= 99; ++k) files.emplace_back("F" + std::to_string(k) + ".DAT", "data");
+        files.emplace_back("THIS525.TXT", "Batch notes\r\nsecond line\r\n");
+        disk.Files("", files);
+        std::string logo;
+        for (int k = 1; k <= LogoItems; ++k) logo += "Logo line " + std::to_string(k) + "\r\n";
+        directory.Write("WIDELOGO.TXT", logo);
+        for (int k = 1; k <= MostBatchDisks; ++k) {
+            images.push_back(directory.Path() + "/disk" + std::to_string(k) + ".img");
+            std::filesystem::copy_file(disk.Path(), images.back());
+        }
+    }
+    test::ScratchDir directory;
+    std::vector<std::string> images;
+};
+
+const BatchFolder& Folder() {
+    static const BatchFolder folder;
+    return folder;
+}
+
+// tabry --batch --count=2 over the first N disks of the folder, printer to a file.
+void BM_BatchProcess(benchmark::State& state) {
+    const BatchFolder& folder = Folder();
+    const auto disks = static_cast<std::size_t>(state.range(0));
+    std::vector<std::string> argv = {TABRY_BINARY, "--batch", "--count=2"};
+    argv.insert(argv.end(), folder.images.begin(), folder.images.begin() + disks);
+    const std::string printer = "TABRY_LPT1=" + folder.directory.Path() + "/labels.prn";
+    long peak = 0;
+    for (auto _ : state) {
+        const ProcessEnd end = RunMeasured(argv, folder.directory.Path(), {printer});
+        if (end.status != 0) state.SkipWithError("tabry --batch failed");
+        peak = std::max(peak, end.maxResidentKilobytes);
+    }
+    state.counters["disks"] = static_cast<double>(disks);
+    state.counters["max_rss_kb"] = static_cast<double>(peak);
+}
+BENCHMARK(BM_BatchProcess)
+    ->Arg(20)
+    ->Arg(MostBatchDisks)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
+}  // namespace tabry

@@ -1,0 +1,193 @@
+#include "app/batch.h"
+
+#include <filesystem>
+#include <functional>
+
+#include "app/command_line.h"
+#include "app/options.h"
+#include "app/prepare_label.h"
+#include "app/progress.h"
+#include "app/read_source.h"
+#include "app/terminal_text.h"
+#include "catalogue/text_files.h"
+#include "dialogs/dialog_text.h"
+#include "dialogs/label_count.h"
+#include "foundation/context.h"
+#include "foundation/printer_tables.h"
+#include "platform/cp437.h"
+#include "platform/dos_names.h"
+#include "platform/headless.h"
+#include "platform/printer_port.h"
+#include "printing/primitives.h"
+#include "printing/print_job.h"
+#include "printing/printer_job.h"
+
+namespace tabry {
+
+namespace {
+
+constexpr int AllDone = 0;
+constexpr int SomeSkipped = 1;
+constexpr int WouldWriteSource = 2;
+constexpr std::size_t TitleWidth = 18;
+constexpr std::size_t CodeWidth = 6;
+constexpr char Unprintable = '_';
+constexpr LabelSize DefaultSize = LabelSize::In35x15;
+constexpr LabelType DefaultType = LabelType::LogoNotesFiles;
+
+// Nobody is there to stop a run between labels.
+EntryResult NeverStop(Context&) {
+    return EntryResult::Forward;
+}
+
+// The last part of the source's path without its extension (a directory's own name for a
+// directory), in code page 437 capitals: what a disk without a volume label is called.
+std::string TitleFromName(const std::string& source) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::path path = fs::absolute(source, error).lexically_normal();
+    if (path.filename().empty()) path = path.parent_path();
+    const std::string stem = path.stem().string();
+    std::string title;
+    for (std::size_t pos = 0; pos < stem.size() && title.size() < TitleWidth;) {
+        const auto cp = NextCodePoint(stem, pos);
+        const auto byte = cp ? cp437::FromUnicode(*cp) : std::nullopt;
+        title.push_back(byte ? UpperDos(static_cast<char>(*byte)) : Unprintable);
+    }
+    return title.empty() ? std::string(UnnamedDisk) : title;
+}
+
+// The source that the printer file is, or lies in: the printer port would write into it.
+const std::string* SourceHoldingPrinter(const std::vector<std::string>& sources,
+                                        const std::string& printer) {
+    if (printer.starts_with('|')) return nullptr;
+    std::error_code error;
+    const auto status = std::filesystem::status(printer, error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return nullptr;
+    for (const std::string& source : sources) {
+        if (HoldsFile(source, printer)) return &source;
+    }
+    return nullptr;
+}
+
+class BatchRun {
+  public:
+    BatchRun(HeadlessPlatform& machine, const CommandLine& line, Progress& progress)
+        : machine_(machine), line_(line), progress_(progress), ctx_(machine.Get()) {}
+
+    int Run() {
+        Settle();
+        try {
+            LoadLogoFile(ctx_);
+        } catch (const Unwind&) {
+            progress_.Report("the logo file WIDELOGO.TXT is missing (neither here nor installed)");
+            return SomeSkipped;
+        }
+        if (!Job([&] { SendCode(ctx_, PrinterCode::SkipPerforationOff); }) || !Job([&] {
+                ResetPrinter(ctx_);
+                PrintLine(ctx_, ctx_.tables.Code(PrinterCode::Spacing12));
+            }))
+            return PrinterFailed("its set-up");
+        const int total = static_cast<int>(line_.sources.size());
+        for (int k = 1; k <= total; ++k) {
+            const std::string& source = line_.sources[static_cast<std::size_t>(k - 1)];
+            if (!LabelSource(k, source))
+                return PrinterFailed("the labels of " + TerminalSafe(source, LocaleIsUtf8()));
+        }
+        if (!Job([&] { SendCode(ctx_, PrinterCode::Reset); })) return PrinterFailed("its reset");
+        progress_.Summary();
+        return progress_.Skips() > 0 ? SomeSkipped : AllDone;
+    }
+
+  private:
+    // The settings of the option string, and the size and type it asks for (or the defaults).
+    void Settle() {
+        ProgramState& s = ctx_.state;
+        LoadTables(ctx_.tables);
+        ApplyOptions(line_.optionString, s);
+        s.menu.LabelSize =
+            s.presets.PresetSize != LabelSize::None ? s.presets.PresetSize : DefaultSize;
+        s.menu.LabelType =
+            s.presets.PresetLabelType != LabelType::None ? s.presets.PresetLabelType : DefaultType;
+        s.presets = Presets{};
+        s.menu.LabelWidth = LabelWidthOf(s.menu.LabelSize);
+        s.menu.PageLength = static_cast<std::uint8_t>(PageLengthOf(s.menu.LabelSize));
+    }
+
+    // One job for the printer; false when the printer did not take all of it.
+    bool Job(const std::function<void()>& send) {
+        const PrinterJob job(ctx_);
+        send();
+        return !job.Lost();
+    }
+
+    // False when the printer failed; a skipped source is told and counted.
+    bool LabelSource(int k, const std::string& source) {
+        progress_.Reading(k, source);
+        if (auto problem = ReadSource(ctx_, machine_.Disk(), source)) {
+            progress_.Skipped(source, *problem);
+            return true;
+        }
+        AnswerAsAsked(source);
+        if (!Job([&] { SendCode(ctx_, PrinterCode::PaperOutOff); })) return false;
+        if (!Job([&] { SetBodyMode(ctx_); })) return false;
+        bool lost = false;
+        {
+            const PrinterJob job(ctx_);
+            const EntryResult result = PrintRun(ctx_, NeverStop);
+            lost = job.Lost() || result != EntryResult::Forward;
+        }
+        if (lost) return false;
+        progress_.Done(k, source, ctx_.state.label.SavedTitle, ctx_.state.print.LabelsPrinted);
+        return true;
+    }
+
+    // The answers of the dialogs: the title as the disk names it, the library code the notes
+    // offer, the notes as read, the count asked for, no master label, and continuation labels
+    // when asked for and some files do not fit.
+    void AnswerAsAsked(const std::string& source) {
+        ProgramState& s = ctx_.state;
+        PrepareLabel(ctx_);
+        if (s.label.VolumeLabel == UnnamedDisk) s.label.LabelTitle = TitleFromName(source);
+        s.label.LabelTitle = PaddedTo(s.label.LabelTitle, TitleWidth);
+        s.label.LibraryCode = PaddedTo(s.label.LibraryCode, CodeWidth);
+        s.print.LabelsRequested = line_.count;
+        s.print.LabelsPrinted = 0;
+        ComposeTitleLine(s, false);
+        s.print.ContinuationLabels =
+            line_.continuation && ctx_.catalogue.FileCount - s.menu.MaxFiles > 0;
+    }
+
+    int PrinterFailed(const std::string& what) {
+        const std::string printer = TerminalSafe(PrinterSetting(), LocaleIsUtf8());
+        progress_.Report("the printer (" + std::string(PrinterVariable) + " " + printer +
+                         ") did not take " + what + "; stopped");
+        progress_.Summary();
+        return SomeSkipped;
+    }
+
+    HeadlessPlatform& machine_;
+    const CommandLine& line_;
+    Progress& progress_;
+    Context ctx_;
+};
+
+}  // namespace
+
+int RunBatch(const CommandLine& line) {
+    Progress progress(stderr, static_cast<int>(line.sources.size()), true);
+    const std::string printer = PrinterSetting();
+    if (const std::string* source = SourceHoldingPrinter(line.sources, printer)) {
+        const bool utf8 = LocaleIsUtf8();
+        progress.Report("the printer file " + TerminalSafe(printer, utf8) + " (" +
+                        std::string(PrinterVariable) + ") would be written into the source " +
+                        TerminalSafe(*source, utf8) + "; nothing was printed");
+        return WouldWriteSource;
+    }
+    HeadlessPlatform machine(OpenPrinterPort(printer));
+    BatchRun run(machine, line, progress);
+    return run.Run();
+}
+
+}  // namespace tabry

@@ -1,0 +1,122 @@
+#include "app/command_line.h"
+
+#include <getopt.h>
+
+#include <charconv>
+
+#include "app/options.h"
+#include "app/terminal_text.h"
+#include "foundation/program_state.h"
+
+namespace tabry {
+
+namespace {
+
+enum Option : int {
+    Batch = 'b',
+    Count = 'c',
+    Continuation = 'C',
+    List = 'l',
+    Help = 'h',
+    Version = 'V'
+};
+
+constexpr option LongOptions[] = {
+    {"batch", optional_argument, nullptr, Batch},
+    {"count", required_argument, nullptr, Count},
+    {"continuation", no_argument, nullptr, Continuation},
+    {"list", no_argument, nullptr, List},
+    {"help", no_argument, nullptr, Help},
+    {"version", no_argument, nullptr, Version},
+    {nullptr, 0, nullptr, 0},
+};
+
+CommandLine Usage(std::string error) {
+    CommandLine line;
+    line.frontEnd = FrontEnd::UsageError;
+    line.error = std::move(error);
+    return line;
+}
+
+std::string Quoted(const std::string& text) {
+    return "'" + TerminalSafe(text, LocaleIsUtf8()) + "'";
+}
+
+bool ReadCount(const char* text, int& count) {
+    const std::string_view digits(text);
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), count);
+    return error == std::errc() && end == digits.data() + digits.size() &&
+           count >= FewestBatchLabels && count <= MostBatchLabels;
+}
+
+// The option string may not ask for View Files, which prints nothing.
+bool PrintsLabels(const std::string& optionString) {
+    ProgramState state;
+    ApplyOptions(optionString, state);
+    return state.presets.PresetLabelType != LabelType::ViewFiles;
+}
+
+// What the options ask for, once getopt has read them all.
+CommandLine Settle(CommandLine line, bool batch, bool list, bool batchOnly) {
+    if (line.frontEnd == FrontEnd::Help || line.frontEnd == FrontEnd::Version) return line;
+    if (batch && list) return Usage("--batch and --list cannot go together");
+    if (!batch && !list) return Usage("--count and --continuation go with --batch");
+    if (list && batchOnly) return Usage("--count and --continuation go with --batch, not --list");
+    if (line.sources.empty()) return Usage("no source given");
+    if (batch && !PrintsLabels(line.optionString))
+        return Usage("label type 7 (View Files) prints no labels");
+    line.frontEnd = batch ? FrontEnd::Batch : FrontEnd::List;
+    return line;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+    if (arguments.empty() || !arguments[0].starts_with("--")) return {};
+    std::vector<std::string> copies{"tabry"};
+    copies.insert(copies.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    CommandLine line;
+    bool batch = false, list = false, batchOnly = false;
+    // getopt keeps its place between calls: 0 starts it afresh. Its own messages would show
+    // the arguments unescaped, so it stays quiet and the usage errors are told here.
+    optind = 0;
+    opterr = 0;
+    const int argc = static_cast<int>(argv.size()) - 1;
+    for (int c; (c = getopt_long(argc, argv.data(), "", LongOptions, nullptr)) != -1;) {
+        switch (c) {
+            case Batch:
+                batch = true;
+                if (optarg != nullptr) line.optionString = optarg;
+                break;
+            case Count:
+                batchOnly = true;
+                if (!ReadCount(optarg, line.count))
+                    return Usage("--count wants a number from 1 to 99, not " + Quoted(optarg));
+                break;
+            case Continuation:
+                batchOnly = true;
+                line.continuation = true;
+                break;
+            case List:
+                list = true;
+                break;
+            case Help:
+                line.frontEnd = FrontEnd::Help;
+                break;
+            case Version:
+                if (line.frontEnd != FrontEnd::Help) line.frontEnd = FrontEnd::Version;
+                break;
+            default:
+                return Usage("unknown option or missing value: " + Quoted(argv[optind - 1]));
+        }
+    }
+    for (int k = optind; k < argc; ++k)
+        line.sources.emplace_back(argv[static_cast<std::size_t>(k)]);
+    return Settle(std::move(line), batch, list, batchOnly);
+}
+
+}  // namespace tabry

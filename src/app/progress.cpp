@@ -1,0 +1,102 @@
+#include "app/progress.h"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include "app/terminal_text.h"
+
+namespace tabry {
+
+namespace {
+
+constexpr std::string_view Prefix = "tabry: ";
+// The terminal control that clears from the cursor to the end of the line.
+constexpr std::string_view ClearToEnd = "\x1b[K";
+constexpr int FallbackColumns = 80;
+
+int TerminalColumns(std::FILE* out) {
+    winsize size{};
+    if (::ioctl(::fileno(out), TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+    return FallbackColumns;
+}
+
+std::string Counted(int n, std::string_view one, std::string_view many) {
+    return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
+
+std::string Trimmed(std::string_view text) {
+    const std::size_t end = text.find_last_not_of(' ');
+    return std::string(end == std::string_view::npos ? "" : text.substr(0, end + 1));
+}
+
+}  // namespace
+
+Progress::Progress(std::FILE* out, int total, bool countsLabels)
+    : out_(out),
+      total_(total),
+      countsLabels_(countsLabels),
+      terminal_(::isatty(::fileno(out)) == 1),
+      utf8_(LocaleIsUtf8()) {}
+
+Progress::~Progress() {
+    Clear();
+}
+
+void Progress::Reading(int k, std::string_view source) {
+    if (terminal_) Line(k, source, {});
+}
+
+void Progress::Done(int k, std::string_view source, std::string_view title, int labels) {
+    ++read_;
+    labels_ += labels;
+    Line(k, source, title);
+}
+
+void Progress::Skipped(std::string_view source, std::string_view reason) {
+    ++skipped_;
+    Report(TerminalSafe(source, utf8_) + ": skipped: " + std::string(reason));
+}
+
+void Progress::Report(std::string_view message) {
+    Clear();
+    std::fprintf(out_, "%s%.*s\n", Prefix.data(), static_cast<int>(message.size()), message.data());
+    std::fflush(out_);
+}
+
+void Progress::Summary() {
+    std::string text = Counted(read_, "disk", "disks") + " read";
+    if (countsLabels_) text += ", " + Counted(labels_, "label", "labels") + " printed";
+    text += ", " + Counted(skipped_, "source", "sources") + " skipped";
+    Report(text);
+}
+
+void Progress::Clear() {
+    if (!shown_) return;
+    std::fprintf(out_, "\r%s", ClearToEnd.data());
+    std::fflush(out_);
+    shown_ = false;
+}
+
+void Progress::Line(int k, std::string_view source, std::string_view title) {
+    std::string text = "disk " + std::to_string(k) + " of " + std::to_string(total_) + ": " +
+                       TerminalSafe(source, utf8_);
+    const std::string name = Cp437ForTerminal(Trimmed(title), utf8_);
+    if (!name.empty()) text += " (" + name + ")";
+    if (countsLabels_) text += ", " + Counted(labels_, "label", "labels") + " so far";
+    Show(text);
+}
+
+void Progress::Show(const std::string& text) {
+    if (!terminal_) {
+        std::fprintf(out_, "%s%s\n", Prefix.data(), text.c_str());
+        std::fflush(out_);
+        return;
+    }
+    const int columns = TerminalColumns(out_) - 1 - static_cast<int>(Prefix.size());
+    std::fprintf(out_, "\r%s%s%s", Prefix.data(), FitColumns(text, columns, utf8_).c_str(),
+                 ClearToEnd.data());
+    std::fflush(out_);
+    shown_ = true;
+}
+
+}  // namespace tabry

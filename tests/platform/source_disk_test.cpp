@@ -1,0 +1,45 @@
+#include "platform/source_disk.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "support/fat_fixture.h"
+
+namespace tabry {
+namespace {
+
+TEST(SourceDisk, TheHostTellsWhySomethingCannotBeASource) {
+    test::ScratchDir dir;
+    const std::string image = dir.Write("disk.img", "bytes");
+    const std::string pipe = dir.Path() + "/pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_EQ(SourceProblem(image), std::nullopt);
+    EXPECT_EQ(SourceProblem(dir.Path()), std::nullopt);
+    EXPECT_EQ(SourceProblem(dir.Path() + "/missing.img"), "No such file or directory");
+    EXPECT_EQ(SourceProblem(image + "/below"), "Not a directory");
+    EXPECT_EQ(SourceProblem(""), "no such file or directory");
+    // A named pipe would never deliver a disk; it is not opened at all.
+    EXPECT_EQ(SourceProblem(pipe), "neither a disk image, a block device nor a directory");
+    EXPECT_EQ(SourceProblem("/dev/null"), "neither a disk image, a block device nor a directory");
+}
+
+TEST(SourceDisk, AFileIsHeldByItselfAndByTheDirectoriesAboveIt) {
+    test::ScratchDir dir;
+    const std::string image = dir.Write("sub/disk.img", "bytes");
+    const std::string sub = dir.Path() + "/sub";
+    const std::string link = dir.Path() + "/link";
+    ASSERT_EQ(::symlink(sub.c_str(), link.c_str()), 0);
+    EXPECT_TRUE(HoldsFile(image, image));
+    EXPECT_TRUE(HoldsFile(sub, image));
+    EXPECT_TRUE(HoldsFile(dir.Path(), image));
+    EXPECT_TRUE(HoldsFile(sub, sub + "/not-yet.prn"));
+    EXPECT_TRUE(HoldsFile(link, sub + "/../sub/out.prn"));
+    EXPECT_TRUE(HoldsFile(sub, link + "/disk.img"));
+    EXPECT_FALSE(HoldsFile(sub, dir.Path() + "/out.prn"));
+    EXPECT_FALSE(HoldsFile(sub, dir.Path() + "/subway.prn"));
+    EXPECT_FALSE(HoldsFile(image, sub + "/other.img"));
+    EXPECT_FALSE(HoldsFile(sub + "/missing", sub + "/missing/x.prn"));
+}
+
+}  // namespace
+}  // namespace tabry

@@ -43,6 +43,7 @@ std::string Quoted(const std::string& text) {
 }
 
 bool ReadCount(const char* text, int& count) {
+    if (text == nullptr) return false;
     const std::string_view digits(text);
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), count);
     return error == std::errc() && end == digits.data() + digits.size() &&
@@ -76,6 +77,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     std::vector<std::string> copies{"tabry"};
     copies.insert(copies.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
+    argv.reserve(copies.size() + 1);
     for (std::string& a : copies) argv.push_back(a.data());
     argv.push_back(nullptr);
 

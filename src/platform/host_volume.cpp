@@ -12,8 +12,10 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "platform/dos_names.h"
+#include "platform/unique_fd.h"
 
 namespace tabry {
 
@@ -41,8 +43,7 @@ std::optional<std::string> RealPath(const std::string& path) {
 
 class HostFile : public TextFile {
   public:
-    explicit HostFile(int fd) : fd_(fd) {}
-    ~HostFile() override { ::close(fd_); }
+    explicit HostFile(UniqueFd fd) : fd_(std::move(fd)) {}
     HostFile(const HostFile&) = delete;
     HostFile& operator=(const HostFile&) = delete;
 
@@ -50,7 +51,7 @@ class HostFile : public TextFile {
         if (at_ == filled_) {
             ssize_t n;
             do {
-                n = ::read(fd_, buffer_.data(), buffer_.size());
+                n = ::read(fd_.Get(), buffer_.data(), buffer_.size());
             } while (n < 0 && errno == EINTR);
             if (n <= 0) return std::nullopt;
             filled_ = static_cast<std::size_t>(n);
@@ -60,7 +61,7 @@ class HostFile : public TextFile {
     }
 
   private:
-    int fd_;
+    UniqueFd fd_;
     std::array<std::uint8_t, ReadBuffer> buffer_{};
     std::size_t at_ = 0;
     std::size_t filled_ = 0;
@@ -132,13 +133,11 @@ bool HostVolume::ClassifyEntry(int dirFd, const std::string& path, const char* n
 
 const Listing* HostVolume::Load(const std::string& path, bool isRoot) {
     if (const auto it = listings_.find(path); it != listings_.end()) return it->second.get();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return nullptr;
-    const DirHandle dir(::fdopendir(fd));
-    if (!dir) {
-        ::close(fd);
-        return nullptr;
-    }
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd.Valid()) return nullptr;
+    const DirHandle dir(::fdopendir(fd.Get()));
+    if (!dir) return nullptr;
+    fd.Release();  // the directory stream owns it now
     // The hook may unwind out of the loop: the listing is kept only once it is whole.
     auto listing = std::make_unique<Listing>();
     if (!isRoot) {
@@ -194,13 +193,10 @@ std::unique_ptr<TextFile> HostVolume::Open(const Listing& dir, const DirEntry& e
         if (!target || !Inside(*target)) return nullptr;
         path = *target;
     }
-    const int fd = ::open(path.c_str(), flags);
-    if (fd < 0) return nullptr;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return nullptr;
-    }
-    return std::make_unique<HostFile>(fd);
+    UniqueFd fd(::open(path.c_str(), flags));
+    if (!fd.Valid()) return nullptr;
+    if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+    return std::make_unique<HostFile>(std::move(fd));
 }
 
 }  // namespace tabry

@@ -22,6 +22,8 @@ class UniqueFd {
 
     [[nodiscard]] int Get() const { return fd_; }
     [[nodiscard]] bool Valid() const { return fd_ >= 0; }
+    // Gives the descriptor up without closing it (to an owner that will).
+    int Release() { return std::exchange(fd_, -1); }
     // Closes the descriptor held, if any, and holds `fd` instead.
     void Reset(int fd = -1) {
         if (fd_ >= 0) ::close(fd_);

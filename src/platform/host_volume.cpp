@@ -137,7 +137,7 @@ const Listing* HostVolume::Load(const std::string& path, bool isRoot) {
     if (!fd.Valid()) return nullptr;
     const DirHandle dir(::fdopendir(fd.Get()));
     if (!dir) return nullptr;
-    fd.Release();  // the directory stream owns it now
+    const int dirFd = fd.Release();  // the directory stream owns it now
     // The hook may unwind out of the loop: the listing is kept only once it is whole.
     auto listing = std::make_unique<Listing>();
     if (!isRoot) {
@@ -151,7 +151,7 @@ const Listing* HostVolume::Load(const std::string& path, bool isRoot) {
         if (std::strcmp(d->d_name, ".") == 0 || std::strcmp(d->d_name, "..") == 0) continue;
         if (listing->entries.size() >= MaxDirectoryEntries) break;
         DirEntry entry;
-        if (!ClassifyEntry(fd, path, d->d_name, entry)) continue;
+        if (!ClassifyEntry(dirFd, path, d->d_name, entry)) continue;
         entry.native = d->d_name;
         entry.name = names.Make(d->d_name);
         entry.key = *SearchKey(entry.name);

@@ -17,7 +17,7 @@ namespace tabry {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
 
 constexpr int AllListed = 0;
 constexpr int SomeSkipped = 1;
@@ -26,6 +26,7 @@ constexpr std::size_t VolumeLabelLength = 11;
 // shorter than its width.
 constexpr int NoteMargin = 4;
 constexpr int WholeNotesWidth = static_cast<int>(MaxTextItem) + NoteMargin;
+constexpr std::string_view Replacement = "\xEF\xBF\xBD";  // U+FFFD
 
 struct AttributeName {
     std::uint8_t bit;
@@ -38,12 +39,39 @@ constexpr AttributeName AttributeNames[] = {
     {attr::Archive, "archive"},
 };
 
-Json Attributes(std::uint8_t attribute) {
-    Json names = Json::array();
-    for (const AttributeName& a : AttributeNames) {
-        if (attribute & a.bit) names.push_back(a.name);
+void String(Writer& out, std::string_view text) {
+    out.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
+}
+
+void Member(Writer& out, std::string_view key) {
+    out.Key(key.data(), static_cast<rapidjson::SizeType>(key.size()));
+}
+
+// Text that need not be UTF-8 (a source's path) as UTF-8: what is not becomes U+FFFD.
+std::string ValidUtf8(std::string_view text) {
+    std::string out;
+    rapidjson::StringBuffer valid;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::string rest(text.substr(i));
+        rapidjson::StringStream piece(rest.c_str());
+        valid.Clear();
+        if (rapidjson::UTF8<>::Validate(piece, valid)) {
+            out.append(valid.GetString(), valid.GetSize());
+            i += piece.Tell();
+        } else {
+            out += Replacement;
+            i += std::max<std::size_t>(piece.Tell(), 1);
+        }
     }
-    return names;
+    return out;
+}
+
+void Attributes(Writer& out, std::uint8_t attribute) {
+    out.StartArray();
+    for (const AttributeName& a : AttributeNames) {
+        if (attribute & a.bit) String(out, a.name);
+    }
+    out.EndArray();
 }
 
 std::string Trimmed(std::string_view text) {
@@ -52,22 +80,26 @@ std::string Trimmed(std::string_view text) {
 }
 
 // The volume label in UTF-8, or null when the disk has none.
-Json VolumeLabel(Context& ctx) {
+void VolumeLabel(Writer& out, Context& ctx) {
     std::string label(VolumeLabelLength, ' ');
     GetVol(ctx, std::string(1, ctx.catalogue.Drive), label);
     const std::string shown = Trimmed(label);
-    return shown.empty() ? Json(nullptr) : Json(cp437::ToUtf8(shown));
+    if (shown.empty()) {
+        out.Null();
+    } else {
+        String(out, cp437::ToUtf8(shown));
+    }
 }
 
 // The notes file's lines, without the empty ones after the last that holds text.
-Json Notes(const Context& ctx) {
+void Notes(Writer& out, const Context& ctx) {
     int last = 0;
     for (int n = 1; n <= NoteLineTotal; ++n) {
         if (!ctx.catalogue.NoteLines[n].empty()) last = n;
     }
-    Json notes = Json::array();
-    for (int n = 1; n <= last; ++n) notes.push_back(cp437::ToUtf8(ctx.catalogue.NoteLines[n]));
-    return notes;
+    out.StartArray();
+    for (int n = 1; n <= last; ++n) String(out, cp437::ToUtf8(ctx.catalogue.NoteLines[n]));
+    out.EndArray();
 }
 
 // JSON escapes the C0 controls; DEL and the C1 controls (U+0080 to U+009F) may be valid in a
@@ -85,9 +117,9 @@ std::string EscapeRemainingControls(std::string text) {
         const auto next = i + 1 < text.size() ? static_cast<std::uint8_t>(text[i + 1]) : 0;
         char escape[8];
         if (b == 0x7F) {
-            out += "\\u007f";
+            out += "\\u007F";
         } else if (b == 0xC2 && next >= 0x80 && next < 0xA0) {
-            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(next));
+            std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(next));
             out += escape;
             ++i;
         } else {
@@ -95,11 +127,6 @@ std::string EscapeRemainingControls(std::string text) {
         }
     }
     return out;
-}
-
-std::string Dump(const Json& value) {
-    // A source's path need not be UTF-8: what is not becomes U+FFFD.
-    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 }  // namespace
@@ -113,41 +140,58 @@ void SettleForListing(Context& ctx) {
 }
 
 void DiskListing::File(std::string_view directory, const SearchRecord& record) {
+    if (!started_) {
+        filesWriter_.StartArray();
+        started_ = true;
+    }
     if (directory != lastDirectory_) {
         lastDirectory_ = directory;
         directory_ = "\\" + cp437::ToUtf8(directory);
     }
-    if (file_["attributes"].is_null() || record.attribute != attribute_) {
-        attribute_ = record.attribute;
-        file_["attributes"] = Attributes(attribute_);
-    }
-    file_["directory"] = directory_;
-    file_["name"] = cp437::ToUtf8(record.name);
-    file_["size"] = record.size;
-    if (!files_.empty()) files_.push_back(',');
-    files_ += Dump(file_);
+    filesWriter_.StartObject();
+    Member(filesWriter_, "directory");
+    String(filesWriter_, directory_);
+    Member(filesWriter_, "name");
+    String(filesWriter_, cp437::ToUtf8(record.name));
+    Member(filesWriter_, "size");
+    filesWriter_.Uint(record.size);
+    Member(filesWriter_, "attributes");
+    Attributes(filesWriter_, record.attribute);
+    filesWriter_.EndObject();
 }
 
 std::string DiskListing::Line(Context& ctx, std::string_view source) {
+    if (!started_) filesWriter_.StartArray();
+    filesWriter_.EndArray();
     const DiskCatalogue& c = ctx.catalogue;
-    Json disk;
-    disk["source"] = std::string(source);
-    disk["volume"] = VolumeLabel(ctx);
-    disk["file_count"] = c.FileCount;
-    disk["directory_count"] = c.DirCount;
-    disk["free_bytes"] = c.FreeBytes;
-    disk["total_bytes"] = c.TotalBytes;
-    disk["too_deep"] = c.TooDeep;
-    disk["notes"] = Notes(ctx);
-    disk["files"] = Json::array();
-    // The object ends with its last member, the empty array of files, as "[]}": the files'
-    // objects go between the brackets.
-    std::string line = Dump(disk);
-    line.insert(line.size() - 2, files_);
-    files_.clear();
+    rapidjson::StringBuffer line;
+    Writer out(line);
+    out.StartObject();
+    Member(out, "source");
+    String(out, ValidUtf8(source));
+    Member(out, "volume");
+    VolumeLabel(out, ctx);
+    Member(out, "file_count");
+    out.Int(c.FileCount);
+    Member(out, "directory_count");
+    out.Int(c.DirCount);
+    Member(out, "free_bytes");
+    out.Uint(c.FreeBytes);
+    Member(out, "total_bytes");
+    out.Uint(c.TotalBytes);
+    Member(out, "too_deep");
+    out.Bool(c.TooDeep);
+    Member(out, "notes");
+    Notes(out, ctx);
+    Member(out, "files");
+    out.RawValue(files_.GetString(), files_.GetSize(), rapidjson::kArrayType);
+    out.EndObject();
+    files_.Clear();
+    filesWriter_.Reset(files_);
+    started_ = false;
     lastDirectory_.clear();
     directory_ = "\\";
-    return EscapeRemainingControls(line);
+    return EscapeRemainingControls(std::string(line.GetString(), line.GetSize()));
 }
 
 int RunListing(const CommandLine& line) {

@@ -4,7 +4,10 @@
 // deep, the notes) and every file with its directory, size and attributes in the walk's order.
 // Names go from the code page to UTF-8; no control character is written unescaped.
 
-#include <nlohmann/json.hpp>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -32,15 +35,15 @@ class DiskListing : public WalkObserver {
     [[nodiscard]] std::string Line(Context& ctx, std::string_view source);
 
   private:
-    // The files' objects, each dumped as the walk meets it and joined by commas: a listing
-    // never holds a document of all its files.
-    std::string files_;
-    // The object of one file, its members in their order, filled anew for each file.
-    nlohmann::ordered_json file_ = {
-        {"directory", nullptr}, {"name", nullptr}, {"size", nullptr}, {"attributes", nullptr}};
-    std::uint8_t attribute_ = 0;
-    nlohmann::ordered_json directory_ = "\\";
+    using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
+
+    // The array of the files' objects, written as the walk meets them: a listing never holds
+    // a document of all its files.
+    rapidjson::StringBuffer files_;
+    Writer filesWriter_{files_};
+    bool started_ = false;
     std::string lastDirectory_;
+    std::string directory_ = "\\";
 };
 
 }  // namespace tabry

@@ -97,8 +97,9 @@ NarrowGlyph Narrow(char32_t glyph) {
     return it == map.end() ? NarrowGlyph{} : it->second;
 }
 
-std::string EncodeUtf8(char32_t ch) {
-    std::string out;
+namespace {
+
+void AppendUtf8(std::string& out, char32_t ch) {
     if (ch < 0x80) {
         out.push_back(static_cast<char>(ch));
     } else if (ch < 0x800) {
@@ -114,6 +115,18 @@ std::string EncodeUtf8(char32_t ch) {
         out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
         out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
     }
+}
+
+// The printable ASCII bytes are their own glyphs.
+constexpr bool IsPrintableAscii(std::uint8_t byte) {
+    return byte >= 0x20 && byte < 0x7F;
+}
+
+}  // namespace
+
+std::string EncodeUtf8(char32_t ch) {
+    std::string out;
+    AppendUtf8(out, ch);
     return out;
 }
 
@@ -123,7 +136,15 @@ std::string ToUtf8(std::uint8_t byte) {
 
 std::string ToUtf8(std::string_view bytes) {
     std::string out;
-    for (const char c : bytes) out += ToUtf8(static_cast<std::uint8_t>(c));
+    out.reserve(bytes.size());
+    for (const char c : bytes) {
+        const auto byte = static_cast<std::uint8_t>(c);
+        if (IsPrintableAscii(byte)) {
+            out.push_back(c);
+        } else {
+            AppendUtf8(out, ToUnicode(byte));
+        }
+    }
     return out;
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "catalogue/scan_disk.h"
 #include "foundation/context.h"
 #include "support/test_platform.h"
@@ -85,7 +87,7 @@ TEST(Listing, NoControlCharacterIsWrittenUnescaped) {
     EXPECT_EQ(disk["source"], "src\x1b\x7f\xc2\x9b\xc2\x85\xc3\xa9\xef\xbf\xbd");
     EXPECT_EQ(disk["volume"], "CAF\xc3\x89\xe2\x86\x90\xe2\x8c\x82");
     EXPECT_EQ(disk["files"][0]["name"], "A\xe2\x86\x90\xe2\x80\xa2.\xc3\xa9");
-    EXPECT_NE(line.find(R"("source":"src\u001b\u007f\u009b\u0085)"), std::string::npos) << line;
+    EXPECT_NE(line.find(R"("source":"src\u001B\u007F\u009B\u0085)"), std::string::npos) << line;
 }
 
 TEST(Listing, EachLineHoldsOnlyTheFilesOfItsOwnDisk) {

@@ -1,15 +1,23 @@
 #include "fuzz_entries.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <array>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "app/context.h"
 #include "catalogue/get_vol.h"
 #include "catalogue/scan_disk.h"
 #include "catalogue/text_items.h"
+#include "platform/archive_decoder.h"
 #include "platform/byte_source.h"
 #include "platform/dos_disk.h"
 #include "platform/fat_volume.h"
+#include "platform/isolated_decode.h"
+#include "platform/sector_image.h"
 #include "support/test_platform.h"
 
 namespace tabry::fuzz {
@@ -50,10 +58,24 @@ class BytesFile : public TextFile {
     std::size_t at_ = 0;
 };
 
-}  // namespace
+// The archive's bytes in a file of their own, as a drive's image would be.
+class MemoryFile {
+  public:
+    MemoryFile(const std::uint8_t* data, std::size_t size)
+        : fd_(::memfd_create("fuzz-archive", MFD_CLOEXEC)) {
+        Check(fd_ >= 0 && ::write(fd_, data, size) == static_cast<ssize_t>(size));
+    }
+    ~MemoryFile() { ::close(fd_); }
+    MemoryFile(const MemoryFile&) = delete;
+    MemoryFile& operator=(const MemoryFile&) = delete;
+    int Descriptor() const { return fd_; }
 
-void ExerciseFatImage(const std::uint8_t* data, std::size_t size) {
-    auto source = std::make_shared<MemoryByteSource>(std::vector<std::uint8_t>(data, data + size));
+  private:
+    int fd_;
+};
+
+// Mounts the disk and reads everything of it, then runs the whole scan over it as drive A.
+void ExerciseSource(const std::shared_ptr<ByteSource>& source) {
     const auto volume = FatVolume::Mount(source);
     if (!volume) return;
     if (const Listing* root = volume->Root()) ReadEverything(*volume, *root);
@@ -78,6 +100,53 @@ void ExerciseFatImage(const std::uint8_t* data, std::size_t size) {
     GetVol(ctx, "A", label);
     Check(label.size() == 12);
     Check(ctx.catalogue.FileNames.size() <= static_cast<std::size_t>(MaxCatalogueFiles) + 1);
+}
+
+}  // namespace
+
+void ExerciseFatImage(const std::uint8_t* data, std::size_t size) {
+    ExerciseSource(
+        std::make_shared<MemoryByteSource>(std::vector<std::uint8_t>(data, data + size)));
+}
+
+std::span<const char* const> FamilyFormats(std::string_view family) {
+    static constexpr std::array<const char*, 1> Imd = {"imd"};
+    static constexpr std::array<const char*, 1> Tele = {"tele"};
+    static constexpr std::array<const char*, 1> CopyQm = {"copyqm"};
+    static constexpr std::array<const char*, 2> Dsk = {"dsk", "edsk"};
+    static constexpr std::array<const char*, 1> AprDisk = {"apridisk"};
+    static constexpr std::array<const char*, 1> Cfi = {"cfi"};
+    static constexpr std::array<std::pair<std::string_view, std::span<const char* const>>, 6>
+        Families = {{{"imd", Imd},
+                     {"tele", Tele},
+                     {"copyqm", CopyQm},
+                     {"dsk", Dsk},
+                     {"apridisk", AprDisk},
+                     {"cfi", Cfi}}};
+    for (const auto& [name, formats] : Families) {
+        if (name == family) return formats;
+    }
+    std::abort();
+}
+
+void ExerciseArchive(const std::uint8_t* data, std::size_t size,
+                     std::span<const char* const> formats) {
+    const MemoryFile file(data, size);
+    if (auto source = DecodeIsolated(file.Descriptor(), formats)) {
+        ExerciseSource(std::shared_ptr<ByteSource>(std::move(source)));
+    }
+}
+
+void ExerciseArchiveInProcess(const std::uint8_t* data, std::size_t size,
+                              std::span<const char* const> formats) {
+    const MemoryFile file(data, size);
+    auto region = SharedRegion::Make(SectorImageRegionBytes());
+    Check(region.has_value());
+    SectorImageWriter writer(region->Bytes());
+    if (!DecodeArchive(file.Descriptor(), formats, writer)) return;
+    auto source = SectorImageSource::Adopt(std::move(*region));
+    Check(source != nullptr);
+    ExerciseSource(std::shared_ptr<ByteSource>(std::move(source)));
 }
 
 void ExerciseTextItems(const std::uint8_t* data, std::size_t size) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -66,6 +67,24 @@ void ScanSummary(const SummaryReporter& reporter) {
     Figure("mdir -/ -a wall over scan CPU", ratio, ">= 10x");
 }
 
+void ArchiveSummary(const SummaryReporter& reporter) {
+    const Figures* raw = reporter.Find("BM_ScanImageCold/raw/real_time");
+    if (raw == nullptr || raw->realMicroseconds <= 0) return;
+    Figure("scan of that image raw, wall", Micro(raw->realMicroseconds));
+    for (const auto& [form, what] : {std::pair{"imd", "as ImageDisk"}, {"tele", "as TeleDisk"}}) {
+        const Figures* archive =
+            reporter.Find(std::string("BM_ScanImageCold/") + form + "/real_time");
+        if (archive == nullptr) continue;
+        char value[96];
+        std::snprintf(value, sizeof value, "%s: %.1fx raw",
+                      Micro(archive->realMicroseconds).c_str(),
+                      archive->realMicroseconds / raw->realMicroseconds);
+        const std::string line =
+            std::string("scan of that image ") + what + ", wall, decode included";
+        Figure(line.c_str(), value, "within 3x of raw");
+    }
+}
+
 void KeystrokeSummary(const SummaryReporter& reporter) {
     if (const Figures* edit = reporter.Find("BM_EditLineKeystroke");
         edit != nullptr && edit->counters.count("per_keystroke"))
@@ -99,6 +118,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
     ScanSummary(reporter);
+    ArchiveSummary(reporter);
     KeystrokeSummary(reporter);
     NotesSummary(reporter);
     benchmark::Shutdown();

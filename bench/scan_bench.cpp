@@ -34,9 +34,10 @@ struct Run {
     }
 };
 
-std::unique_ptr<DosDisk> NewDisk(const std::string& start) {
-    return std::make_unique<DosDisk>(
-        std::vector<DosDisk::DriveSpec>{{'A', bench::BenchImage().Path()}, {'C', start}}, 'C');
+std::unique_ptr<DosDisk> NewDisk(const std::string& start,
+                                 const std::string& image = bench::BenchImage().Path()) {
+    return std::make_unique<DosDisk>(std::vector<DosDisk::DriveSpec>{{'A', image}, {'C', start}},
+                                     'C');
 }
 
 // Every iteration meets the image unread: a new disk service opens it, reads its boot sector,
@@ -69,6 +70,37 @@ void BM_ScanDiskWarm(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ScanDiskWarm)->Unit(benchmark::kMicrosecond);
+
+double ChildCpuSeconds();
+
+// The cold scan of the same disk raw and as archives, side by side, in wall time: an archive
+// is decoded by libdsk in a child process, whose time only the wall clock sees (its CPU is
+// given as child_cpu_us).
+void BM_ScanImageCold(benchmark::State& state, const test::ArchiveFormat* format) {
+    const std::string image =
+        format == nullptr ? bench::BenchImage().Path() : bench::BenchArchive(*format);
+    test::ScratchDir start;
+    Run run(NewDisk(start.Path(), image));
+    const double before = ChildCpuSeconds();
+    for (auto _ : state) {
+        state.PauseTiming();
+        run.Use(NewDisk(start.Path(), image));
+        state.ResumeTiming();
+        ScanDisk(*run.ctx, "A:*.*");
+    }
+    state.counters["child_cpu_us"] =
+        benchmark::Counter((ChildCpuSeconds() - before) * 1e6 / state.iterations());
+    if (run.ctx->catalogue.FileCount != bench::BenchFiles ||
+        run.ctx->catalogue.DirCount != bench::BenchDirectories)
+        state.SkipWithError("wrong tree");
+}
+BENCHMARK_CAPTURE(BM_ScanImageCold, raw, nullptr)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ScanImageCold, imd, &test::ImageDisk)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_ScanImageCold, tele, &test::TeleDisk)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 double ChildCpuSeconds() {
     rusage usage{};

@@ -30,6 +30,9 @@ constexpr std::size_t CopyChunk = 64 * 1024;
 // libdsk may write a whole sector of the size the image records, whatever the geometry asks:
 // every read lands in a buffer big enough for the largest sector the formats can record.
 constexpr std::size_t ReadBufferBytes = 32 * 1024;
+// How the files that libdsk unpacks whole begin: TeleDisk with advanced compression, and a
+// squeezed file (its magic number FF76, low byte first).
+constexpr std::array<std::string_view, 2> PackedSignatures = {{{"td\0", 3}, {"\x76\xFF", 2}}};
 constexpr std::uint32_t BootSector = 1;
 constexpr std::uint32_t FirstFatSector = 2;
 
@@ -179,6 +182,20 @@ std::span<const char* const> FormatsForName(std::string_view path) {
         if (cfi) return CfiDriver;
     }
     return ContentDrivers;
+}
+
+bool PackedWhole(int fd) {
+    std::array<char, 3> start{};
+    ssize_t n;
+    do {
+        n = ::pread(fd, start.data(), start.size(), 0);
+    } while (n < 0 && errno == EINTR);
+    if (n <= 0) return false;
+    const std::string_view head(start.data(), static_cast<std::size_t>(n));
+    for (const std::string_view signature : PackedSignatures) {
+        if (head.starts_with(signature)) return true;
+    }
+    return false;
 }
 
 bool DecodeArchive(int fd, std::span<const char* const> formats, SectorImageWriter& out) {

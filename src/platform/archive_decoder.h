@@ -23,6 +23,10 @@ std::span<const char* const> ContentFormats();
 // (in any case), else those known by content.
 std::span<const char* const> FormatsForName(std::string_view path);
 
+// True when the archive read from `fd` is packed whole (TeleDisk's advanced compression, or
+// squeezed), which libdsk unpacks into a temporary file before it reads it.
+bool PackedWhole(int fd);
+
 // Decodes the archive read from `fd` (read with pread only) with the first of `formats` that
 // takes it; false when none does, when the disk holds no FAT volume whose layout can be found,
 // or when it is too large.

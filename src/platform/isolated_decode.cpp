@@ -25,10 +25,12 @@ constexpr int ChildFailed = 1;
 // Temporary files of the child may be as large as an unpacked archive, with room to spare.
 constexpr rlim_t MaxChildFileBytes = 4 * MaxArchiveFileBytes;
 
-// A directory of its own for libdsk's temporary files, removed with its contents at the end.
+// A directory of its own for libdsk's temporary files, removed with its contents at the end;
+// made only for an archive that libdsk unpacks into one.
 class PrivateDirectory {
   public:
-    PrivateDirectory() {
+    explicit PrivateDirectory(bool wanted) {
+        if (!wanted) return;
         std::error_code ec;
         std::string templ =
             (std::filesystem::temp_directory_path(ec) / "tabry-dsk-XXXXXX").string();
@@ -40,7 +42,7 @@ class PrivateDirectory {
     }
     PrivateDirectory(const PrivateDirectory&) = delete;
     PrivateDirectory& operator=(const PrivateDirectory&) = delete;
-    // Empty when none could be made: libdsk then has nowhere to unpack and fails.
+    // Empty when none was made: libdsk then has nowhere to unpack and fails.
     const std::string& Path() const { return path_; }
 
   private:
@@ -113,9 +115,9 @@ int Reap(pid_t child) {
 
 std::unique_ptr<SectorImageSource> DecodeIsolated(int fd, std::span<const char* const> formats,
                                                   const DecodeLimits& limits) {
-    auto region = SharedRegion::Make(SectorImageRegionBytes());
-    if (!region) return nullptr;
-    const PrivateDirectory tempDir;
+    const auto image = SectorImageFile::Make();
+    if (!image) return nullptr;
+    const PrivateDirectory tempDir(PackedWhole(fd));
     int done[2];
     if (::pipe2(done, O_CLOEXEC) != 0) return nullptr;
     const pid_t parent = ::getpid();
@@ -123,7 +125,7 @@ std::unique_ptr<SectorImageSource> DecodeIsolated(int fd, std::span<const char* 
     if (child == 0) {
         ::close(done[0]);
         Seclude(parent, limits, tempDir.Path());
-        SectorImageWriter writer(region->Bytes());
+        SectorImageWriter writer(*image);
         ::_exit(DecodeArchive(fd, formats, writer) ? 0 : ChildFailed);
     }
     ::close(done[1]);
@@ -135,7 +137,7 @@ std::unique_ptr<SectorImageSource> DecodeIsolated(int fd, std::span<const char* 
     ::close(done[0]);
     if (!ended) ::kill(child, SIGKILL);
     if (Reap(child) != 0 || !ended) return nullptr;
-    return SectorImageSource::Adopt(std::move(*region));
+    return SectorImageSource::Adopt(*image);
 }
 
 }  // namespace tabry

@@ -2,10 +2,11 @@
 // Decodes an archive image in a child process, so that a fault or a runaway in libdsk ends only
 // the child. The child has a time limit, a memory limit and no core dump; its standard streams
 // go to /dev/null and it leaves the terminal's process group, so it can neither write to the
-// terminal nor take its signals; libdsk's temporary files (it makes them to unpack compressed
-// images) go to a private directory that is removed, with whatever is left in it, once the child
-// has ended. The parent reads nothing from the child but the finished sector image it leaves in
-// shared memory, checked before use.
+// terminal nor take its signals; libdsk's temporary files (it makes them to unpack an image
+// packed whole) go to a private directory that is removed, with whatever is left in it, once
+// the child has ended, and for any other image there is nowhere they could go. The parent reads
+// nothing from the child but the finished sector image it leaves in a file in memory, checked
+// before use.
 
 #include <chrono>
 #include <cstdint>

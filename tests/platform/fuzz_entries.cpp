@@ -140,11 +140,11 @@ void ExerciseArchive(const std::uint8_t* data, std::size_t size,
 void ExerciseArchiveInProcess(const std::uint8_t* data, std::size_t size,
                               std::span<const char* const> formats) {
     const MemoryFile file(data, size);
-    auto region = SharedRegion::Make(SectorImageRegionBytes());
-    Check(region.has_value());
-    SectorImageWriter writer(region->Bytes());
+    const auto image = SectorImageFile::Make();
+    Check(image.has_value());
+    SectorImageWriter writer(*image);
     if (!DecodeArchive(file.Descriptor(), formats, writer)) return;
-    auto source = SectorImageSource::Adopt(std::move(*region));
+    auto source = SectorImageSource::Adopt(*image);
     Check(source != nullptr);
     ExerciseSource(std::shared_ptr<ByteSource>(std::move(source)));
 }

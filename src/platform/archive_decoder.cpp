@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstddef>
@@ -171,16 +172,14 @@ std::span<const char* const> ContentFormats() {
 }
 
 std::span<const char* const> FormatsForName(std::string_view path) {
-    if (path.size() >= CfiSuffix.size()) {
-        const std::string_view tail = path.substr(path.size() - CfiSuffix.size());
-        bool cfi = true;
-        for (std::size_t i = 0; i < tail.size(); ++i) {
-            const char c = tail[i];
-            cfi = cfi &&
-                  ((c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c) == CfiSuffix[i];
-        }
-        if (cfi) return CfiDriver;
-    }
+    const auto lower = [](char c) {
+        return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+    };
+    const bool cfi = path.size() >= CfiSuffix.size() &&
+                     std::equal(CfiSuffix.begin(), CfiSuffix.end(),
+                                path.end() - static_cast<std::ptrdiff_t>(CfiSuffix.size()),
+                                [&](char want, char got) { return want == lower(got); });
+    if (cfi) return CfiDriver;
     return ContentDrivers;
 }
 

@@ -1,6 +1,10 @@
 #include "platform/disk_image.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <string_view>
 
 #include "platform/archive_decoder.h"
@@ -27,18 +31,16 @@ constexpr std::array<std::string_view, 8> ArchiveSignatures = {{
 }};
 constexpr std::size_t SignatureBytes = 22;
 
-bool HasArchiveSignature(ByteSource& file) {
-    std::array<std::uint8_t, SignatureBytes> start{};
-    for (std::size_t length = SignatureBytes; length >= 3; --length) {
-        // Read whole or not at all: a file shorter than the longest signature is read shorter.
-        if (!file.ReadAt(0, std::span(start).first(length))) continue;
-        const std::string_view head(reinterpret_cast<const char*>(start.data()), length);
-        for (const std::string_view signature : ArchiveSignatures) {
-            if (head.starts_with(signature)) return true;
-        }
-        return false;
-    }
-    return false;
+bool HasArchiveSignature(const FileByteSource& file) {
+    std::array<char, SignatureBytes> start{};
+    ssize_t n;
+    do {
+        n = ::pread(file.Descriptor(), start.data(), start.size(), 0);
+    } while (n < 0 && errno == EINTR);
+    if (n <= 0) return false;
+    const std::string_view head(start.data(), static_cast<std::size_t>(n));
+    return std::any_of(ArchiveSignatures.begin(), ArchiveSignatures.end(),
+                       [&](std::string_view signature) { return head.starts_with(signature); });
 }
 
 MountedImage Decode(const FileByteSource& file, const std::string& path) {

@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -64,6 +66,20 @@ std::optional<std::uint64_t> DataBytesNow() {
 void Limit(int resource, rlim_t value) {
     const rlimit limit{value, value};
     ::setrlimit(resource, &limit);
+}
+
+// Closes every descriptor from 3 up but those in `keep`: the child holds nothing of the
+// program's (its terminal, its printer) but the archive, the image it writes and its end mark.
+void CloseAllBut(std::array<int, 3> keep) {
+    std::sort(keep.begin(), keep.end());
+    unsigned from = 3;
+    for (const int fd : keep) {
+        if (fd >= static_cast<int>(from)) {
+            if (fd > static_cast<int>(from)) ::close_range(from, static_cast<unsigned>(fd) - 1, 0);
+            from = static_cast<unsigned>(fd) + 1;
+        }
+    }
+    ::close_range(from, ~0U, 0);
 }
 
 // Cuts the child loose from the program: default signal actions, no blocked signal, its own
@@ -124,6 +140,7 @@ std::unique_ptr<SectorImageSource> DecodeIsolated(int fd, std::span<const char* 
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(done[0]);
+        CloseAllBut({fd, image->Descriptor(), done[1]});
         Seclude(parent, limits, tempDir.Path());
         SectorImageWriter writer(*image);
         ::_exit(DecodeArchive(fd, formats, writer) ? 0 : ChildFailed);

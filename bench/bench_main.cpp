@@ -82,6 +82,15 @@ void ArchiveSummary(const SummaryReporter& reporter) {
         const std::string line =
             std::string("scan of that image ") + what + ", wall, decode included";
         Figure(line.c_str(), value, "within 3x of raw");
+        if (const Figures* decode =
+                reporter.Find(std::string("BM_DecodeArchiveInProcess/") + form + "/real_time")) {
+            std::snprintf(value, sizeof value, "%s: %.1fx the raw scan",
+                          Micro(decode->realMicroseconds).c_str(),
+                          decode->realMicroseconds / raw->realMicroseconds);
+            const std::string alone = std::string("  libdsk decoding that image ") + what +
+                                      ", in process, no child, no scan";
+            Figure(alone.c_str(), value);
+        }
     }
 }
 

@@ -1,13 +1,17 @@
 // The disk scan of a 1.2 MB floppy image holding 750 files in 40 directories, in process, and
-// mdir of mtools listing the same image recursively (their ratio is part of the summary).
+// mdir of mtools listing the same image recursively (their ratio is part of the summary); the
+// same disk's scan raw and as ImageDisk and TeleDisk archives, and libdsk's decode alone.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <memory>
 
 #include "app/context.h"
 #include "bench_image.h"
 #include "catalogue/scan_disk.h"
+#include "platform/archive_decoder.h"
 #include "platform/dos_disk.h"
 #include "support/test_platform.h"
 
@@ -99,6 +103,23 @@ BENCHMARK_CAPTURE(BM_ScanImageCold, imd, &test::ImageDisk)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(BM_ScanImageCold, tele, &test::TeleDisk)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+
+// libdsk's share of it: the same archives decoded in this process, with no child, no scan.
+void BM_DecodeArchiveInProcess(benchmark::State& state, const test::ArchiveFormat* format) {
+    const int fd = ::open(bench::BenchArchive(*format).c_str(), O_RDONLY | O_CLOEXEC);
+    for (auto _ : state) {
+        const auto image = SectorImageFile::Make();
+        SectorImageWriter writer(*image);
+        if (!DecodeArchive(fd, ContentFormats(), writer)) state.SkipWithError("no decode");
+    }
+    ::close(fd);
+}
+BENCHMARK_CAPTURE(BM_DecodeArchiveInProcess, imd, &test::ImageDisk)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_DecodeArchiveInProcess, tele, &test::TeleDisk)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
 

@@ -120,6 +120,10 @@ struct FormatCase {
     const char* fileName;  // never the format's own extension, but for CFI
 };
 
+void PrintTo(const FormatCase& c, std::ostream* os) {
+    *os << c.format.name << " as " << c.fileName;
+}
+
 class EveryFormat : public ArchiveTest, public ::testing::WithParamInterface<FormatCase> {};
 
 TEST_P(EveryFormat, ShowsWhatTheRawImageShowsAndIsNeverWritten) {
@@ -211,6 +215,10 @@ struct Hostile {
     const char* name;
     std::string bytes;
 };
+
+void PrintTo(const Hostile& h, std::ostream* os) {
+    *os << h.name;
+}
 
 class HostileArchive : public ArchiveTest, public ::testing::WithParamInterface<Hostile> {};
 

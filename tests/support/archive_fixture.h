@@ -2,6 +2,7 @@
 // Archive images made at test time from raw FAT images: with dsktrans of libdsk-utils for the
 // formats it writes, and written here for APRIDISK, which dsktrans cannot write.
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ struct ArchiveFormat {
     const char* name;  // for test names
     const char* type;
 };
+inline void PrintTo(const ArchiveFormat& format, std::ostream* os) {
+    *os << format.name;
+}
 inline constexpr ArchiveFormat ImageDisk{"ImageDisk", "imd"};
 inline constexpr ArchiveFormat TeleDisk{"TeleDisk", "tele"};
 inline constexpr ArchiveFormat CopyQm{"CopyQM", "copyqm"};

@@ -24,6 +24,8 @@ namespace tabry {
 namespace {
 
 constexpr int ChildFailed = 1;
+// The descriptors the child keeps are moved this high, clear of the standard streams.
+constexpr int FirstKeptFd = 10;
 // Temporary files of the child may be as large as an unpacked archive, with room to spare.
 constexpr rlim_t MaxChildFileBytes = 4 * MaxArchiveFileBytes;
 
@@ -68,16 +70,27 @@ void Limit(int resource, rlim_t value) {
     ::setrlimit(resource, &limit);
 }
 
-// Closes every descriptor from 3 up but those in `keep`: the child holds nothing of the
-// program's (its terminal, its printer) but the archive, the image it writes and its end mark.
-void CloseAllBut(std::array<int, 3> keep) {
+// The descriptors a child works with, moved clear of the standard streams.
+struct ChildFds {
+    int archive;
+    int image;
+    int done;
+};
+
+ChildFds MoveClear(const ChildFds& fds) {
+    return {::fcntl(fds.archive, F_DUPFD, FirstKeptFd), ::fcntl(fds.image, F_DUPFD, FirstKeptFd),
+            ::fcntl(fds.done, F_DUPFD, FirstKeptFd)};
+}
+
+// Closes every descriptor from 3 up but the child's own: it holds nothing of the program's (its
+// terminal, its printer), only the archive, the image it writes and its end mark.
+void CloseAllBut(const ChildFds& fds) {
+    std::array<int, 3> keep = {fds.archive, fds.image, fds.done};
     std::sort(keep.begin(), keep.end());
     unsigned from = 3;
     for (const int fd : keep) {
-        if (fd >= static_cast<int>(from)) {
-            if (fd > static_cast<int>(from)) ::close_range(from, static_cast<unsigned>(fd) - 1, 0);
-            from = static_cast<unsigned>(fd) + 1;
-        }
+        if (fd > static_cast<int>(from)) ::close_range(from, static_cast<unsigned>(fd) - 1, 0);
+        from = static_cast<unsigned>(fd) + 1;
     }
     ::close_range(from, ~0U, 0);
 }
@@ -139,11 +152,12 @@ std::unique_ptr<SectorImageSource> DecodeIsolated(int fd, std::span<const char* 
     const pid_t parent = ::getpid();
     const pid_t child = ::fork();
     if (child == 0) {
-        ::close(done[0]);
-        CloseAllBut({fd, image->Descriptor(), done[1]});
+        const ChildFds fds = MoveClear({fd, image->Descriptor(), done[1]});
+        if (fds.archive < 0 || fds.image < 0 || fds.done < 0) ::_exit(ChildFailed);
         Seclude(parent, limits, tempDir.Path());
-        SectorImageWriter writer(*image);
-        ::_exit(DecodeArchive(fd, formats, writer) ? 0 : ChildFailed);
+        CloseAllBut(fds);
+        SectorImageWriter writer(fds.image);
+        ::_exit(DecodeArchive(fds.archive, formats, writer) ? 0 : ChildFailed);
     }
     ::close(done[1]);
     if (child < 0) {

@@ -57,6 +57,8 @@ class Mapping {
 class SectorImageWriter {
   public:
     explicit SectorImageWriter(const SectorImageFile& file) : fd_(file.Descriptor()) {}
+    // The same file under another descriptor.
+    explicit SectorImageWriter(int fd) : fd_(fd) {}
     // False when the disk would not fit, its sector size is not one a FAT volume uses, or the
     // file cannot be sized.
     bool Begin(std::uint32_t sectorBytes, std::uint32_t sectorCount);

@@ -70,15 +70,22 @@ void ScanSummary(const SummaryReporter& reporter) {
 void ArchiveSummary(const SummaryReporter& reporter) {
     const Figures* raw = reporter.Find("BM_ScanImageCold/raw/real_time");
     if (raw == nullptr || raw->realMicroseconds <= 0) return;
-    Figure("scan of that image raw, wall", Micro(raw->realMicroseconds));
+    Figure("scan of that image raw, wall (CPU)",
+           Micro(raw->realMicroseconds) + " (" + Micro(raw->cpuMicroseconds) + ")");
     for (const auto& [form, what] : {std::pair{"imd", "as ImageDisk"}, {"tele", "as TeleDisk"}}) {
         const Figures* archive =
             reporter.Find(std::string("BM_ScanImageCold/") + form + "/real_time");
         if (archive == nullptr) continue;
-        char value[96];
-        std::snprintf(value, sizeof value, "%s: %.1fx raw",
+        // On a loaded machine the wall clock also counts the waits for a processor: the CPU of
+        // both processes is given beside it.
+        const double childCpu =
+            archive->counters.count("child_cpu_us") ? archive->counters.at("child_cpu_us") : 0;
+        const double cpu = archive->cpuMicroseconds + childCpu;
+        char value[160];
+        std::snprintf(value, sizeof value, "%s: %.1fx raw (CPU of both processes %s: %.1fx)",
                       Micro(archive->realMicroseconds).c_str(),
-                      archive->realMicroseconds / raw->realMicroseconds);
+                      archive->realMicroseconds / raw->realMicroseconds, Micro(cpu).c_str(),
+                      cpu / raw->cpuMicroseconds);
         const std::string line =
             std::string("scan of that image ") + what + ", wall, decode included";
         Figure(line.c_str(), value, "within 3x of raw");

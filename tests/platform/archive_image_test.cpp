@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
 
 #include "catalogue/catalogue_rig.h"
 #include "catalogue/disk_directory.h"
@@ -147,6 +149,26 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{CpcEdsk, "disk.td0"}, FormatCase{AprDisk, "disk.bin"},
                       FormatCase{Cfi, "DISK.CFI"}),
     [](const auto& row) { return std::string(row.param.format.name); });
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// Cut in the middle, an archive of any format shows nothing that the disk does not hold: an
+// empty drive, or a part of what the raw image shows.
+TEST_P(EveryFormat, CutInHalfShowsAPartOfTheDiskOrNothing) {
+    const auto raw = WorkDisk();
+    const std::string archive = Archive(*raw, GetParam().format, GetParam().fileName);
+    ::truncate(archive.c_str(), static_cast<off_t>(fs::file_size(archive) / 2));
+    const std::vector<std::string> whole = Lines(SurveyOf(raw->Path()));
+    for (const std::string& line : Lines(SurveyOf(archive))) {
+        if (line.starts_with("label ") || line.starts_with("free ")) continue;
+        EXPECT_NE(std::find(whole.begin(), whole.end(), line), whole.end()) << line;
+    }
+}
 
 TEST_F(ArchiveTest, CfiIsTakenOnlyByItsName) {
     const auto raw = WorkDisk();

@@ -265,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(
         Hostile{"NoFormatAtAll", std::string(4096, '\x13')}),
     [](const auto& row) { return std::string(row.param.name); });
 
-TEST_F(ArchiveTest, AChangedArchiveIsReadAgainAndAnUnreadableOneOnlyOnce) {
+TEST_F(ArchiveTest, AnUnreadableArchiveThatChangesIsReadAgain) {
     const auto raw = WorkDisk();
     const std::string archive = Archive(*raw, ImageDisk, "disk.bin");
     const std::string good = ReadWholeFile(archive);

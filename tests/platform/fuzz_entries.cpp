@@ -26,6 +26,9 @@ namespace {
 
 // A file is read this far at most: enough to cross a few clusters.
 constexpr std::size_t FileReadLimit = 4096;
+// The child's limits, tighter than the program's: a sound seed decodes in milliseconds, and
+// libdsk spins on some damaged CopyQM files until the time limit ends the child.
+constexpr DecodeLimits FuzzLimits{.wall = std::chrono::milliseconds(500), .cpuSeconds = 1};
 
 void Check(bool condition) {
     if (!condition) std::abort();
@@ -132,7 +135,7 @@ std::span<const char* const> FamilyFormats(std::string_view family) {
 void ExerciseArchive(const std::uint8_t* data, std::size_t size,
                      std::span<const char* const> formats) {
     const MemoryFile file(data, size);
-    if (auto source = DecodeIsolated(file.Descriptor(), formats)) {
+    if (auto source = DecodeIsolated(file.Descriptor(), formats, FuzzLimits)) {
         ExerciseSource(std::shared_ptr<ByteSource>(std::move(source)));
     }
 }

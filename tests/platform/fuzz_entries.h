@@ -16,7 +16,8 @@ void ExerciseFatImage(const std::uint8_t* data, std::size_t size);
 // give it: imd, tele, copyqm, dsk (DSK and EDSK), apridisk, cfi.
 std::span<const char* const> FamilyFormats(std::string_view family);
 // Takes the bytes as an archive image file of one of `formats` (libdsk driver names), decoded
-// in a child process as the program does; then as ExerciseFatImage on the decoded disk.
+// in a child process as the program does (with a time limit of half a second); then as
+// ExerciseFatImage on the decoded disk.
 void ExerciseArchive(const std::uint8_t* data, std::size_t size,
                      std::span<const char* const> formats);
 // The same with libdsk run in this process, so that a fault in it shows.

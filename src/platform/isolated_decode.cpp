@@ -10,12 +10,15 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <system_error>
 
 #include "platform/archive_decoder.h"
 
@@ -29,16 +32,43 @@ constexpr int FirstKeptFd = 10;
 // Temporary files of the child may be as large as an unpacked archive, with room to spare.
 constexpr rlim_t MaxChildFileBytes = 4 * MaxArchiveFileBytes;
 
+constexpr std::string_view PrivatePrefix = "tabry-dsk-";
+
+// The process whose private directory this is, from its name "tabry-dsk-PID-XXXXXX".
+std::optional<pid_t> OwnerOf(std::string_view name) {
+    if (!name.starts_with(PrivatePrefix)) return std::nullopt;
+    name.remove_prefix(PrivatePrefix.size());
+    pid_t pid = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), pid);
+    if (error != std::errc{} || end == name.data() || *end != '-') return std::nullopt;
+    return pid;
+}
+
+// Removes the private directories of processes that ended without removing theirs (killed
+// while a child decoded).
+void SweepStale(const std::filesystem::path& tmp) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(tmp, ec)) {
+        const auto owner = OwnerOf(entry.path().filename().string());
+        if (owner && *owner != ::getpid() && ::kill(*owner, 0) != 0 && errno == ESRCH)
+            std::filesystem::remove_all(entry.path(), ec);
+    }
+}
+
 // A directory of its own for libdsk's temporary files, removed with its contents at the end;
-// made only for an archive that libdsk unpacks into one.
+// made only for an archive that libdsk unpacks into one. Its name holds the process id, so
+// that a later run can remove it should this process be killed before it does.
 class PrivateDirectory {
   public:
     explicit PrivateDirectory(bool wanted) {
         if (!wanted) return;
         std::error_code ec;
+        const std::filesystem::path tmp = std::filesystem::temp_directory_path(ec);
+        if (ec) return;
+        SweepStale(tmp);
         std::string templ =
-            (std::filesystem::temp_directory_path(ec) / "tabry-dsk-XXXXXX").string();
-        if (!ec && ::mkdtemp(templ.data()) != nullptr) path_ = templ;
+            (tmp / (std::string(PrivatePrefix) + std::to_string(::getpid()) + "-XXXXXX")).string();
+        if (::mkdtemp(templ.data()) != nullptr) path_ = templ;
     }
     ~PrivateDirectory() {
         std::error_code ec;

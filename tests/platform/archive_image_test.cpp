@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -264,6 +265,24 @@ INSTANTIATE_TEST_SUITE_P(
         Hostile{"AprDiskSignatureOnly", "ACT Apricot disk image\x1a\x04"},
         Hostile{"NoFormatAtAll", std::string(4096, '\x13')}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// A process killed while its child unpacked an archive leaves its private directory: the next
+// archive that needs one removes it (and only that of a process that has ended).
+TEST_F(ArchiveTest, APrivateDirectoryLeftByAKilledProcessIsRemovedLater) {
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string stale = tmp_.Path() + "/tabry-dsk-" + std::to_string(gone) + "-AbCdEf";
+    const std::string mine = tmp_.Path() + "/tabry-dsk-" + std::to_string(::getppid()) + "-AbCdEf";
+    tmp_.Write("tabry-dsk-" + std::to_string(gone) + "-AbCdEf/libdskdXXXX", "unpacked");
+    fs::create_directory(mine);
+    const std::string packed =
+        work_.Write("packed.td0", std::string("td\0\x15\0\0", 6) + std::string(3000, '\x5a'));
+    EXPECT_EQ(SurveyOf(packed), "label (none)\n");
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(mine));
+    fs::remove(mine);
+}
 
 TEST_F(ArchiveTest, AnUnreadableArchiveThatChangesIsReadAgain) {
     const auto raw = WorkDisk();

@@ -1,5 +1,6 @@
 #include "bench_image.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -48,6 +49,16 @@ test::FatImage& BenchImage() {
         return made;
     }();
     return *image;
+}
+
+const std::string& BenchArchive(const test::ArchiveFormat& format) {
+    static std::map<std::string, std::string> made;
+    auto [it, fresh] = made.try_emplace(format.type);
+    if (fresh) {
+        it->second = BenchImage().Path() + "." + format.type;
+        test::ConvertImage(BenchImage().Path(), format, it->second);
+    }
+    return it->second;
 }
 
 }  // namespace tabry::bench

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -65,6 +66,40 @@ void ScanSummary(const SummaryReporter& reporter) {
     std::snprintf(ratio, sizeof ratio, "%.0fx (CPU to CPU %.0fx)",
                   mdir->realMicroseconds / scan->cpuMicroseconds, mdirCpu / scan->cpuMicroseconds);
     Figure("mdir -/ -a wall over scan CPU", ratio, ">= 10x");
+}
+
+void ArchiveSummary(const SummaryReporter& reporter) {
+    const Figures* raw = reporter.Find("BM_ScanImageCold/raw/real_time");
+    if (raw == nullptr || raw->realMicroseconds <= 0) return;
+    Figure("scan of that image raw, wall (CPU)",
+           Micro(raw->realMicroseconds) + " (" + Micro(raw->cpuMicroseconds) + ")");
+    for (const auto& [form, what] : {std::pair{"imd", "as ImageDisk"}, {"tele", "as TeleDisk"}}) {
+        const Figures* archive =
+            reporter.Find(std::string("BM_ScanImageCold/") + form + "/real_time");
+        if (archive == nullptr) continue;
+        // On a loaded machine the wall clock also counts the waits for a processor: the CPU of
+        // both processes is given beside it.
+        const double childCpu =
+            archive->counters.count("child_cpu_us") ? archive->counters.at("child_cpu_us") : 0;
+        const double cpu = archive->cpuMicroseconds + childCpu;
+        char value[160];
+        std::snprintf(value, sizeof value, "%s: %.1fx raw (CPU of both processes %s: %.1fx)",
+                      Micro(archive->realMicroseconds).c_str(),
+                      archive->realMicroseconds / raw->realMicroseconds, Micro(cpu).c_str(),
+                      cpu / raw->cpuMicroseconds);
+        const std::string line =
+            std::string("scan of that image ") + what + ", wall, decode included";
+        Figure(line.c_str(), value, "within 3x of raw");
+        if (const Figures* decode =
+                reporter.Find(std::string("BM_DecodeArchiveInProcess/") + form + "/real_time")) {
+            std::snprintf(value, sizeof value, "%s: %.1fx the raw scan",
+                          Micro(decode->realMicroseconds).c_str(),
+                          decode->realMicroseconds / raw->realMicroseconds);
+            const std::string alone = std::string("  libdsk decoding that image ") + what +
+                                      ", in process, no child, no scan";
+            Figure(alone.c_str(), value);
+        }
+    }
 }
 
 void KeystrokeSummary(const SummaryReporter& reporter) {
@@ -136,6 +171,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
     ScanSummary(reporter);
+    ArchiveSummary(reporter);
     KeystrokeSummary(reporter);
     NotesSummary(reporter);
     HostDirectorySummary(reporter);

@@ -35,6 +35,8 @@ class FileByteSource : public ByteSource {
     FileByteSource(const FileByteSource&) = delete;
     FileByteSource& operator=(const FileByteSource&) = delete;
     bool ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) override;
+    // The descriptor, for a reader that must see the file whole (it stays owned here).
+    int Descriptor() const { return fd_; }
 
   private:
     explicit FileByteSource(int fd) : fd_(fd) {}

@@ -6,9 +6,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/byte_source.h"
+#include "platform/disk_image.h"
 #include "platform/dos_names.h"
-#include "platform/fat_volume.h"
 #include "platform/host_volume.h"
 
 namespace tabry {
@@ -116,12 +115,15 @@ void DosDisk::Refresh(Drive& drive) {
     const Identity id{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
                       static_cast<std::uint64_t>(st.st_size), st.st_mtim.tv_sec,
                       st.st_mtim.tv_nsec};
-    if (S_ISREG(st.st_mode) && drive.volume && drive.identity == id) return;
+    // An unchanged archive that libdsk could not read is not handed to it again.
+    if (S_ISREG(st.st_mode) && (drive.volume || drive.undecodable) && drive.identity == id) return;
+    drive.undecodable = false;
     if (S_ISDIR(st.st_mode)) {
         drive.volume = HostVolume::Open(drive.path, readingHook_);
     } else {
-        drive.volume =
-            FatVolume::Mount(std::shared_ptr<ByteSource>(FileByteSource::Open(drive.path)));
+        MountedImage image = MountImage(drive.path, S_ISREG(st.st_mode));
+        drive.volume = std::move(image.volume);
+        drive.undecodable = image.decoded && !drive.volume;
     }
     drive.identity = id;
     drive.currentListing = nullptr;

@@ -1,9 +1,9 @@
 #pragma once
-// The DOS disk services over drives A:, B: and C:. Each drive is a FAT12/16 image or device, or
-// a host directory; a drive whose path cannot be read is an empty drive, on which every search
-// fails. A drive is looked at again whenever an operation names its letter, so a new disk (or
-// a changed image) is seen by the next scan; an unchanged image keeps what was read of it.
-// Nothing is ever written to any drive.
+// The DOS disk services over drives A:, B: and C:. Each drive is a FAT12/16 image (raw, or an
+// archive image that libdsk reads: disk_image.h) or device, or a host directory; a drive whose path
+// cannot be read is an empty drive, on which every search fails. A drive is looked at again
+// whenever an operation names its letter, so a new disk (or a changed image) is seen by the next
+// scan; an unchanged image keeps what was read of it. Nothing is ever written to any drive.
 
 #include <array>
 #include <memory>
@@ -46,7 +46,8 @@ class DosDisk : public DiskServices {
         char letter = 0;
         std::string path;
         bool fixed = false;
-        bool looked = false;  // read at least once
+        bool looked = false;       // read at least once
+        bool undecodable = false;  // an archive image of this identity that gave no volume
         std::shared_ptr<Volume> volume;
         std::optional<Identity> identity;
         std::vector<std::string> current;

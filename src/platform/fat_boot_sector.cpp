@@ -19,15 +19,28 @@ struct EarlyFormat {
     std::uint32_t sectorsPerCluster;
     std::uint32_t sectorsPerFat;
     std::uint32_t rootEntries;
+    std::uint32_t sectorsPerTrack;
+    std::uint32_t heads;
 };
 
 // Single and double sided, 8 and 9 sectors a track, 40 tracks, 512-byte sectors, two FATs.
 constexpr std::array<EarlyFormat, 4> EarlyFormats = {{
-    {0xFE, 320, 1, 1, 64},   // 160 KB
-    {0xFC, 360, 1, 2, 64},   // 180 KB
-    {0xFF, 640, 2, 1, 112},  // 320 KB
-    {0xFD, 720, 2, 2, 112},  // 360 KB
+    {0xFE, 320, 1, 1, 64, 8, 1},   // 160 KB
+    {0xFC, 360, 1, 2, 64, 9, 1},   // 180 KB
+    {0xFF, 640, 2, 1, 112, 8, 2},  // 320 KB
+    {0xFD, 720, 2, 2, 112, 9, 2},  // 360 KB
 }};
+// A track holds at most this many sectors, and a disk has at most this many sides.
+constexpr std::uint32_t MaxSectorsPerTrack = 255;
+constexpr std::uint32_t MaxHeads = 255;
+
+const EarlyFormat* EarlyFormatOf(std::span<const std::uint8_t, 3> fatStart) {
+    if (fatStart[1] != 0xFF || fatStart[2] != 0xFF) return nullptr;
+    for (const EarlyFormat& f : EarlyFormats) {
+        if (f.media == fatStart[0]) return &f;
+    }
+    return nullptr;
+}
 
 std::uint32_t Word(std::span<const std::uint8_t> b, std::size_t at) {
     return static_cast<std::uint32_t>(b[at] | (b[at + 1] << 8));
@@ -86,21 +99,35 @@ std::optional<FatGeometry> GeometryFromBootSector(
 }
 
 std::optional<FatGeometry> GeometryFromMediaByte(std::span<const std::uint8_t, 3> fatStart) {
-    if (fatStart[1] != 0xFF || fatStart[2] != 0xFF) return std::nullopt;
-    for (const EarlyFormat& f : EarlyFormats) {
-        if (f.media != fatStart[0]) continue;
-        FatGeometry g;
-        g.bytesPerSector = 512;
-        g.sectorsPerCluster = f.sectorsPerCluster;
-        g.reservedSectors = 1;
-        g.fatCount = 2;
-        g.rootEntries = f.rootEntries;
-        g.totalSectors = f.totalSectors;
-        g.sectorsPerFat = f.sectorsPerFat;
-        g.media = f.media;
-        return Resolve(g);
-    }
-    return std::nullopt;
+    const EarlyFormat* f = EarlyFormatOf(fatStart);
+    if (f == nullptr) return std::nullopt;
+    FatGeometry g;
+    g.bytesPerSector = 512;
+    g.sectorsPerCluster = f->sectorsPerCluster;
+    g.reservedSectors = 1;
+    g.fatCount = 2;
+    g.rootEntries = f->rootEntries;
+    g.totalSectors = f->totalSectors;
+    g.sectorsPerFat = f->sectorsPerFat;
+    g.media = f->media;
+    return Resolve(g);
+}
+
+std::optional<DiskLayout> LayoutFromBootSector(std::span<const std::uint8_t, BootSectorSize> boot) {
+    const auto geometry = GeometryFromBootSector(boot);
+    if (!geometry) return std::nullopt;
+    const DiskLayout layout{geometry->bytesPerSector, Word(boot, 24), Word(boot, 26),
+                            geometry->totalSectors};
+    if (layout.sectorsPerTrack == 0 || layout.sectorsPerTrack > MaxSectorsPerTrack ||
+        layout.heads == 0 || layout.heads > MaxHeads)
+        return std::nullopt;
+    return layout;
+}
+
+std::optional<DiskLayout> LayoutFromMediaByte(std::span<const std::uint8_t, 3> fatStart) {
+    const EarlyFormat* f = EarlyFormatOf(fatStart);
+    if (f == nullptr || !GeometryFromMediaByte(fatStart)) return std::nullopt;
+    return DiskLayout{512, f->sectorsPerTrack, f->heads, f->totalSectors};
 }
 
 }  // namespace tabry

@@ -32,12 +32,24 @@ inline constexpr std::size_t BootSectorSize = 512;
 // The early formats keep their FAT right after a 512-byte boot sector.
 inline constexpr std::uint64_t EarlyFatOffset = 512;
 
+// Where a volume's sectors lie on the disk: what a sector image needs to lay the tracks of an
+// archive out in the order DOS numbers sectors (side by side within a cylinder, 1-based).
+struct DiskLayout {
+    std::uint32_t bytesPerSector = 0;
+    std::uint32_t sectorsPerTrack = 0;
+    std::uint32_t heads = 0;
+    std::uint32_t totalSectors = 0;
+};
+
 // The geometry of the BIOS parameter block, when the boot sector holds a sound one.
 [[nodiscard]] std::optional<FatGeometry> GeometryFromBootSector(
     std::span<const std::uint8_t, BootSectorSize> boot);
 // The geometry of an early format (160, 180, 320 or 360 KB) named by the first three bytes of
 // its FAT: the media byte FE, FC, FF or FD followed by FF FF.
-[[nodiscard]] std::optional<FatGeometry> GeometryFromMediaByte(
-    std::span<const std::uint8_t, 3> fatStart);
+[[nodiscard]] std::optional<FatGeometry> GeometryFromMediaByte(std::span<const std::uint8_t, 3> fatStart);
+// The layout of a sound BIOS parameter block, or of an early format named by its media byte;
+// nothing when neither describes a FAT12/16 volume with a usable track size.
+[[nodiscard]] std::optional<DiskLayout> LayoutFromBootSector(std::span<const std::uint8_t, BootSectorSize> boot);
+[[nodiscard]] std::optional<DiskLayout> LayoutFromMediaByte(std::span<const std::uint8_t, 3> fatStart);
 
 }  // namespace tabry

@@ -114,6 +114,12 @@ void FatDisk::Write(const DiskTree& tree, const std::string& path) {
     }
 }
 
+std::string FatDisk::Archive(const test::ArchiveFormat& format) const {
+    const std::string out = Image() + "-" + format.type + ".bin";
+    test::ConvertImage(Image(), format, out);
+    return out;
+}
+
 DiskFacts FatDisk::Facts(bool sorted) const {
     DiskFacts facts;
     Walk(root_, facts.names, facts.dirs);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "e2e/expected_labels.h"
+#include "support/archive_fixture.h"
 #include "support/fat_fixture.h"
 
 namespace tabry::e2e {
@@ -35,6 +36,9 @@ class FatDisk {
     // directory's files first, then its subdirectories, so that directory order is list order.
     FatDisk(int kilobytes, const std::string& label, const DiskTree& root);
     const std::string& Image() const { return image_->Path(); }
+    // The image written as an archive of `format` beside it (named ".bin", so that only its
+    // content tells the format); the figures stay those of the image.
+    std::string Archive(const test::ArchiveFormat& format) const;
     const std::string& Label() const { return label_; }
     // The figures a label shows: the names sorted or in the order the walk meets them.
     DiskFacts Facts(bool sorted = true) const;

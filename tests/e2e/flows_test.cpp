@@ -160,9 +160,10 @@ const std::vector<std::string> NotesItems = {
     "indented plain", "",          "A note of sixty characters that is longer than a small label",
     "Seventh"};
 
-TEST_F(Flows, UnnamedDiskWithNotesFile) {
+// Drive A on the image, or on the image written as an archive.
+void RunUnnamedDiskWithNotesFile(const std::optional<test::ArchiveFormat>& archive) {
     const FatDisk disk(360, "", {"", {{"PROGRAM.EXE"}, {"THIS525.TXT", NotesFile}}, {}});
-    TabrySession& tabry = Start(WithDrives(disk.Image()));
+    TabrySession tabry(WithDrives(archive ? disk.Archive(*archive) : disk.Image()));
     const Steps steps(tabry);
 
     ASSERT_TRUE(steps.ChooseSize(2));
@@ -197,6 +198,51 @@ TEST_F(Flows, UnnamedDiskWithNotesFile) {
     job.notes = NotesItems;
     EXPECT_TRUE(SameBytes(SessionBytes(job), tabry.PrinterBytes()));
 }
+
+TEST_F(Flows, UnnamedDiskWithNotesFile) {
+    RunUnnamedDiskWithNotesFile(std::nullopt);
+}
+
+class ArchiveFlows : public ScenarioTest,
+                     public ::testing::WithParamInterface<test::ArchiveFormat> {
+  protected:
+    void SetUp() override {
+        ScenarioTest::SetUp();
+        if (IsSkipped()) return;
+        if (!test::DsktransAvailable()) GTEST_SKIP() << "dsktrans missing (libdsk-utils)";
+    }
+};
+
+TEST_P(ArchiveFlows, UnnamedDiskWithNotesFile) {
+    RunUnnamedDiskWithNotesFile(GetParam());
+}
+
+// The archive ends after cylinder 40 of the 1.2 MB disk: directory LATE, which lies beyond
+// the large file, cannot be read; it is counted, and the label lists every other file.
+TEST_P(ArchiveFlows, ADamagedArchiveGivesThePartialListing) {
+    const DiskTree late{"LATE", {{"L1.TXT"}, {"L2.TXT"}}, {}};
+    const DiskTree root{"",
+                        {{"README.TXT"}, {"A.TXT"}},
+                        {{"EARLY", {{"E.TXT"}}, {}},
+                         {"FILL", {{"FILL.DAT", std::string(700 * 1024, 'f')}}, {}},
+                         late}};
+    const FatDisk disk(1200, "PARTIAL", root);
+    const std::string archive = disk.Image() + "-partial.bin";
+    test::ConvertImage(disk.Image(), GetParam(), archive, {"-last", "40"});
+    TabrySession tabry(WithDrives(archive));
+    const Steps steps(tabry);
+
+    LabelFlow flow;
+    flow.type = 5;
+    ASSERT_TRUE(steps.ToClosingQuestions(flow));
+    LabelJob job = WorkJob(disk, 2, 5);
+    std::erase_if(job.disk.names, [](const std::string& n) { return n[0] == 'L'; });
+    EXPECT_TRUE(SameBytes(SessionBytes(job), tabry.PrinterBytes()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Archives, ArchiveFlows,
+                         ::testing::Values(test::ImageDisk, test::TeleDisk, test::CopyQm),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(Flows, DirectoryDriveAfterLeavingTheDriveMenuWithEsc) {
     const test::ScratchDir drive;
@@ -421,7 +467,12 @@ TEST_F(Flows, KeysTypedAheadOfTheRunAreDropped) {
 
 struct BlankCase {
     const char* name;
-    enum { LabelAndHiddenFile, MissingPath, EmptyDirectory } drive;
+    enum { LabelAndHiddenFile, MissingPath, EmptyDirectory, Archive } drive;
+    // An archive drive: a file of the fuzz corpus (one that makes libdsk crash) or these bytes,
+    // under this file name.
+    std::string corpusFile = "";
+    std::string bytes = "";
+    std::string fileName = "drive.bin";
 };
 
 class BlankDrives : public ScenarioTest, public ::testing::WithParamInterface<BlankCase> {};
@@ -439,6 +490,12 @@ TEST_P(BlankDrives, WarnAndRestartOnAKey) {
         path = disk->Image();
     } else if (GetParam().drive == BlankCase::MissingPath) {
         path = empty.Path() + "/no/such/drive";
+    } else if (GetParam().drive == BlankCase::Archive) {
+        const std::string& corpus = GetParam().corpusFile;
+        path = empty.Write(GetParam().fileName,
+                           corpus.empty() ? GetParam().bytes
+                                          : test::ReadWholeFile(std::string(TABRY_SOURCE_DIR) +
+                                                                "/fuzz/corpus/" + corpus));
     }
     TabrySession tabry(WithDrives(path));
     const Steps steps(tabry);
@@ -455,12 +512,26 @@ TEST_P(BlankDrives, WarnAndRestartOnAKey) {
                           tabry.PrinterBytes()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Scan, BlankDrives,
-                         ::testing::Values(BlankCase{"LabelAndHiddenFile",
-                                                     BlankCase::LabelAndHiddenFile},
-                                           BlankCase{"MissingPath", BlankCase::MissingPath},
-                                           BlankCase{"EmptyDirectory", BlankCase::EmptyDirectory}),
-                         [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Scan, BlankDrives,
+    ::testing::Values(BlankCase{"LabelAndHiddenFile", BlankCase::LabelAndHiddenFile},
+                      BlankCase{"MissingPath", BlankCase::MissingPath},
+                      BlankCase{"EmptyDirectory", BlankCase::EmptyDirectory},
+                      // Damaged and hostile archives, some of which make
+                      // libdsk crash in the child that decodes them.
+                      BlankCase{"ImageDiskThatCrashesLibdsk", BlankCase::Archive,
+                                "archive_imd/fuzzed-9ab2a5416a08"},
+                      BlankCase{"CopyQmThatCrashesLibdsk", BlankCase::Archive,
+                                "archive_copyqm/fuzzed-52a0d910732b"},
+                      BlankCase{"CfiThatCrashesLibdsk", BlankCase::Archive,
+                                "archive_cfi/fuzzed-4eec823fd843", "", "drive.cfi"},
+                      BlankCase{"EdskHeaderOnly", BlankCase::Archive, "",
+                                "EXTENDED CPC DSK File\r\nDisk-Info\r\n"},
+                      BlankCase{"TeleDiskGarbage", BlankCase::Archive, "",
+                                std::string("TD\0\x15\0\0", 6) + std::string(3000, '\xff')},
+                      BlankCase{"ApriDiskSignatureOnly", BlankCase::Archive, "",
+                                "ACT Apricot disk image\x1a\x04"}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(Flows, MissingLogoEndsWithANotice) {
     const std::filesystem::path installed =

@@ -128,13 +128,14 @@ LabelFlow FlowFor(const LabelCase& c, const LabelJob& job) {
     return flow;
 }
 
-TEST_P(LabelMatrix, PrinterReceivesExactlyTheLabels) {
-    const LabelCase& c = GetParam();
+// Runs a case with drive A on the disk's image, or on that image written as an archive: the
+// printer must receive the same bytes either way.
+void RunCase(const LabelCase& c, const std::optional<test::ArchiveFormat>& archive) {
     const FatDisk disk = MakeDisk(c.disk);
     LabelJob job = JobFor(c, disk);
-    SessionOptions options = WithDrives(disk.Image());
+    SessionOptions options = WithDrives(archive ? disk.Archive(*archive) : disk.Image());
     if (c.printer == Printer::Lq) options.arguments = {"/Q"};
-    TabrySession& tabry = Start(options);
+    TabrySession tabry(options);
     const Steps steps(tabry);
 
     ASSERT_TRUE(steps.ChooseSize(c.size));
@@ -164,8 +165,37 @@ TEST_P(LabelMatrix, PrinterReceivesExactlyTheLabels) {
     EXPECT_TRUE(TerminalRestored(tabry));
 }
 
+TEST_P(LabelMatrix, PrinterReceivesExactlyTheLabels) {
+    RunCase(GetParam(), std::nullopt);
+}
+
 INSTANTIATE_TEST_SUITE_P(Labels, LabelMatrix, ::testing::ValuesIn(Cases),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// The whole matrix once more for each archive format that the collections hold most.
+class ArchiveLabelMatrix
+    : public ScenarioTest,
+      public ::testing::WithParamInterface<std::tuple<test::ArchiveFormat, LabelCase>> {
+  protected:
+    void SetUp() override {
+        ScenarioTest::SetUp();
+        if (IsSkipped()) return;
+        if (!test::DsktransAvailable()) GTEST_SKIP() << "dsktrans missing (libdsk-utils)";
+    }
+};
+
+TEST_P(ArchiveLabelMatrix, PrinterReceivesTheLabelsOfTheRawImage) {
+    RunCase(std::get<1>(GetParam()), std::get<0>(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Labels, ArchiveLabelMatrix,
+                         ::testing::Combine(::testing::Values(test::ImageDisk, test::TeleDisk,
+                                                              test::CopyQm),
+                                            ::testing::ValuesIn(Cases)),
+                         [](const auto& row) {
+                             return std::string(std::get<0>(row.param).name) + "_" +
+                                    std::get<1>(row.param).name;
+                         });
 
 }  // namespace
 }  // namespace tabry::e2e

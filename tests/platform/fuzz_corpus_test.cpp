@@ -2,19 +2,27 @@
 // points of the fuzz targets.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "fuzz_entries.h"
+#include "platform/fat_volume.h"
+#include "platform/isolated_decode.h"
 #include "support/fat_fixture.h"
 
 namespace tabry {
 namespace {
 
-void Replay(const std::string& folder, void (*entry)(const std::uint8_t*, std::size_t)) {
-    const std::filesystem::path dir =
-        std::filesystem::path(TABRY_SOURCE_DIR) / "fuzz" / "corpus" / folder;
+std::filesystem::path CorpusDir(const std::string& folder) {
+    return std::filesystem::path(TABRY_SOURCE_DIR) / "fuzz" / "corpus" / folder;
+}
+
+template <typename Entry>
+void Replay(const std::string& folder, Entry entry) {
     int inputs = 0;
-    for (const auto& file : std::filesystem::directory_iterator(dir)) {
+    for (const auto& file : std::filesystem::directory_iterator(CorpusDir(folder))) {
         SCOPED_TRACE(file.path().string());
         const std::string bytes = test::ReadWholeFile(file.path().string());
         entry(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
@@ -23,9 +31,43 @@ void Replay(const std::string& folder, void (*entry)(const std::uint8_t*, std::s
     EXPECT_GT(inputs, 0);
 }
 
+// The archive families, by their corpus folders' names.
+constexpr const char* ArchiveFamilies[] = {"imd", "tele", "copyqm", "dsk", "apridisk", "cfi"};
+
 TEST(FuzzCorpus, FatImages) {
     Replay("fat_image", fuzz::ExerciseFatImage);
 }
+// Through the child, as the program decodes: whatever libdsk makes of a kept input, this
+// process goes on.
+TEST(FuzzCorpus, ArchiveImages) {
+    for (const char* family : ArchiveFamilies) {
+        SCOPED_TRACE(family);
+        const auto formats = fuzz::FamilyFormats(family);
+        Replay(std::string("archive_") + family, [&](const std::uint8_t* data, std::size_t size) {
+            fuzz::ExerciseArchive(data, size, formats);
+        });
+    }
+}
+
+// The seeds (every kept input not named "fuzzed-") are sound images of their family, so that
+// fuzzing starts from disks that decode.
+TEST(FuzzCorpus, ArchiveSeedsDecodeToAVolume) {
+    for (const char* family : ArchiveFamilies) {
+        for (const auto& file :
+             std::filesystem::directory_iterator(CorpusDir(std::string("archive_") + family))) {
+            if (file.path().filename().string().starts_with("fuzzed-")) continue;
+            SCOPED_TRACE(file.path().string());
+            const int fd = ::open(file.path().c_str(), O_RDONLY | O_CLOEXEC);
+            auto source = DecodeIsolated(fd, fuzz::FamilyFormats(family));
+            ::close(fd);
+            ASSERT_TRUE(source);
+            const auto volume = FatVolume::Mount(std::shared_ptr<ByteSource>(std::move(source)));
+            ASSERT_TRUE(volume);
+            EXPECT_FALSE(volume->Root()->entries.empty());
+        }
+    }
+}
+
 TEST(FuzzCorpus, TextItems) {
     Replay("text_items", fuzz::ExerciseTextItems);
 }

@@ -1,16 +1,24 @@
 #include "fuzz_entries.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <array>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "catalogue/get_vol.h"
 #include "catalogue/scan_disk.h"
 #include "catalogue/text_items.h"
 #include "foundation/context.h"
+#include "platform/archive_decoder.h"
 #include "platform/byte_source.h"
 #include "platform/dos_disk.h"
 #include "platform/fat_volume.h"
+#include "platform/isolated_decode.h"
 #include "platform/key_decoder.h"
+#include "platform/sector_image.h"
 #include "support/test_platform.h"
 
 namespace tabry::fuzz {
@@ -19,6 +27,9 @@ namespace {
 
 // A file is read this far at most: enough to cross a few clusters.
 constexpr std::size_t FileReadLimit = 4096;
+// The child's limits, tighter than the program's: a sound seed decodes in milliseconds, and
+// libdsk spins on some damaged CopyQM files until the time limit ends the child.
+constexpr DecodeLimits FuzzLimits{.wall = std::chrono::milliseconds(500), .cpuSeconds = 1};
 
 void Check(bool condition) {
     if (!condition) std::abort();
@@ -51,10 +62,24 @@ class BytesFile : public TextFile {
     std::size_t at_ = 0;
 };
 
-}  // namespace
+// The archive's bytes in a file of their own, as a drive's image would be.
+class MemoryFile {
+  public:
+    MemoryFile(const std::uint8_t* data, std::size_t size)
+        : fd_(::memfd_create("fuzz-archive", MFD_CLOEXEC)) {
+        Check(fd_ >= 0 && ::write(fd_, data, size) == static_cast<ssize_t>(size));
+    }
+    ~MemoryFile() { ::close(fd_); }
+    MemoryFile(const MemoryFile&) = delete;
+    MemoryFile& operator=(const MemoryFile&) = delete;
+    int Descriptor() const { return fd_; }
 
-void ExerciseFatImage(const std::uint8_t* data, std::size_t size) {
-    auto source = std::make_shared<MemoryByteSource>(std::vector<std::uint8_t>(data, data + size));
+  private:
+    int fd_;
+};
+
+// Mounts the disk and reads everything of it, then runs the whole scan over it as drive A.
+void ExerciseSource(const std::shared_ptr<ByteSource>& source) {
     const auto volume = FatVolume::Mount(source);
     if (!volume) return;
     if (const Listing* root = volume->Root()) ReadEverything(*volume, *root);
@@ -79,6 +104,53 @@ void ExerciseFatImage(const std::uint8_t* data, std::size_t size) {
     GetVol(ctx, "A", label);
     Check(label.size() == 12);
     Check(ctx.catalogue.FileNames.size() <= static_cast<std::size_t>(MaxCatalogueFiles));
+}
+
+}  // namespace
+
+void ExerciseFatImage(const std::uint8_t* data, std::size_t size) {
+    ExerciseSource(
+        std::make_shared<MemoryByteSource>(std::vector<std::uint8_t>(data, data + size)));
+}
+
+std::span<const char* const> FamilyFormats(std::string_view family) {
+    static constexpr std::array<const char*, 1> Imd = {"imd"};
+    static constexpr std::array<const char*, 1> Tele = {"tele"};
+    static constexpr std::array<const char*, 1> CopyQm = {"copyqm"};
+    static constexpr std::array<const char*, 2> Dsk = {"dsk", "edsk"};
+    static constexpr std::array<const char*, 1> AprDisk = {"apridisk"};
+    static constexpr std::array<const char*, 1> Cfi = {"cfi"};
+    static constexpr std::array<std::pair<std::string_view, std::span<const char* const>>, 6>
+        Families = {{{"imd", Imd},
+                     {"tele", Tele},
+                     {"copyqm", CopyQm},
+                     {"dsk", Dsk},
+                     {"apridisk", AprDisk},
+                     {"cfi", Cfi}}};
+    for (const auto& [name, formats] : Families) {
+        if (name == family) return formats;
+    }
+    std::abort();
+}
+
+void ExerciseArchive(const std::uint8_t* data, std::size_t size,
+                     std::span<const char* const> formats) {
+    const MemoryFile file(data, size);
+    if (auto source = DecodeIsolated(file.Descriptor(), formats, FuzzLimits)) {
+        ExerciseSource(std::shared_ptr<ByteSource>(std::move(source)));
+    }
+}
+
+void ExerciseArchiveInProcess(const std::uint8_t* data, std::size_t size,
+                              std::span<const char* const> formats) {
+    const MemoryFile file(data, size);
+    const auto image = SectorImageFile::Make();
+    Check(image.has_value());
+    SectorImageWriter writer(*image);
+    if (!DecodeArchive(file.Descriptor(), formats, writer)) return;
+    auto source = SectorImageSource::Adopt(*image);
+    Check(source != nullptr);
+    ExerciseSource(std::shared_ptr<ByteSource>(std::move(source)));
 }
 
 void ExerciseTextItems(const std::uint8_t* data, std::size_t size) {

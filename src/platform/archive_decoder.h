@@ -1,0 +1,35 @@
+#pragma once
+// Reads an archive disk image (ImageDisk, TeleDisk, CopyQM, CPCEMU DSK and EDSK, APRIDISK, CFI
+// and the other formats libdsk knows by their content) through libdsk into a sector image:
+// the sectors in the order DOS numbers them, as many as the boot sector (or, on the early
+// disks without one, the media byte) says the volume has. A sector the archive lacks or marks
+// bad stays unreadable. libdsk is handed a private copy of the file in memory, never the file
+// itself, since it opens what it is given for writing.
+// This runs libdsk in the calling process; isolated_decode.h runs it in a child.
+
+#include <span>
+#include <string_view>
+
+#include "platform/sector_image.h"
+
+namespace tabry {
+
+// An archive file larger than this is not taken (a floppy's archive is a few megabytes).
+inline constexpr std::size_t MaxArchiveFileBytes = std::size_t{16} << 20;
+
+// The libdsk drivers that know their format by its content, in the order they are tried.
+std::span<const char* const> ContentFormats();
+// The formats tried for a file: CFI, which has no signature, when the name ends in ".cfi"
+// (in any case), else those known by content.
+std::span<const char* const> FormatsForName(std::string_view path);
+
+// True when the archive read from `fd` is packed whole (TeleDisk's advanced compression, or
+// squeezed), which libdsk unpacks into a temporary file before it reads it.
+bool PackedWhole(int fd);
+
+// Decodes the archive read from `fd` (read with pread only) with the first of `formats` that
+// takes it; false when none does, when the disk holds no FAT volume whose layout can be found,
+// or when it is too large.
+bool DecodeArchive(int fd, std::span<const char* const> formats, SectorImageWriter& out);
+
+}  // namespace tabry

@@ -1,0 +1,31 @@
+#pragma once
+// Decodes an archive image in a child process, so that a fault or a runaway in libdsk ends only
+// the child. The child has a time limit, a memory limit and no core dump; its standard streams
+// go to /dev/null and it leaves the terminal's process group, so it can neither write to the
+// terminal nor take its signals; libdsk's temporary files (it makes them to unpack an image
+// packed whole) go to a private directory that is removed, with whatever is left in it, once
+// the child has ended, and for any other image there is nowhere they could go. The parent reads
+// nothing from the child but the finished sector image it leaves in a file in memory, checked
+// before use.
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "platform/sector_image.h"
+
+namespace tabry {
+
+struct DecodeLimits {
+    std::chrono::milliseconds wall{5000};
+    std::uint32_t cpuSeconds = 5;
+    std::uint64_t memoryBytes = std::uint64_t{512} << 20;  // heap on top of what the child has
+};
+
+// The decoded disk of the archive read from `fd`, or nothing when it is no archive that
+// `formats` take, when the child failed, or when it ran out of time or memory.
+std::unique_ptr<SectorImageSource> DecodeIsolated(int fd, std::span<const char* const> formats,
+                                                  const DecodeLimits& limits = {});
+
+}  // namespace tabry

@@ -14,7 +14,7 @@ std::vector<std::string> Found(DiskServices& disk, std::string_view pattern, std
     std::vector<std::string> names;
     SearchRecord r;
     for (bool ok = disk.FindFirst(pattern, mask, r); ok; ok = disk.FindNext(r))
-        names.push_back(r.name);
+        names.push_back(r.name.String());
     return names;
 }
 

@@ -140,11 +140,13 @@ std::vector<std::int16_t> SquareWave(double hz, double seconds, unsigned rate) {
 
 }  // namespace
 
-AlsaSpeaker::AlsaSpeaker(const std::string& device) : random_(std::random_device{}()) {
+void AlsaSpeaker::OpenOnce() {
+    if (tried_) return;
+    tried_ = true;
     snd_lib_error_set_handler(IgnoreAlsaError);
     StderrMuted muted;
     snd_pcm_t* handle = nullptr;
-    if (snd_pcm_open(&handle, device.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
+    if (snd_pcm_open(&handle, device_.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
         ReleaseAlsaConfiguration();
         return;
     }
@@ -154,8 +156,10 @@ AlsaSpeaker::AlsaSpeaker(const std::string& device) : random_(std::random_device
 }
 
 void AlsaSpeaker::Tone(double hz, double seconds) {
+    // The tone's time starts before the device opens, so the first tone keeps the pace too.
     const auto start = SteadyClock::now();
     const auto end = After(start, seconds);
+    if (seconds > 0) OpenOnce();
     if (pcm_ && seconds > 0)
         WriteFrames(pcm_->handle, SquareWave(hz, seconds, pcm_->rate),
                     After(end, WriteGraceSeconds));
@@ -166,7 +170,9 @@ void AlsaSpeaker::Tone(double hz, double seconds) {
 
 struct AlsaSpeaker::Pcm {};
 
-AlsaSpeaker::AlsaSpeaker(const std::string&) : random_(std::random_device{}()) {}
+void AlsaSpeaker::OpenOnce() {
+    tried_ = true;
+}
 
 void AlsaSpeaker::Tone(double, double seconds) {
     std::this_thread::sleep_until(After(SteadyClock::now(), seconds));
@@ -174,7 +180,15 @@ void AlsaSpeaker::Tone(double, double seconds) {
 
 #endif
 
+AlsaSpeaker::AlsaSpeaker(std::string device)
+    : device_(std::move(device)), random_(std::random_device{}()) {}
+
 AlsaSpeaker::~AlsaSpeaker() = default;
+
+bool AlsaSpeaker::Audible() {
+    OpenOnce();
+    return pcm_ != nullptr;
+}
 
 double AlsaSpeaker::Random() {
     // The top 53 bits as a fraction: always below 1, which a distribution over doubles does not

@@ -50,7 +50,10 @@ int main(int argc, char** argv) {
         std::printf("tabry %s\n", TABRY_VERSION);
         return 0;
     }
-    std::setlocale(LC_ALL, "");
+    // Only the character set comes from the locale: nothing else of it is used (the screens,
+    // numbers and dates are the program's own), and loading the rest would cost the start a
+    // dozen files.
+    std::setlocale(LC_CTYPE, "");
     try {
         tabry::RealPlatform real(arguments);
         return tabry::RunProgram(real.Get());

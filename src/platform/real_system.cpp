@@ -47,7 +47,8 @@ std::unique_ptr<TextFile> RealSystem::OpenInstalledFile(std::string_view name) {
     if (name.empty() || name == "." || name == ".." ||
         name.find_first_of("/\\") != std::string_view::npos)
         return nullptr;
-    const std::filesystem::path path = dataDirectory_ / std::string(name);
+    if (!dataDirectory_) dataDirectory_ = InstalledDataDirectory();
+    const std::filesystem::path path = *dataDirectory_ / std::string(name);
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return nullptr;
     auto file = std::make_unique<InstalledFile>(path);

@@ -1,8 +1,8 @@
 #pragma once
 // The PC speaker on Linux: square-wave tones through an ALSA playback device when one opens,
 // silence otherwise. Either way a tone lasts its full duration, so the animations keep their
-// pace. The device is opened at the first tone, not before: a run that plays none (sound
-// prompts off) never opens it, and a start-up never waits for it. Nothing ALSA (or a sound
+// pace. The library is loaded and the device opened at the first tone, not before: a run that
+// plays none (sound prompts off) never opens it, and a start-up never waits for it. Nothing ALSA (or a sound
 // server behind it) has to say reaches the terminal.
 
 #include <memory>

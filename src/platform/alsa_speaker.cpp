@@ -246,8 +246,7 @@ void AlsaSpeaker::Tone(double, double seconds) {
 
 #endif
 
-AlsaSpeaker::AlsaSpeaker(std::string device)
-    : device_(std::move(device)), random_(std::random_device{}()) {}
+AlsaSpeaker::AlsaSpeaker(std::string device) : device_(std::move(device)) {}
 
 AlsaSpeaker::~AlsaSpeaker() = default;
 
@@ -259,6 +258,10 @@ bool AlsaSpeaker::Audible() {
 double AlsaSpeaker::Random() {
     // The top 53 bits as a fraction: always below 1, which a distribution over doubles does not
     // promise.
+    if (!seeded_) {
+        random_.seed(std::random_device{}());
+        seeded_ = true;
+    }
     return static_cast<double>(random_() >> 11) * 0x1.0p-53;
 }
 

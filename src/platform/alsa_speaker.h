@@ -2,8 +2,8 @@
 // The PC speaker on Linux: square-wave tones through an ALSA playback device when one opens,
 // silence otherwise. Either way a tone lasts its full duration, so the animations keep their
 // pace. The library is loaded and the device opened at the first tone, not before: a run that
-// plays none (sound prompts off) never opens it, and a start-up never waits for it. Nothing ALSA (or a sound
-// server behind it) has to say reaches the terminal.
+// plays none (sound prompts off) never opens it, and a start-up never waits for it. Nothing ALSA
+// (or a sound server behind it) has to say reaches the terminal.
 
 #include <memory>
 #include <random>
@@ -38,6 +38,7 @@ class AlsaSpeaker : public Speaker {
     bool tried_ = false;
     std::unique_ptr<Pcm> pcm_;
     std::mt19937_64 random_;
+    bool seeded_ = false;  // seeded at the first Random(), not at start-up
 };
 
 // The speaker of the real platform.

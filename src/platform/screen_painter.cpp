@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
+#include <vector>
 
 #include "platform/cp437.h"
 
@@ -185,15 +185,30 @@ void ScreenPainter::Repaint(Frame& shown, const Frame& wanted) {
     // in it and nothing lies beyond the screen that would take it too.
     Look fill;
     if (out_.Lines() == Rows && out_.Columns() == Cols) {
-        std::map<std::pair<std::int16_t, std::int16_t>, int> counts;
+        // Blanks come in runs of one look, and a screen has few looks.
+        struct Count {
+            Look look;
+            int cells;
+        };
+        std::vector<Count> counts;
         int most = 0;
-        for (const TerminalCell& cell : wanted) {
-            if (!Blank(cell) || !out_.CanErase(cell.look)) continue;
-            const int n = ++counts[{cell.look.fg, cell.look.bg}];
-            if (n > most) {
-                most = n;
-                fill = cell.look;
+        const auto add = [&](const Look& look, int cells) {
+            auto it = std::find_if(counts.begin(), counts.end(),
+                                   [&look](const Count& c) { return c.look == look; });
+            if (it == counts.end()) it = counts.insert(counts.end(), Count{look, 0});
+            it->cells += cells;
+            if (it->cells > most) {
+                most = it->cells;
+                fill = look;
             }
+        };
+        std::size_t i = 0;
+        while (i < wanted.size()) {
+            const TerminalCell& cell = wanted[i];
+            std::size_t end = i + 1;
+            while (end < wanted.size() && wanted[end] == cell) ++end;
+            if (Blank(cell) && out_.CanErase(cell.look)) add(cell.look, static_cast<int>(end - i));
+            i = end;
         }
     }
     if (out_.Strings().clear.empty()) {

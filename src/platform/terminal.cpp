@@ -114,10 +114,14 @@ Terminal::Terminal() {
     intrflush(stdscr, FALSE);
     keypad(stdscr, TRUE);
     typeahead(-1);
-    // Hides the cursor, and sends what ncurses still holds of its start-up strings (some
-    // terminals' go out only with the next output).
-    curs_set(0);
-    KeepNcursesQuiet();
+    // ncurses' start-up strings went out with the keypad's; where the terminal has no keypad
+    // string they are still held, and hiding the cursor sends them. Otherwise the first screen
+    // hides it, in the same write.
+    const bool startSent = keypad_xmit != nullptr && keypad_xmit != reinterpret_cast<char*>(-1);
+    if (!startSent) curs_set(0);
+    // A new window is marked as changed all over (and has not moved): marked as drawn it is
+    // never refreshed by wgetch.
+    untouchwin(stdscr);
     termios programModes{};
     tcgetattr(STDOUT_FILENO, &programModes);
     SetTerminalResumeSequence(SequenceOf(ResumeCapabilities), programModes);
@@ -130,12 +134,14 @@ Terminal::Terminal() {
     output_ =
         std::make_unique<TerminalOutput>(std::move(strings), depth_ != colour::ColourDepth::Mono);
     output_->SetSize(LINES, COLS);
-    output_->AssumeCursorMode(CursorMode::Hidden);
+    if (!startSent) output_->AssumeCursorMode(CursorMode::Hidden);
 }
 
 Terminal::~Terminal() {
-    // Attributes and colours are left set between updates: the shell gets the terminal's own.
+    // Attributes and colours are left set between updates: the shell gets the terminal's own,
+    // and the cursor.
     output_->Normal();
+    output_->SetCursorMode(CursorMode::Normal);
     Flush();
     endwin();
     delscreen(session_);

@@ -19,6 +19,8 @@ namespace {
 constexpr int NcvReverse = 4;
 constexpr int NcvBlink = 8;
 constexpr int NcvBold = 32;
+// Room for a whole screen's update, so that one seldom grows the buffer.
+constexpr std::size_t InitialBuffer = 8192;
 // One-parameter expansions are kept for parameters below this.
 constexpr int CacheSize = 1024;
 // The letters of the VT100 line-drawing set that ncurses' ACS names.
@@ -40,14 +42,10 @@ std::string WithoutPadding(const char* text) {
     return out;
 }
 
-std::string StringCap(const char* name) {
-    const char* value = tigetstr(name);
+// A string of the current terminal's description (term.h's names reach it without a search).
+std::string StringCap(const char* value) {
     if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
     return WithoutPadding(value);
-}
-
-bool FlagCap(const char* name) {
-    return tigetflag(name) > 0;
 }
 
 void Shortest(std::string& best, std::string candidate) {
@@ -65,43 +63,43 @@ std::string Repeated(const std::string& text, int count) {
 
 TerminalStrings TerminalStrings::Current() {
     TerminalStrings s;
-    s.cup = StringCap("cup");
-    s.home = StringCap("home");
-    s.hpa = StringCap("hpa");
-    s.vpa = StringCap("vpa");
-    s.cuf = StringCap("cuf");
-    s.cuf1 = StringCap("cuf1");
-    s.cub = StringCap("cub");
-    s.cub1 = StringCap("cub1");
-    s.cr = StringCap("cr");
-    s.ech = StringCap("ech");
-    s.el = StringCap("el");
-    s.clear = StringCap("clear");
-    s.sgr0 = StringCap("sgr0");
-    s.sgr = StringCap("sgr");
-    s.bold = StringCap("bold");
-    s.blink = StringCap("blink");
-    s.rev = StringCap("rev");
-    s.smacs = StringCap("smacs");
-    s.rmacs = StringCap("rmacs");
-    s.setaf = StringCap("setaf");
-    s.setab = StringCap("setab");
-    s.op = StringCap("op");
-    s.civis = StringCap("civis");
-    s.cnorm = StringCap("cnorm");
-    s.cvvis = StringCap("cvvis");
-    s.csr = StringCap("csr");
-    s.ri = StringCap("ri");
-    s.rin = StringCap("rin");
-    s.ind = StringCap("ind");
-    s.indn = StringCap("indn");
-    s.rmam = StringCap("rmam");
-    s.smam = StringCap("smam");
-    s.am = FlagCap("am");
-    s.xenl = FlagCap("xenl");
-    s.bce = FlagCap("bce");
-    s.msgr = FlagCap("msgr");
-    s.ncv = std::max(0, tigetnum("ncv"));
+    s.cup = StringCap(cursor_address);
+    s.home = StringCap(cursor_home);
+    s.hpa = StringCap(column_address);
+    s.vpa = StringCap(row_address);
+    s.cuf = StringCap(parm_right_cursor);
+    s.cuf1 = StringCap(cursor_right);
+    s.cub = StringCap(parm_left_cursor);
+    s.cub1 = StringCap(cursor_left);
+    s.cr = StringCap(carriage_return);
+    s.ech = StringCap(erase_chars);
+    s.el = StringCap(clr_eol);
+    s.clear = StringCap(clear_screen);
+    s.sgr0 = StringCap(exit_attribute_mode);
+    s.sgr = StringCap(set_attributes);
+    s.bold = StringCap(enter_bold_mode);
+    s.blink = StringCap(enter_blink_mode);
+    s.rev = StringCap(enter_reverse_mode);
+    s.smacs = StringCap(enter_alt_charset_mode);
+    s.rmacs = StringCap(exit_alt_charset_mode);
+    s.setaf = StringCap(set_a_foreground);
+    s.setab = StringCap(set_a_background);
+    s.op = StringCap(orig_pair);
+    s.civis = StringCap(cursor_invisible);
+    s.cnorm = StringCap(cursor_normal);
+    s.cvvis = StringCap(cursor_visible);
+    s.csr = StringCap(change_scroll_region);
+    s.ri = StringCap(scroll_reverse);
+    s.rin = StringCap(parm_rindex);
+    s.ind = StringCap(scroll_forward);
+    s.indn = StringCap(parm_index);
+    s.rmam = StringCap(exit_am_mode);
+    s.smam = StringCap(enter_am_mode);
+    s.am = auto_right_margin;
+    s.xenl = eat_newline_glitch;
+    s.bce = back_color_erase;
+    s.msgr = move_standout_mode;
+    s.ncv = std::max<int>(0, no_color_video);
     // A letter shows in the line-drawing set where ncurses maps it there (the terminal's acsc
     // holds it) to a byte that is plain ASCII: some terminals' sets are made of bytes above 127,
     // which an 8-bit terminal may take for control codes.
@@ -117,7 +115,9 @@ TerminalStrings TerminalStrings::Current() {
 }
 
 TerminalOutput::TerminalOutput(TerminalStrings strings, bool colours)
-    : s_(std::move(strings)), colours_(colours) {}
+    : s_(std::move(strings)), colours_(colours) {
+    out_.reserve(InitialBuffer);
+}
 
 void TerminalOutput::SetSize(int lineCount, int columnCount) {
     lines_ = lineCount;
@@ -248,8 +248,16 @@ void TerminalOutput::AppendLook(std::string& out, const Look& look, bool acs) co
         s_.op.empty() && ((look.fg == Look::DefaultColour && look_.fg != Look::DefaultColour) ||
                           (look.bg == Look::DefaultColour && look_.bg != Look::DefaultColour));
     const bool acsOffMissing = acs_ && !acs && s_.rmacs.empty();
-    std::string step;
     const bool stepPossible = !attrsOff && !opMissing && !acsOffMissing;
+    // A reset sets every colour that is not the terminal's own again: it can only be shorter
+    // when attributes come on or the colours go back to the terminal's own. Otherwise the step
+    // goes straight out.
+    const bool attrsOn = (look.bold && !look_.bold) || (look.blink && !look_.blink) ||
+                         (look.reverse && !look_.reverse);
+    const bool stepIsShortest = stepPossible && !attrsOn && look.fg != Look::DefaultColour &&
+                                look.bg != Look::DefaultColour;
+    std::string trial;
+    std::string& step = stepIsShortest ? out : trial;
     if (stepPossible) {
         if (look.bold && !look_.bold) step += s_.bold;
         if (look.blink && !look_.blink) step += s_.blink;
@@ -257,14 +265,7 @@ void TerminalOutput::AppendLook(std::string& out, const Look& look, bool acs) co
         if (acs && !acs_) step += s_.smacs;
         if (!acs && acs_) step += s_.rmacs;
         colours(look_, step);
-        // A reset sets every colour that is not the terminal's own again: it can only be
-        // shorter when attributes come on or the colours go back to the terminal's own.
-        const bool attrsOn = (look.bold && !look_.bold) || (look.blink && !look_.blink) ||
-                             (look.reverse && !look_.reverse);
-        if (!attrsOn && look.fg != Look::DefaultColour && look.bg != Look::DefaultColour) {
-            out += step;
-            return;
-        }
+        if (stepIsShortest) return;
     }
     // From scratch: the attributes reset (sgr0, or sgr with those wanted), which the terminal
     // takes to reset the colours too.

@@ -9,6 +9,7 @@
 #include "platform/display_shadow.h"
 #include "platform/screen_painter.h"
 #include "platform/terminal_output.h"
+#include "screen/main_window.h"
 #include "support/terminal_fixtures.h"
 #include "support/test_platform.h"
 
@@ -72,6 +73,27 @@ void BM_PresentOneCell(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PresentOneCell);
+
+// The start's main window drawn on a terminal that showed something else: the compare, and
+// the bytes of the whole screen (an xterm's strings, not sent).
+void BM_RepaintMainWindow(benchmark::State& state) {
+    test::TestPlatform tp;
+    Context ctx(tp.platform);
+    ctx.screen.ResetPalette();
+    LoadTables(ctx.tables);
+    DrawMainWindow(ctx);
+    DisplayShadow shadow(colour::ColourDepth::Full256);
+    TerminalOutput out(test::XtermStrings(), true);
+    ScreenPainter painter(out, true);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        painter.Repaint(shadow.Shown(), shadow.Want(ctx.screen));
+        bytes += out.Take().size();
+    }
+    state.counters["bytes"] =
+        benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_RepaintMainWindow)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tabry

@@ -131,13 +131,4 @@ TerminalStrings EagerWrapStrings() {
     return s;
 }
 
-std::string LineDrawingGlyph(char letter) {
-    static constexpr std::string_view Letters = "jklmnqtuvwxa0`~f,+-.hiopyz{|}rsg";
-    static const char* const Glyphs[] = {"┘", "┐", "┌", "└", "┼", "─", "├", "┤", "┴", "┬", "│",
-                                         "▒", "█", "◆", "·", "°", "←", "→", "↑", "↓", "░", "␋",
-                                         "⎺", "⎻", "≤", "≥", "π", "≠", "£", "⎼", "⎽", "±"};
-    const std::size_t at = Letters.find(letter);
-    return at == std::string_view::npos ? std::string(1, letter) : Glyphs[at];
-}
-
 }  // namespace tabry::test

@@ -15,7 +15,4 @@ TerminalStrings Vt100Strings();  // vt100: no colours, no hpa/vpa/ech
 // A terminal whose last column wraps at once (am without xenl).
 TerminalStrings EagerWrapStrings();
 
-// The glyph a VT100's line-drawing set shows for a letter, as UTF-8.
-std::string LineDrawingGlyph(char letter);
-
 }  // namespace tabry::test

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <charconv>
 
-#include "support/terminal_fixtures.h"
-
 namespace tabry::test {
 
 namespace {
@@ -33,6 +31,15 @@ std::vector<int> Numbers(std::string_view params) {
 }
 
 }  // namespace
+
+std::string LineDrawingGlyph(char letter) {
+    static constexpr std::string_view Letters = "jklmnqtuvwxa0`~f,+-.hiopyz{|}rsg";
+    static const char* const Glyphs[] = {"┘", "┐", "┌", "└", "┼", "─", "├", "┤", "┴", "┬", "│",
+                                         "▒", "█", "◆", "·", "°", "←", "→", "↑", "↓", "░", "␋",
+                                         "⎺", "⎻", "≤", "≥", "π", "≠", "£", "⎼", "⎽", "±"};
+    const std::size_t at = Letters.find(letter);
+    return at == std::string_view::npos ? std::string(1, letter) : Glyphs[at];
+}
 
 bool VtCell::LooksLike(const VtCell& other) const {
     if (glyph != other.glyph || bg != other.bg || reverse != other.reverse) return false;

@@ -11,6 +11,10 @@
 
 namespace tabry::test {
 
+// The glyph a VT100's line-drawing set shows for a letter, as UTF-8 (any other character shows
+// as itself).
+std::string LineDrawingGlyph(char letter);
+
 struct VtCell {
     static constexpr int DefaultColour = -1;
     std::string glyph = " ";  // UTF-8; line-drawing letters as the glyphs they draw

@@ -59,6 +59,50 @@ TEST(TerminalRestore, EverySignalThatEndsTheProgramGivesTheTerminalBackFirst) {
     }
 }
 
+// Ctrl-Z: the terminal is given back before the program stops, and taken again (the resume
+// string, and word that the screen must be drawn anew) when it goes on. The child has a process
+// group of its own, as a shell with job control gives it, so that the stop really stops it.
+TEST(TerminalRestore, AStopGivesTheTerminalBackAndGoingOnTakesItAgain) {
+    constexpr std::string_view Resume = "\x1b[?1049h";
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ends[0]);
+        ::setpgid(0, 0);
+        ArmTerminalRestore(ends[1], termios{});
+        SetTerminalRestoreSequence(Sequence);
+        SetTerminalResumeSequence(Resume, termios{});
+        if (TakeTerminalResumed()) ::_exit(2);
+        std::raise(SIGTSTP);  // stopped here until SIGCONT
+        ::_exit(TakeTerminalResumed() && !TakeTerminalResumed() ? 0 : 1);
+    }
+    ::close(ends[1]);
+    const auto readAll = [&ends] {
+        std::string sent;
+        char buffer[256];
+        for (ssize_t n; (n = ::read(ends[0], buffer, sizeof buffer)) > 0;) {
+            sent.append(buffer, static_cast<std::size_t>(n));
+            if (sent.size() >= Sequence.size()) break;
+        }
+        return sent;
+    };
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, WUNTRACED), child);
+    ASSERT_TRUE(WIFSTOPPED(status));
+    EXPECT_EQ(readAll(), Sequence);
+    ::kill(child, SIGCONT);
+    std::string rest;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(ends[0], buffer, sizeof buffer)) > 0;)
+        rest.append(buffer, static_cast<std::size_t>(n));
+    ::close(ends[0]);
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(rest, Resume);
+}
+
 TEST(TerminalRestore, AFilePrinterPastTheSizeLimitFailsItsWriteAndTheProgramGoesOn) {
     const test::ScratchDir dir;
     const std::string path = dir.Path() + "/lpt1.prn";

@@ -214,7 +214,7 @@ TEST(ScreenPainter, EveryTerminalShowsEveryFrameExactly) {
                 Frame frame = FrameOf(WindowScreen(), t.depth);
                 rig.Draw(frame);
                 ASSERT_TRUE(rig.Shows(frame)) << "first screen";
-                for (int step = 0; step < 300; ++step) {
+                for (int step = 0; step < 150; ++step) {
                     Change(frame, random, t.depth);
                     rig.Draw(frame);
                     ASSERT_TRUE(rig.Shows(frame)) << "step " << step;

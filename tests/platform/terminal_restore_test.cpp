@@ -11,6 +11,10 @@
 #include <functional>
 #include <string>
 
+#if __has_include(<valgrind/valgrind.h>)
+#include <valgrind/valgrind.h>
+#endif
+
 #include "platform/printer_port.h"
 #include "support/fat_fixture.h"
 
@@ -63,6 +67,9 @@ TEST(TerminalRestore, EverySignalThatEndsTheProgramGivesTheTerminalBackFirst) {
 // string, and word that the screen must be drawn anew) when it goes on. The child has a process
 // group of its own, as a shell with job control gives it, so that the stop really stops it.
 TEST(TerminalRestore, AStopGivesTheTerminalBackAndGoingOnTakesItAgain) {
+#ifdef RUNNING_ON_VALGRIND
+    if (RUNNING_ON_VALGRIND) GTEST_SKIP() << "under valgrind a stop signal stops nothing";
+#endif
     constexpr std::string_view Resume = "\x1b[?1049h";
     int ends[2];
     ASSERT_EQ(::pipe(ends), 0);

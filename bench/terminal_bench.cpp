@@ -344,8 +344,14 @@ int Probe(const std::string& probe) {
     return steps > 0 ? 0 : 1;
 }
 
-// The time from exec to the read that brings `text`, in ms; nothing when it never came.
-std::optional<double> TimeToText(const std::vector<std::string>& command, const char* text) {
+// The time from exec to the read that brings `text`, and the CPU the program used until
+// then, in ms; nothing when it never came.
+struct StartCost {
+    double wall = 0;
+    double cpu = 0;
+};
+
+std::optional<StartCost> TimeToText(const std::vector<std::string>& command, const char* text) {
     SessionDirectory dir;
     PtyProgram program(command, dir.Path().string(), dir.Environment());
     const auto shown = program.WaitForText(text, NormalPace.stepLimit);
@@ -353,7 +359,9 @@ std::optional<double> TimeToText(const std::vector<std::string>& command, const 
         Fail("never showed its menu", program);
         return std::nullopt;
     }
-    return std::chrono::duration<double, std::milli>(*shown - program.Started()).count();
+    const auto cpu = program.CpuNanoseconds();
+    return StartCost{std::chrono::duration<double, std::milli>(*shown - program.Started()).count(),
+                     cpu ? static_cast<double>(*cpu) / 1e6 : 0};
 }
 
 int Startup(const std::string& tabry, int runs) {
@@ -372,14 +380,16 @@ int Startup(const std::string& tabry, int runs) {
                                              "4.0 x 1.5  Label",
                                              "4",
                                              SizeMenuText};
-    std::vector<double> ours, theirs;
+    std::vector<double> ours, theirs, ourCpu, theirCpu;
     for (int r = 0; r < runs; ++r) {
         // In turn, so that the machine's load falls on both alike.
         const auto t = TimeToText({tabry}, SizeMenuText);
         const auto d = TimeToText(dialog, SizeMenuText);
         if (!t || !d) return 1;
-        ours.push_back(*t);
-        theirs.push_back(*d);
+        ours.push_back(t->wall);
+        theirs.push_back(d->wall);
+        ourCpu.push_back(t->cpu);
+        theirCpu.push_back(d->cpu);
     }
     const auto list = [](const std::vector<double>& times) {
         std::string each;
@@ -388,9 +398,14 @@ int Startup(const std::string& tabry, int runs) {
     };
     std::printf("exec to the size menu, ms: %s\n", list(ours).c_str());
     std::printf("exec to dialog's menu, ms: %s\n", list(theirs).c_str());
-    Figure("exec to the size menu on the terminal (median of " + std::to_string(runs) + ")",
-           Fixed(Median(ours), 2) + " ms", "dialog --menu " + Fixed(Median(theirs), 2) + " ms",
-           Ratio(Median(ours), Median(theirs)), "<= 1.0");
+    const std::string of = " (median of " + std::to_string(runs) + ")";
+    Figure("exec to the size menu on the terminal" + of, Fixed(Median(ours), 2) + " ms",
+           "dialog --menu " + Fixed(Median(theirs), 2) + " ms", Ratio(Median(ours), Median(theirs)),
+           "<= 1.0");
+    // What the machine's load moves least: the CPU each used on the way.
+    Figure("exec to the size menu, CPU of the program" + of, Fixed(Median(ourCpu), 2) + " ms",
+           "dialog --menu " + Fixed(Median(theirCpu), 2) + " ms",
+           Ratio(Median(ourCpu), Median(theirCpu)), "");
     return 0;
 }
 

@@ -359,6 +359,9 @@ std::optional<StartCost> TimeToText(const std::vector<std::string>& command, con
         Fail("never showed its menu", program);
         return std::nullopt;
     }
+    // The CPU time of a task that is running is counted when it stops: once the program waits
+    // for a key, all of it is in.
+    program.Settle(std::chrono::milliseconds(50), NormalPace.stepLimit);
     const auto cpu = program.CpuNanoseconds();
     return StartCost{std::chrono::duration<double, std::milli>(*shown - program.Started()).count(),
                      cpu ? static_cast<double>(*cpu) / 1e6 : 0};

@@ -56,6 +56,10 @@ TEST(TerminalRestore, EverySignalThatEndsTheProgramGivesTheTerminalBackFirst) {
     for (const int signal :
          {SIGTERM, SIGHUP, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF, SIGIO, SIGPWR,
           SIGSTKFLT, SIGXCPU, SIGSYS, SIGTRAP, SIGRTMIN, SIGRTMIN + 5, SIGRTMAX}) {
+#ifdef RUNNING_ON_VALGRIND
+        // Valgrind keeps these two for itself: their default action ends nothing under it.
+        if (RUNNING_ON_VALGRIND && (signal == SIGSTKFLT || signal == SIGRTMAX)) continue;
+#endif
         const ChildEnd end = RunArmed([signal] { std::raise(signal); });
         ASSERT_TRUE(WIFSIGNALED(end.status)) << strsignal(signal);
         EXPECT_EQ(WTERMSIG(end.status), signal) << strsignal(signal);

@@ -170,6 +170,8 @@ void Terminal::WaitUntilBigEnough() {
         wint_t ch = 0;
         const int kind = wget_wch(stdscr, &ch);
         if (kind == ERR) {
+            // After a stop the notice is drawn again, as the loop goes round.
+            if (TakeTerminalResumed()) output_->Forget();
             CheckStillThere();
             continue;
         }

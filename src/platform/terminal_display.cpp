@@ -41,9 +41,9 @@ void TerminalDisplay::Show(const Frame& wanted, const CursorView& cursor) {
     if (cursor.visible) {
         out.MoveTo(cursor.row - 1, cursor.col - 1);
         if (cursor != shadow_.Cursor())
-            out.SetLook(
-                wanted[static_cast<std::size_t>((cursor.row - 1) * Screen::Cols + (cursor.col - 1))]
-                    .look);
+            out.SetLook(wanted[static_cast<std::size_t>(cursor.row - 1) * Screen::Cols +
+                               static_cast<std::size_t>(cursor.col - 1)]
+                            .look);
         out.SetCursorMode(cursor.shape == CursorShape::Insert ? CursorMode::Insert
                                                               : CursorMode::Normal);
     }

@@ -108,7 +108,7 @@ TerminalStrings TerminalStrings::Current() {
             const chtype mapped = NCURSES_ACS(letter);
             const chtype byte = mapped & A_CHARTEXT;
             if ((mapped & A_ALTCHARSET) != 0 && byte > ' ' && byte < 0x7F)
-                s.acs[static_cast<std::size_t>(letter)] = static_cast<char>(byte);
+                s.acs[static_cast<unsigned char>(letter)] = static_cast<char>(byte);
         }
     }
     return s;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "support/control_parameters.h"
+
 namespace tabry::test {
 
 namespace {
@@ -15,19 +17,6 @@ std::size_t Utf8Length(unsigned char lead) {
     if (lead >= 0xE0) return 3;
     if (lead >= 0xC0) return 2;
     return 1;
-}
-
-std::vector<int> Numbers(std::string_view params) {
-    std::vector<int> numbers;
-    std::size_t start = 0;
-    while (start <= params.size()) {
-        const std::size_t end = std::min(params.find_first_of(";:", start), params.size());
-        int value = 0;
-        std::from_chars(params.data() + start, params.data() + end, value);
-        numbers.push_back(value);
-        start = end + 1;
-    }
-    return numbers;
 }
 
 }  // namespace
@@ -190,7 +179,7 @@ void VtScreen::Escape(char c, char intermediate) {
 }
 
 void VtScreen::Sgr(std::string_view params) {
-    const std::vector<int> n = Numbers(params);
+    const std::vector<int> n = ControlParameters(params);
     for (std::size_t i = 0; i < n.size(); ++i) {
         const int code = n[i];
         if (code == 0) {
@@ -238,7 +227,7 @@ void VtScreen::Sgr(std::string_view params) {
 void VtScreen::Csi(std::string_view params, char final) {
     const bool privateMode = !params.empty() && (params[0] == '?' || params[0] == '>');
     const std::string_view plain = privateMode ? params.substr(1) : params;
-    const std::vector<int> n = Numbers(plain);
+    const std::vector<int> n = ControlParameters(plain);
     const auto arg = [&n](std::size_t i, int fallback) {
         return i < n.size() && n[i] > 0 ? n[i] : fallback;
     };

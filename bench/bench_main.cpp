@@ -132,8 +132,9 @@ void KeystrokeSummary(const SummaryReporter& reporter) {
         edit != nullptr && edit->counters.count("per_keystroke"))
         Figure("keystroke in the line editor, CPU in process (test platform)",
                Micro(edit->counters.at("per_keystroke") * 1e6), "well under 1000 us");
-    if (const Figures* shadow = reporter.Find("BM_ShadowUpdateOneCell"))
-        Figure("display's screen compare after a keystroke, CPU", Micro(shadow->cpuMicroseconds));
+    if (const Figures* shadow = reporter.Find("BM_PresentOneCell"))
+        Figure("display's compare and bytes after a keystroke, CPU",
+               Micro(shadow->cpuMicroseconds));
 }
 
 void NotesSummary(const SummaryReporter& reporter) {

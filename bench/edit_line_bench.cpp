@@ -1,5 +1,5 @@
-// A keystroke in a field, in process: the line editor on the test platform, and the shadow
-// compare that the terminal display runs to find the one cell a keystroke changed.
+// A keystroke in a field, in process: the line editor on the test platform, and what the
+// terminal display does for the one cell a keystroke changed (the compare and its bytes).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -7,6 +7,10 @@
 #include "dialogs/edit_line.h"
 #include "foundation/context.h"
 #include "platform/display_shadow.h"
+#include "platform/screen_painter.h"
+#include "platform/terminal_output.h"
+#include "screen/main_window.h"
+#include "support/terminal_fixtures.h"
 #include "support/test_platform.h"
 
 namespace tabry {
@@ -46,22 +50,50 @@ void BM_EditLineKeystroke(benchmark::State& state) {
 }
 BENCHMARK(BM_EditLineKeystroke)->Unit(benchmark::kMicrosecond);
 
-// The display's compare of the whole model with what the terminal shows, one cell changed.
-void BM_ShadowUpdateOneCell(benchmark::State& state) {
+// What the display does for a keystroke: the whole model compared with what the terminal
+// shows, and the bytes for the one cell that changed (an xterm's strings, not sent).
+void BM_PresentOneCell(benchmark::State& state) {
     DisplayShadow shadow(colour::ColourDepth::Full256);
+    TerminalOutput out(test::XtermStrings(), true);
+    ScreenPainter painter(out, true);
     Screen screen;
     screen.SelectColours(7, 1);
     screen.Clear();
-    shadow.Update(screen);
+    painter.Repaint(shadow.Shown(), shadow.Want(screen));
+    out.Take();
     std::uint8_t letter = 'A';
+    std::size_t bytes = 0;
     for (auto _ : state) {
         screen.At(FieldRow, FieldCol) = Cell{letter, MakeAttr(7, 1)};
         letter = letter == 'Z' ? 'A' : letter + 1;
-        const RenderPlan plan = shadow.Update(screen);
-        benchmark::DoNotOptimize(plan);
+        painter.Paint(shadow.Shown(), shadow.Want(screen));
+        bytes += out.Take().size();
     }
+    state.counters["bytes"] =
+        benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_ShadowUpdateOneCell);
+BENCHMARK(BM_PresentOneCell);
+
+// The start's main window drawn on a terminal that showed something else: the compare, and
+// the bytes of the whole screen (an xterm's strings, not sent).
+void BM_RepaintMainWindow(benchmark::State& state) {
+    test::TestPlatform tp;
+    Context ctx(tp.platform);
+    ctx.screen.ResetPalette();
+    LoadTables(ctx.tables);
+    DrawMainWindow(ctx);
+    DisplayShadow shadow(colour::ColourDepth::Full256);
+    TerminalOutput out(test::XtermStrings(), true);
+    ScreenPainter painter(out, true);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        painter.Repaint(shadow.Shown(), shadow.Want(ctx.screen));
+        bytes += out.Take().size();
+    }
+    state.counters["bytes"] =
+        benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_RepaintMainWindow)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tabry

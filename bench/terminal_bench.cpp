@@ -1,18 +1,24 @@
 // The built tabry on a pseudo-terminal, measured from outside as a user would meet it: printer
-// output going to a file, drive A the benchmark disk, the terminal an xterm of 80 x 25.
+// output going to a file, drive A the benchmark disk, a terminal of 80 x 25 (xterm-256color
+// unless said), and beside it in the same run what its peer costs.
 //
-//   tabry_terminal_bench keystroke TABRY     bytes and CPU for one keystroke in the title field,
-//                                            bytes of the F1 help screen and of leaving it
+//   tabry_terminal_bench keystroke TABRY     bytes for one keystroke in the title field (beside
+//                                            `dialog --inputbox`), CPU for it, and the bytes of
+//                                            the F1 help curtain and page and of leaving it
+//                                            (beside what those screens' own differences
+//                                            need), on xterm-256color and tmux-256color
 //   tabry_terminal_bench probe PROBE         bytes the terminal probe's screens cost
-//   tabry_terminal_bench startup TABRY [N]   time from start to the size menu, N runs
+//   tabry_terminal_bench startup TABRY [N]   time from exec to the size menu, N runs, each beside
+//                                            a run of `dialog --menu` of four items
 //   tabry_terminal_bench run [--under-tool] -- COMMAND...
 //                                            a whole run of COMMAND from the size menu to the
 //                                            exit, with its exit status and peak memory; COMMAND
 //                                            is tabry, or with --under-tool tabry under a slow
 //                                            tool such as valgrind (whose memory is not tabry's)
 //
-// Figures are printed as lines "@ what | value | budget" for scripts/bench to gather; anything
-// else is commentary. The status is 0 when every step was reached and the run ended well.
+// Figures are printed as lines "@ what | value | peer | ratio | goal" for scripts/bench to
+// gather; anything else is commentary. The status is 0 when every step was reached and the run
+// ended well.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -26,6 +32,7 @@
 #include <vector>
 
 #include "bench_image.h"
+#include "screen_differences.h"
 #include "support/pty_program.h"
 
 namespace tabry::bench {
@@ -37,7 +44,10 @@ using test::ScreenTextOf;
 
 using std::chrono::milliseconds;
 
-constexpr const char* Terminal = "xterm-256color";
+constexpr const char* DefaultTerminal = "xterm-256color";
+// The terminals whose bytes are measured.
+constexpr const char* ByteTerminals[] = {"xterm-256color", "tmux-256color"};
+constexpr const char* DialogProgram = "/usr/bin/dialog";
 constexpr const char* PrinterFile = "lpt1.prn";
 constexpr const char* LogoSource = TABRY_SOURCE_DIR "/examples/WIDELOGO.TXT";
 constexpr const char* SizeMenuText = "5.0 x 1.5  Label";
@@ -92,9 +102,15 @@ constexpr Step FromTitleField[] = {
     {"PRESS any key to go to DOS", " ", true},
 };
 
-void Figure(const std::string& what, const std::string& value, const std::string& budget = "") {
-    std::printf("@ %s | %s | %s\n", what.c_str(), value.c_str(), budget.c_str());
+void Figure(const std::string& what, const std::string& value, const std::string& peer,
+            const std::string& ratio, const std::string& goal) {
+    std::printf("@ %s | %s | %s | %s | %s\n", what.c_str(), value.c_str(), peer.c_str(),
+                ratio.c_str(), goal.c_str());
     std::fflush(stdout);
+}
+
+void Figure(const std::string& what, const std::string& value, const std::string& goal = "") {
+    Figure(what, value, "", "", goal);
 }
 
 std::string Fixed(double value, int decimals) {
@@ -115,10 +131,31 @@ std::string ReadFile(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Bytes as text, control characters as \xNN.
+std::string Visible(std::string_view bytes) {
+    std::string text;
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", b);
+            text += escaped;
+        } else {
+            text.push_back(c);
+        }
+    }
+    return "\"" + text + "\"";
+}
+
+std::string Ratio(double value, double peer) {
+    return peer > 0 ? Fixed(value / peer, 2) : std::string("-");
+}
+
 // A directory of its own for each session: the logo file, and the printer file once it runs.
 class SessionDirectory {
   public:
-    SessionDirectory() : path_(Make()) {
+    explicit SessionDirectory(std::string terminal = DefaultTerminal)
+        : path_(Make()), terminal_(std::move(terminal)) {
         std::filesystem::copy_file(LogoSource, path_ / "WIDELOGO.TXT");
     }
     ~SessionDirectory() {
@@ -132,7 +169,7 @@ class SessionDirectory {
     std::vector<std::string> Environment() const {
         return {"PATH=/usr/bin:/bin",
                 "HOME=" + path_.string(),
-                std::string("TERM=") + Terminal,
+                "TERM=" + terminal_,
                 "LC_ALL=C.UTF-8",
                 "TABRY_DRIVE_A=" + BenchImage().Path(),
                 "TABRY_DRIVE_B=" + (path_ / "no-drive").string(),
@@ -147,6 +184,7 @@ class SessionDirectory {
         return pattern;
     }
     std::filesystem::path path_;
+    std::string terminal_;
 };
 
 bool Fail(const char* what, const PtyProgram& program) {
@@ -187,10 +225,55 @@ Reaction React(PtyProgram& program, std::string_view keys, const Pace& pace) {
     return reaction;
 }
 
-int Keystroke(const std::string& tabry) {
-    constexpr int Keystrokes = 9;
+// Bytes per keystroke for `keystrokes` letters typed one at a time into a field of a program
+// that shows it already.
+std::vector<double> KeystrokeBytes(PtyProgram& program, int keystrokes) {
     constexpr const char* Letters = "KEYSTROKE";
-    SessionDirectory dir;
+    std::vector<double> bytes;
+    for (int k = 0; k < keystrokes; ++k)
+        bytes.push_back(
+            static_cast<double>(React(program, std::string(1, Letters[k % 9]), NormalPace).bytes));
+    return bytes;
+}
+
+std::string Bytes(const std::vector<double>& bytes) {
+    return Fixed(Median(bytes), 0) + " B (most " +
+           Fixed(*std::max_element(bytes.begin(), bytes.end()), 0) + ")";
+}
+
+// What `dialog --inputbox` sends for each keystroke in its field.
+std::optional<std::vector<double>> DialogKeystrokes(const std::string& terminal, int keystrokes) {
+    SessionDirectory dir(terminal);
+    PtyProgram dialog({DialogProgram, "--inputbox", TitleFieldText, "8", "40", "UTILITIES"},
+                      dir.Path().string(), dir.Environment());
+    if (!dialog.WaitForText("UTILITIES", NormalPace.stepLimit) ||
+        !dialog.Settle(NormalPace.quiet, NormalPace.stepLimit)) {
+        Fail("dialog showed no input box", dialog);
+        return std::nullopt;
+    }
+    return KeystrokeBytes(dialog, keystrokes);
+}
+
+// The bytes typing `keys` makes the program send, beside what the screens they bring need.
+struct Drawing {
+    std::size_t sent = 0;
+    DrawingCost needed;
+};
+
+Drawing DrawingOf(PtyProgram& program, std::string_view keys) {
+    program.Type(keys);
+    program.Settle(NormalPace.quiet, NormalPace.stepLimit);
+    // A screen goes out in one write; the curtain's steps come 10 ms apart.
+    const auto screens = program.GroupsSinceTyped(std::chrono::microseconds(2000));
+    Drawing drawing;
+    drawing.sent = program.BytesSinceTyped();
+    drawing.needed = NeededBytes(program.OutputBeforeTyped(), screens);
+    return drawing;
+}
+
+int KeystrokesOn(const std::string& tabry, const std::string& terminal) {
+    constexpr int Keystrokes = 9;
+    SessionDirectory dir(terminal);
     PtyProgram program({tabry}, dir.Path().string(), dir.Environment());
     if (!RunSteps(program, std::begin(ToTitleField), std::end(ToTitleField), NormalPace)) return 1;
     if (!program.WaitForText(TitleFieldText, NormalPace.stepLimit) ||
@@ -207,25 +290,44 @@ int Keystroke(const std::string& tabry) {
         idleBefore && idleAfter ? static_cast<double>(*idleAfter - *idleBefore) / 2e3 : 0;
 
     std::vector<double> bytes, cpu;
+    constexpr const char* Letters = "KEYSTROKE";
+    std::printf("keystrokes on %s:", terminal.c_str());
+    program.TakeOutput();
     for (int k = 0; k < Keystrokes; ++k) {
         const Reaction r = React(program, std::string(1, Letters[k]), NormalPace);
         bytes.push_back(static_cast<double>(r.bytes));
         cpu.push_back(std::max(0.0, r.cpuMicroseconds - idlePerQuiet));
+        std::printf(" %s", Visible(program.TakeOutput()).c_str());
     }
-    const Reaction help = React(program, F1Key, NormalPace);
-    const Reaction back = React(program, " ", NormalPace);
-    Figure("keystroke in the title field, bytes to the terminal (median of " +
-               std::to_string(Keystrokes) + ")",
-           Fixed(Median(bytes), 0) + " B (" +
-               Fixed(*std::min_element(bytes.begin(), bytes.end()), 0) + " to " +
-               Fixed(*std::max_element(bytes.begin(), bytes.end()), 0) + ")",
-           "tens of bytes");
-    Figure("keystroke in the title field, CPU of tabry with its output",
-           Fixed(Median(cpu), 0) + " us", "well under 1000 us");
-    Figure("F1 help screen (curtain and page), bytes to the terminal",
-           std::to_string(help.bytes) + " B");
-    Figure("leaving the help screen, bytes to the terminal", std::to_string(back.bytes) + " B");
+    std::printf("\n");
+    const Drawing help = DrawingOf(program, F1Key);
+    const Drawing back = DrawingOf(program, " ");
+
+    const auto peer = DialogKeystrokes(terminal, Keystrokes);
+    if (!peer) return 1;
+    const std::string on = ", " + terminal;
+    Figure(
+        "keystroke in the title field, bytes (median of " + std::to_string(Keystrokes) + ")" + on,
+        Bytes(bytes), "dialog --inputbox " + Bytes(*peer), Ratio(Median(bytes), Median(*peer)),
+        "<= 8 B");
+    if (terminal == DefaultTerminal)
+        Figure("keystroke in the title field, CPU of tabry with its output",
+               Fixed(Median(cpu), 0) + " us", "well under 1000 us");
+    const auto drawn = [&on](const std::string& what, const Drawing& d) {
+        Figure(what + on, std::to_string(d.sent) + " B",
+               "the screens' differences " + std::to_string(d.needed.bytes) + " B (" +
+                   std::to_string(d.needed.frames) + " screens)",
+               Ratio(static_cast<double>(d.sent), static_cast<double>(d.needed.bytes)), "<= 1.5x");
+    };
+    drawn("F1 help curtain and page, bytes", help);
+    drawn("leaving the help screen, bytes", back);
     return 0;
+}
+
+int Keystroke(const std::string& tabry) {
+    int status = 0;
+    for (const char* terminal : ByteTerminals) status |= KeystrokesOn(tabry, terminal);
+    return status;
 }
 
 int Probe(const std::string& probe) {
@@ -242,24 +344,71 @@ int Probe(const std::string& probe) {
     return steps > 0 ? 0 : 1;
 }
 
-int Startup(const std::string& tabry, int runs) {
-    std::vector<double> times;
-    for (int r = 0; r < runs; ++r) {
-        SessionDirectory dir;
-        PtyProgram program({tabry}, dir.Path().string(), dir.Environment());
-        const auto shown = program.WaitForText(SizeMenuText, NormalPace.stepLimit);
-        if (!shown) {
-            Fail("no size menu", program);
-            return 1;
-        }
-        times.push_back(
-            std::chrono::duration<double, std::milli>(*shown - program.Started()).count());
+// The time from exec to the read that brings `text`, and the CPU the program used until
+// then, in ms; nothing when it never came.
+struct StartCost {
+    double wall = 0;
+    double cpu = 0;
+};
+
+std::optional<StartCost> TimeToText(const std::vector<std::string>& command, const char* text) {
+    SessionDirectory dir;
+    PtyProgram program(command, dir.Path().string(), dir.Environment());
+    const auto shown = program.WaitForText(text, NormalPace.stepLimit);
+    if (!shown) {
+        Fail("never showed its menu", program);
+        return std::nullopt;
     }
-    std::string each;
-    for (const double t : times) each += (each.empty() ? "" : " ") + Fixed(t, 1);
-    std::printf("start to size menu, ms: %s\n", each.c_str());
-    Figure("start to the size menu on the terminal (median of " + std::to_string(runs) + ")",
-           Fixed(Median(times), 1) + " ms");
+    // The CPU time of a task that is running is counted when it stops: once the program waits
+    // for a key, all of it is in.
+    program.Settle(std::chrono::milliseconds(50), NormalPace.stepLimit);
+    const auto cpu = program.CpuNanoseconds();
+    return StartCost{std::chrono::duration<double, std::milli>(*shown - program.Started()).count(),
+                     cpu ? static_cast<double>(*cpu) / 1e6 : 0};
+}
+
+int Startup(const std::string& tabry, int runs) {
+    // dialog's menu of the same four items, drawn full screen on the same terminal.
+    const std::vector<std::string> dialog = {DialogProgram,
+                                             "--menu",
+                                             "Choose the label",
+                                             "12",
+                                             "40",
+                                             "4",
+                                             "1",
+                                             "3.5 x 1.0  Label",
+                                             "2",
+                                             "3.5 x 1.5  Label",
+                                             "3",
+                                             "4.0 x 1.5  Label",
+                                             "4",
+                                             SizeMenuText};
+    std::vector<double> ours, theirs, ourCpu, theirCpu;
+    for (int r = 0; r < runs; ++r) {
+        // In turn, so that the machine's load falls on both alike.
+        const auto t = TimeToText({tabry}, SizeMenuText);
+        const auto d = TimeToText(dialog, SizeMenuText);
+        if (!t || !d) return 1;
+        ours.push_back(t->wall);
+        theirs.push_back(d->wall);
+        ourCpu.push_back(t->cpu);
+        theirCpu.push_back(d->cpu);
+    }
+    const auto list = [](const std::vector<double>& times) {
+        std::string each;
+        for (const double t : times) each += (each.empty() ? "" : " ") + Fixed(t, 2);
+        return each;
+    };
+    std::printf("exec to the size menu, ms: %s\n", list(ours).c_str());
+    std::printf("exec to dialog's menu, ms: %s\n", list(theirs).c_str());
+    const std::string of = " (median of " + std::to_string(runs) + ")";
+    Figure("exec to the size menu on the terminal" + of, Fixed(Median(ours), 2) + " ms",
+           "dialog --menu " + Fixed(Median(theirs), 2) + " ms", Ratio(Median(ours), Median(theirs)),
+           "<= 1.0");
+    // What the machine's load moves least: the CPU each used on the way.
+    Figure("exec to the size menu, CPU of the program" + of, Fixed(Median(ourCpu), 2) + " ms",
+           "dialog --menu " + Fixed(Median(theirCpu), 2) + " ms",
+           Ratio(Median(ourCpu), Median(theirCpu)), "");
     return 0;
 }
 
@@ -305,7 +454,7 @@ int main(int argc, char** argv) {
         const std::string& mode = args[0];
         if (mode == "keystroke") return Keystroke(args[1]);
         if (mode == "probe") return Probe(args[1]);
-        if (mode == "startup") return Startup(args[1], args.size() > 2 ? std::stoi(args[2]) : 9);
+        if (mode == "startup") return Startup(args[1], args.size() > 2 ? std::stoi(args[2]) : 15);
         if (mode == "run") {
             auto dashes = std::find(args.begin(), args.end(), "--");
             if (dashes == args.end() || dashes + 1 == args.end()) return Usage();

@@ -81,7 +81,10 @@ int FullScreen(const std::vector<std::string>& arguments) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    std::setlocale(LC_ALL, "");
+    // Only the character set comes from the locale: nothing else of it is used (the screens,
+    // numbers and dates are the program's own), and loading the rest would cost every start a
+    // dozen files.
+    std::setlocale(LC_CTYPE, "");
     const tabry::CommandLine line = tabry::ParseCommandLine(arguments);
     switch (line.frontEnd) {
         case tabry::FrontEnd::Help:

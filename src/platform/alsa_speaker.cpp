@@ -41,72 +41,67 @@ constexpr std::int16_t Amplitude = 6000;
 constexpr int WriteWaitMilliseconds = 10;
 constexpr double WriteGraceSeconds = 2.0 * LatencyMicroseconds / 1e6;
 
+// The ALSA library, loaded at the first tone rather than with the program: loading it costs a
+// start-up as much as drawing the first screen.
+constexpr const char* AlsaLibraryName = "libasound.so.2";
+
+struct Alsa {
+    decltype(&snd_pcm_open) pcmOpen = nullptr;
+    decltype(&snd_pcm_close) pcmClose = nullptr;
+    decltype(&snd_pcm_set_params) setParams = nullptr;
+    decltype(&snd_pcm_hw_params_malloc) hwMalloc = nullptr;
+    decltype(&snd_pcm_hw_params_free) hwFree = nullptr;
+    decltype(&snd_pcm_hw_params_current) hwCurrent = nullptr;
+    decltype(&snd_pcm_hw_params_get_rate) hwGetRate = nullptr;
+    decltype(&snd_pcm_sw_params_malloc) swMalloc = nullptr;
+    decltype(&snd_pcm_sw_params_free) swFree = nullptr;
+    decltype(&snd_pcm_sw_params_current) swCurrent = nullptr;
+    decltype(&snd_pcm_sw_params_set_start_threshold) swSetStartThreshold = nullptr;
+    decltype(&snd_pcm_sw_params) swParams = nullptr;
+    decltype(&snd_pcm_writei) writei = nullptr;
+    decltype(&snd_pcm_wait) wait = nullptr;
+    decltype(&snd_pcm_recover) recover = nullptr;
+    decltype(&snd_lib_error_set_handler) setErrorHandler = nullptr;
+    decltype(&snd_config_update_free_global) freeConfiguration = nullptr;
+};
+
+template <typename Function>
+bool Bind(void* library, const char* name, Function& to) {
+    to = reinterpret_cast<Function>(dlsym(library, name));
+    return to != nullptr;
+}
+
+// The library's functions, or nothing when it is not there; loaded once, kept loaded.
+const Alsa* AlsaLibrary() {
+    static const Alsa* const alsa = []() -> const Alsa* {
+        void* library = dlopen(AlsaLibraryName, RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr) return nullptr;
+        static Alsa a;
+        const bool all =
+            Bind(library, "snd_pcm_open", a.pcmOpen) &&
+            Bind(library, "snd_pcm_close", a.pcmClose) &&
+            Bind(library, "snd_pcm_set_params", a.setParams) &&
+            Bind(library, "snd_pcm_hw_params_malloc", a.hwMalloc) &&
+            Bind(library, "snd_pcm_hw_params_free", a.hwFree) &&
+            Bind(library, "snd_pcm_hw_params_current", a.hwCurrent) &&
+            Bind(library, "snd_pcm_hw_params_get_rate", a.hwGetRate) &&
+            Bind(library, "snd_pcm_sw_params_malloc", a.swMalloc) &&
+            Bind(library, "snd_pcm_sw_params_free", a.swFree) &&
+            Bind(library, "snd_pcm_sw_params_current", a.swCurrent) &&
+            Bind(library, "snd_pcm_sw_params_set_start_threshold", a.swSetStartThreshold) &&
+            Bind(library, "snd_pcm_sw_params", a.swParams) &&
+            Bind(library, "snd_pcm_writei", a.writei) && Bind(library, "snd_pcm_wait", a.wait) &&
+            Bind(library, "snd_pcm_recover", a.recover) &&
+            Bind(library, "snd_lib_error_set_handler", a.setErrorHandler) &&
+            Bind(library, "snd_config_update_free_global", a.freeConfiguration);
+        return all ? &a : nullptr;
+    }();
+    return alsa;
+}
+
 // ALSA reports its errors through this handler; the default one prints them on stderr, which
 // is the terminal the screen is drawn on.
 void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
-
-}  // namespace
-
-// The ALSA library, loaded when a speaker is made rather than when the program starts: a run
-// that makes no sound (tabry --list, --batch) does not pay for loading it.
-struct AlsaSpeaker::Library {
-    static constexpr const char* Name = "libasound.so.2";
-
-    // Nothing when the library or one of its functions cannot be found.
-    static std::shared_ptr<Library> Load() {
-        void* handle = dlopen(Name, RTLD_NOW | RTLD_LOCAL);
-        if (handle == nullptr) return nullptr;
-        auto lib = std::shared_ptr<Library>(new Library(handle));
-        return lib->Bind() ? lib : nullptr;
-    }
-    ~Library() { dlclose(handle_); }
-    Library(const Library&) = delete;
-    Library& operator=(const Library&) = delete;
-
-    decltype(&::snd_config_update_free_global) config_update_free_global = nullptr;
-    decltype(&::snd_lib_error_set_handler) lib_error_set_handler = nullptr;
-    decltype(&::snd_pcm_open) pcm_open = nullptr;
-    decltype(&::snd_pcm_close) pcm_close = nullptr;
-    decltype(&::snd_pcm_set_params) pcm_set_params = nullptr;
-    decltype(&::snd_pcm_hw_params_sizeof) pcm_hw_params_sizeof = nullptr;
-    decltype(&::snd_pcm_hw_params_current) pcm_hw_params_current = nullptr;
-    decltype(&::snd_pcm_hw_params_get_rate) pcm_hw_params_get_rate = nullptr;
-    decltype(&::snd_pcm_sw_params_sizeof) pcm_sw_params_sizeof = nullptr;
-    decltype(&::snd_pcm_sw_params_current) pcm_sw_params_current = nullptr;
-    decltype(&::snd_pcm_sw_params_set_start_threshold) pcm_sw_params_set_start_threshold = nullptr;
-    decltype(&::snd_pcm_sw_params) pcm_sw_params = nullptr;
-    decltype(&::snd_pcm_writei) pcm_writei = nullptr;
-    decltype(&::snd_pcm_wait) pcm_wait = nullptr;
-    decltype(&::snd_pcm_recover) pcm_recover = nullptr;
-
-  private:
-    explicit Library(void* handle) : handle_(handle) {}
-
-    template <typename F>
-    bool Find(F& function, const char* name) {
-        function = reinterpret_cast<F>(dlsym(handle_, name));
-        return function != nullptr;
-    }
-
-    bool Bind() {
-        return Find(config_update_free_global, "snd_config_update_free_global") &&
-               Find(lib_error_set_handler, "snd_lib_error_set_handler") &&
-               Find(pcm_open, "snd_pcm_open") && Find(pcm_close, "snd_pcm_close") &&
-               Find(pcm_set_params, "snd_pcm_set_params") &&
-               Find(pcm_hw_params_sizeof, "snd_pcm_hw_params_sizeof") &&
-               Find(pcm_hw_params_current, "snd_pcm_hw_params_current") &&
-               Find(pcm_hw_params_get_rate, "snd_pcm_hw_params_get_rate") &&
-               Find(pcm_sw_params_sizeof, "snd_pcm_sw_params_sizeof") &&
-               Find(pcm_sw_params_current, "snd_pcm_sw_params_current") &&
-               Find(pcm_sw_params_set_start_threshold, "snd_pcm_sw_params_set_start_threshold") &&
-               Find(pcm_sw_params, "snd_pcm_sw_params") && Find(pcm_writei, "snd_pcm_writei") &&
-               Find(pcm_wait, "snd_pcm_wait") && Find(pcm_recover, "snd_pcm_recover");
-    }
-
-    void* handle_;
-};
-
-namespace {
 
 // Sound servers behind the ALSA plugins may print on their own while a device opens; stderr
 // points to /dev/null meanwhile.
@@ -133,19 +128,19 @@ class StderrMuted {
 
 // Opening a device makes ALSA read its configuration files into a tree it keeps for the
 // process; with the device closed (or never opened) nothing needs it any more.
-void ReleaseAlsaConfiguration(const AlsaSpeaker::Library& lib) {
-    lib.config_update_free_global();
+void ReleaseAlsaConfiguration(const Alsa& alsa) {
+    alsa.freeConfiguration();
 }
 
 }  // namespace
 
 struct AlsaSpeaker::Pcm {
-    std::shared_ptr<Library> lib;
+    const Alsa* alsa = nullptr;
     snd_pcm_t* handle = nullptr;
     unsigned rate = WantedRate;
     ~Pcm() {
-        lib->pcm_close(handle);
-        ReleaseAlsaConfiguration(*lib);
+        alsa->pcmClose(handle);
+        ReleaseAlsaConfiguration(*alsa);
     }
 };
 
@@ -153,37 +148,39 @@ namespace {
 
 // Mono 16-bit playback that starts with the first frame written (a tone may be shorter than
 // the buffer), in non-blocking mode so that a stalled device can never hold the program.
-bool Configure(const AlsaSpeaker::Library& lib, snd_pcm_t* handle, unsigned& rate) {
-    if (lib.pcm_set_params(handle, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, WantedRate,
-                           1, LatencyMicroseconds) < 0)
+bool Configure(const Alsa& alsa, snd_pcm_t* handle, unsigned& rate) {
+    if (alsa.setParams(handle, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, WantedRate, 1,
+                       LatencyMicroseconds) < 0)
         return false;
-    // The parameter records are opaque: as large as the library says.
-    std::vector<unsigned char> hwRecord(lib.pcm_hw_params_sizeof());
-    auto* hw = reinterpret_cast<snd_pcm_hw_params_t*>(hwRecord.data());
+    snd_pcm_hw_params_t* hw = nullptr;
+    if (alsa.hwMalloc(&hw) < 0) return false;
     int dir = 0;
-    if (lib.pcm_hw_params_current(handle, hw) < 0 ||
-        lib.pcm_hw_params_get_rate(hw, &rate, &dir) < 0)
-        return false;
-    std::vector<unsigned char> swRecord(lib.pcm_sw_params_sizeof());
-    auto* sw = reinterpret_cast<snd_pcm_sw_params_t*>(swRecord.data());
-    return lib.pcm_sw_params_current(handle, sw) >= 0 &&
-           lib.pcm_sw_params_set_start_threshold(handle, sw, 1) >= 0 &&
-           lib.pcm_sw_params(handle, sw) >= 0 && rate > 0;
+    const bool rated =
+        alsa.hwCurrent(handle, hw) >= 0 && alsa.hwGetRate(hw, &rate, &dir) >= 0 && rate > 0;
+    alsa.hwFree(hw);
+    if (!rated) return false;
+    snd_pcm_sw_params_t* sw = nullptr;
+    if (alsa.swMalloc(&sw) < 0) return false;
+    const bool started = alsa.swCurrent(handle, sw) >= 0 &&
+                         alsa.swSetStartThreshold(handle, sw, 1) >= 0 &&
+                         alsa.swParams(handle, sw) >= 0;
+    alsa.swFree(sw);
+    return started;
 }
 
 // Writes the frames until they are all in the buffer or the deadline has passed.
-void WriteFrames(const AlsaSpeaker::Library& lib, snd_pcm_t* handle,
-                 const std::vector<std::int16_t>& frames, SteadyClock::time_point deadline) {
+void WriteFrames(const Alsa& alsa, snd_pcm_t* handle, const std::vector<std::int16_t>& frames,
+                 SteadyClock::time_point deadline) {
     const std::int16_t* next = frames.data();
     auto left = static_cast<snd_pcm_uframes_t>(frames.size());
     while (left > 0 && SteadyClock::now() < deadline) {
-        const snd_pcm_sframes_t n = lib.pcm_writei(handle, next, left);
+        const snd_pcm_sframes_t n = alsa.writei(handle, next, left);
         if (n == -EAGAIN) {
-            lib.pcm_wait(handle, WriteWaitMilliseconds);
+            alsa.wait(handle, WriteWaitMilliseconds);
         } else if (n < 0) {
             // An underrun between two tones is normal; anything that cannot be recovered ends
             // this tone.
-            if (lib.pcm_recover(handle, static_cast<int>(n), 1) < 0) return;
+            if (alsa.recover(handle, static_cast<int>(n), 1) < 0) return;
         } else {
             next += n;
             left -= static_cast<snd_pcm_uframes_t>(n);
@@ -206,37 +203,42 @@ std::vector<std::int16_t> SquareWave(double hz, double seconds, unsigned rate) {
 
 }  // namespace
 
-AlsaSpeaker::AlsaSpeaker(const std::string& device) : random_(std::random_device{}()) {
-    const std::shared_ptr<Library> lib = Library::Load();
-    if (!lib) return;
-    lib->lib_error_set_handler(IgnoreAlsaError);
+void AlsaSpeaker::OpenOnce() {
+    if (tried_) return;
+    tried_ = true;
+    const Alsa* alsa = AlsaLibrary();
+    if (alsa == nullptr) return;
+    alsa->setErrorHandler(IgnoreAlsaError);
     StderrMuted muted;
     snd_pcm_t* handle = nullptr;
-    if (lib->pcm_open(&handle, device.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
-        ReleaseAlsaConfiguration(*lib);
+    if (alsa->pcmOpen(&handle, device_.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
+        ReleaseAlsaConfiguration(*alsa);
         return;
     }
     auto pcm = std::make_unique<Pcm>();
-    pcm->lib = lib;
+    pcm->alsa = alsa;
     pcm->handle = handle;
-    if (Configure(*lib, handle, pcm->rate)) pcm_ = std::move(pcm);
+    if (Configure(*alsa, handle, pcm->rate)) pcm_ = std::move(pcm);
 }
 
 void AlsaSpeaker::Tone(double hz, double seconds) {
+    // The tone's time starts before the device opens, so the first tone keeps the pace too.
     const auto start = SteadyClock::now();
     const auto end = After(start, seconds);
+    if (seconds > 0) OpenOnce();
     if (pcm_ && seconds > 0)
-        WriteFrames(*pcm_->lib, pcm_->handle, SquareWave(hz, seconds, pcm_->rate),
+        WriteFrames(*pcm_->alsa, pcm_->handle, SquareWave(hz, seconds, pcm_->rate),
                     After(end, WriteGraceSeconds));
     std::this_thread::sleep_until(end);
 }
 
 #else
 
-struct AlsaSpeaker::Library {};
 struct AlsaSpeaker::Pcm {};
 
-AlsaSpeaker::AlsaSpeaker(const std::string&) : random_(std::random_device{}()) {}
+void AlsaSpeaker::OpenOnce() {
+    tried_ = true;
+}
 
 void AlsaSpeaker::Tone(double, double seconds) {
     std::this_thread::sleep_until(After(SteadyClock::now(), seconds));
@@ -244,11 +246,22 @@ void AlsaSpeaker::Tone(double, double seconds) {
 
 #endif
 
+AlsaSpeaker::AlsaSpeaker(std::string device) : device_(std::move(device)) {}
+
 AlsaSpeaker::~AlsaSpeaker() = default;
+
+bool AlsaSpeaker::Audible() {
+    OpenOnce();
+    return pcm_ != nullptr;
+}
 
 double AlsaSpeaker::Random() {
     // The top 53 bits as a fraction: always below 1, which a distribution over doubles does not
     // promise.
+    if (!seeded_) {
+        random_.seed(std::random_device{}());
+        seeded_ = true;
+    }
     return static_cast<double>(random_() >> 11) * 0x1.0p-53;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The PC speaker on Linux: square-wave tones through an ALSA playback device when one opens,
 // silence otherwise. Either way a tone lasts its full duration, so the animations keep their
-// pace. Nothing ALSA (or a sound server behind it) has to say reaches the terminal.
+// pace. The library is loaded and the device opened at the first tone, not before: a run that
+// plays none (sound prompts off) never opens it, and a start-up never waits for it. Nothing ALSA
+// (or a sound server behind it) has to say reaches the terminal.
 
 #include <memory>
 #include <random>
@@ -13,9 +15,9 @@ namespace tabry {
 
 class AlsaSpeaker : public Speaker {
   public:
-    // Opens the named PCM device ("default" for the user's sound setup); when it does not
-    // open, or the program was built without ALSA, the speaker is silent.
-    explicit AlsaSpeaker(const std::string& device = "default");
+    // The named PCM device ("default" for the user's sound setup), opened at the first tone;
+    // when it does not open, or the program was built without ALSA, the speaker is silent.
+    explicit AlsaSpeaker(std::string device = "default");
     ~AlsaSpeaker() override;
     AlsaSpeaker(const AlsaSpeaker&) = delete;
     AlsaSpeaker& operator=(const AlsaSpeaker&) = delete;
@@ -23,16 +25,20 @@ class AlsaSpeaker : public Speaker {
     void Tone(double hz, double seconds) override;
     double Random() override;
 
-    // True when a playback device is open and tones are heard.
-    bool Audible() const { return pcm_ != nullptr; }
-
-    // The sound library's functions, found when a speaker is made.
-    struct Library;
+    // True when the playback device opens and tones are heard (it is opened now if no tone
+    // has opened it yet).
+    bool Audible();
 
   private:
     struct Pcm;
+    // Opens the device the first time only; a device that did not open is not tried again.
+    void OpenOnce();
+
+    std::string device_;
+    bool tried_ = false;
     std::unique_ptr<Pcm> pcm_;
     std::mt19937_64 random_;
+    bool seeded_ = false;  // seeded at the first Random(), not at start-up
 };
 
 // The speaker of the real platform.

@@ -1,13 +1,7 @@
 #pragma once
-// What the terminal shows, kept beside it, so that presenting the screen model sends only what
-// changed. Update compares the model (through the cell looks of the current palette) with the
-// shadow and returns the render operations that bring the terminal up to date: the cells to
-// rewrite, in row order, and the cursor when it changed. A palette change changes the looks of
-// the cells it touches, so those cells are rewritten too.
-
-#include <array>
-#include <optional>
-#include <vector>
+// What the terminal shows, kept beside it, and what the screen model wants it to show: the
+// model's cells through the cell looks of the current palette (a palette change changes the
+// looks of the cells it touches, so those cells are to be written again) and its cursor.
 
 #include "platform/screen_model.h"
 #include "platform/terminal_cell.h"
@@ -22,32 +16,28 @@ struct CursorView {
     bool operator==(const CursorView&) const = default;
 };
 
-struct CellWrite {
-    int row = 1;  // 1-based
-    int col = 1;
-    TerminalCell cell;
-    bool operator==(const CellWrite&) const = default;
-};
-
-struct RenderPlan {
-    std::vector<CellWrite> cells;
-    std::optional<CursorView> cursor;
-};
-
 class DisplayShadow {
   public:
     explicit DisplayShadow(colour::ColourDepth depth);
 
     colour::ColourDepth Depth() const { return looks_.Depth(); }
-    RenderPlan Update(const Screen& screen);
-    // The terminal no longer shows what the shadow holds: the next update rewrites everything.
+    // The cells the model wants the terminal to show (kept until the next call).
+    const Frame& Want(const Screen& screen);
+    // What the terminal shows, which whoever writes to it keeps up to date.
+    Frame& Shown() { return shown_; }
+    const TerminalCell& At(int row, int col) const;  // shown, 1-based
+    // Whether the terminal shows what Shown() holds: not before the first screen, nor after
+    // something else drew on it.
+    bool Valid() const { return valid_; }
+    void Validate() { valid_ = true; }
     void Invalidate() { valid_ = false; }
-    const TerminalCell& At(int row, int col) const;
     const CursorView& Cursor() const { return cursor_; }
+    void SetCursor(const CursorView& cursor) { cursor_ = cursor; }
 
   private:
     CellLooks looks_;
-    std::array<TerminalCell, Screen::CellCount> cells_{};
+    Frame shown_{};
+    Frame wanted_{};
     CursorView cursor_;
     bool valid_ = false;
 };

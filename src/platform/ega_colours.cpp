@@ -38,31 +38,31 @@ constexpr std::array<Rgb, 16> AnsiColours = {{
     {0xFF, 0xFF, 0xFF},
 }};
 
-int Distance(Rgb a, Rgb b) {
+constexpr int Distance(Rgb a, Rgb b) {
     const int dr = a.r - b.r;
     const int dg = a.g - b.g;
     const int db = a.b - b.b;
     return dr * dr + dg * dg + db * db;
 }
 
-int Channel(std::uint8_t code, int secondaryBit, int primaryBit) {
+constexpr int Channel(std::uint8_t code, int secondaryBit, int primaryBit) {
     return ((code >> secondaryBit) & 1) * SecondaryLevel +
            ((code >> primaryBit) & 1) * PrimaryLevel;
 }
 
-Rgb CubeColour(int index) {
+constexpr Rgb CubeColour(int index) {
     const int i = index - CubeStart;
     return Rgb{static_cast<std::uint8_t>(CubeLevels[static_cast<std::size_t>(i / 36)]),
                static_cast<std::uint8_t>(CubeLevels[static_cast<std::size_t>(i / 6 % 6)]),
                static_cast<std::uint8_t>(CubeLevels[static_cast<std::size_t>(i % 6)])};
 }
 
-Rgb GreyColour(int index) {
+constexpr Rgb GreyColour(int index) {
     const auto level = static_cast<std::uint8_t>(GreyFirstLevel + GreyStep * (index - GreyStart));
     return Rgb{level, level, level};
 }
 
-int NearestAnsi(Rgb rgb, int count) {
+constexpr int NearestAnsi(Rgb rgb, int count) {
     int best = 0;
     for (int i = 1; i < count; ++i) {
         if (Distance(rgb, AnsiColours[static_cast<std::size_t>(i)]) <
@@ -72,22 +72,13 @@ int NearestAnsi(Rgb rgb, int count) {
     return best;
 }
 
-}  // namespace
-
-ColourDepth ChooseDepth(int terminalColours, bool noColourWanted) {
-    if (noColourWanted || terminalColours < 8) return ColourDepth::Mono;
-    if (terminalColours >= 256) return ColourDepth::Full256;
-    if (terminalColours >= 16) return ColourDepth::Sixteen;
-    return ColourDepth::Eight;
-}
-
-Rgb EgaToRgb(std::uint8_t code) {
+constexpr Rgb CodeToRgb(std::uint8_t code) {
     return Rgb{static_cast<std::uint8_t>(Channel(code, 5, 2)),
                static_cast<std::uint8_t>(Channel(code, 4, 1)),
                static_cast<std::uint8_t>(Channel(code, 3, 0))};
 }
 
-int Nearest256(Rgb rgb) {
+constexpr int NearestOf256(Rgb rgb) {
     int best = CubeStart;
     int bestDistance = Distance(rgb, CubeColour(CubeStart));
     const auto consider = [&](int index, Rgb candidate) {
@@ -100,6 +91,53 @@ int Nearest256(Rgb rgb) {
     for (int i = CubeStart + 1; i < GreyStart; ++i) consider(i, CubeColour(i));
     for (int i = GreyStart; i < GreyStart + GreyCount; ++i) consider(i, GreyColour(i));
     return best;
+}
+
+// One terminal colour for each EGA code, by the given nearest-colour rule.
+using CodeTable = std::array<std::uint8_t, EgaCodes>;
+template <typename Nearest>
+constexpr CodeTable TableOf(Nearest nearest) {
+    CodeTable table{};
+    for (int code = 0; code < EgaCodes; ++code)
+        table[static_cast<std::size_t>(code)] =
+            static_cast<std::uint8_t>(nearest(CodeToRgb(static_cast<std::uint8_t>(code))));
+    return table;
+}
+
+constexpr CodeTable Table256 = TableOf([](Rgb rgb) { return NearestOf256(rgb); });
+constexpr CodeTable Table16 = TableOf([](Rgb rgb) { return NearestAnsi(rgb, 16); });
+constexpr CodeTable Table8 = TableOf([](Rgb rgb) { return NearestAnsi(rgb, 8); });
+
+// The default palette's colours (black, blue, green, cyan, red, magenta, brown, white and
+// their bright forms) are the ANSI colours exactly.
+static_assert(Table16[0] == 0 && Table16[1] == 4 && Table16[20] == 3 && Table16[7] == 7 &&
+              Table16[56] == 8 && Table16[63] == 15);
+
+}  // namespace
+
+ColourDepth ChooseDepth(int terminalColours, bool noColourWanted) {
+    if (noColourWanted || terminalColours < 8) return ColourDepth::Mono;
+    if (terminalColours >= 256) return ColourDepth::Full256;
+    if (terminalColours >= 16) return ColourDepth::Sixteen;
+    return ColourDepth::Eight;
+}
+
+Rgb EgaToRgb(std::uint8_t code) {
+    return CodeToRgb(code);
+}
+
+int Ega256(std::uint8_t code) {
+    return Table256[code % EgaCodes];
+}
+int Ega16(std::uint8_t code) {
+    return Table16[code % EgaCodes];
+}
+int Ega8(std::uint8_t code) {
+    return Table8[code % EgaCodes];
+}
+
+int Nearest256(Rgb rgb) {
+    return NearestOf256(rgb);
 }
 
 int Nearest16(Rgb rgb) {

@@ -23,6 +23,17 @@ ColourDepth ChooseDepth(int terminalColours, bool noColourWanted);
 
 Rgb EgaToRgb(std::uint8_t code);
 
+// How many EGA codes there are (six bits).
+inline constexpr int EgaCodes = 64;
+
+// The terminal colour of an EGA code, looked up in tables worked out when the program is
+// built: the nearest of the 256 (as Nearest256), of the 16 and of the 8 ANSI colours. The 16
+// colours of the default palette are exact matches among the ANSI sixteen. `code` is taken
+// modulo 64.
+int Ega256(std::uint8_t code);
+int Ega16(std::uint8_t code);
+int Ega8(std::uint8_t code);
+
 // The nearest colour of the terminal's 256 (the 6x6x6 cube and the grey ramp; the first 16
 // are left out because every terminal theme redefines them).
 int Nearest256(Rgb rgb);

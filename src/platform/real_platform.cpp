@@ -12,7 +12,7 @@ RealPlatform::RealPlatform(std::vector<std::string> arguments)
       speaker_(MakeSpeaker()),
       disk_(MakeDosDisk()),
       printer_(OpenPrinterPort()),
-      system_(std::move(arguments), InstalledDataDirectory()),
+      system_(std::move(arguments)),
       platform_{display_, keyboard_, clock_, *speaker_, *disk_, *printer_, system_} {}
 
 }  // namespace tabry

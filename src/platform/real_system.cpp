@@ -1,7 +1,13 @@
 #include "platform/real_system.h"
 
+#include <array>
+#include <cerrno>
 #include <ctime>
-#include <fstream>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/unique_fd.h"
 
 namespace tabry {
 
@@ -9,18 +15,36 @@ namespace {
 
 constexpr int TmYearBase = 1900;
 
+constexpr std::size_t ReadSize = 4096;
+
+// Read through the system's own calls, not an iostream: linking the C++ library's streams (and
+// the locales they bring) into the binary would cost every start its size.
 class InstalledFile : public TextFile {
   public:
-    explicit InstalledFile(const std::filesystem::path& path) : in_(path, std::ios::binary) {}
-    bool IsOpen() const { return in_.is_open(); }
+    explicit InstalledFile(const std::filesystem::path& path)
+        : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    bool IsOpen() const { return fd_.Valid(); }
     std::optional<std::uint8_t> Get() override {
-        const int c = in_.get();
-        if (c == std::char_traits<char>::eof()) return std::nullopt;
-        return static_cast<std::uint8_t>(c);
+        if (next_ == end_ && !Fill()) return std::nullopt;
+        return static_cast<std::uint8_t>(buffer_[next_++]);
     }
 
   private:
-    std::ifstream in_;
+    bool Fill() {
+        if (!fd_.Valid()) return false;
+        ssize_t n;
+        do {
+            n = ::read(fd_.Get(), buffer_.data(), buffer_.size());
+        } while (n < 0 && errno == EINTR);
+        next_ = 0;
+        end_ = n > 0 ? static_cast<std::size_t>(n) : 0;
+        return end_ > 0;
+    }
+
+    UniqueFd fd_;
+    std::array<char, ReadSize> buffer_{};
+    std::size_t next_ = 0;
+    std::size_t end_ = 0;
 };
 
 }  // namespace
@@ -47,7 +71,8 @@ std::unique_ptr<TextFile> RealSystem::OpenInstalledFile(std::string_view name) {
     if (name.empty() || name == "." || name == ".." ||
         name.find_first_of("/\\") != std::string_view::npos)
         return nullptr;
-    const std::filesystem::path path = dataDirectory_ / std::string(name);
+    if (!dataDirectory_) dataDirectory_ = InstalledDataDirectory();
+    const std::filesystem::path path = *dataDirectory_ / std::string(name);
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return nullptr;
     auto file = std::make_unique<InstalledFile>(path);

@@ -2,6 +2,7 @@
 // The local date, the command tail of this run and the data files installed with the program.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,9 +13,11 @@ namespace tabry {
 class RealSystem : public SystemInfo {
   public:
     // `arguments`: the program's arguments, without its name; `dataDirectory`: where the
-    // program's data files are installed.
+    // program's data files are installed (InstalledDataDirectory() when not given, looked up
+    // only when a file is first wanted there).
     RealSystem(std::vector<std::string> arguments, std::filesystem::path dataDirectory)
         : arguments_(std::move(arguments)), dataDirectory_(std::move(dataDirectory)) {}
+    explicit RealSystem(std::vector<std::string> arguments) : arguments_(std::move(arguments)) {}
 
     Date Today() override;
     std::string CommandTail() override { return JoinCommandTail(arguments_); }
@@ -26,7 +29,7 @@ class RealSystem : public SystemInfo {
 
   private:
     std::vector<std::string> arguments_;
-    std::filesystem::path dataDirectory_;
+    std::optional<std::filesystem::path> dataDirectory_;
 };
 
 // Where this installation keeps its data files: the folder that lies where the data folder is

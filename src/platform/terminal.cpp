@@ -27,8 +27,10 @@ constexpr int EscapeDelayMs = 25;
 constexpr std::array<std::string_view, 8> SizeNoticeWords = {"Tabry", "needs", "a",     "terminal",
                                                              "of",    "at",    "least", "80 x 25."};
 constexpr int QuitKey = 10;
-// The capabilities that give the terminal back, in the order sent.
-constexpr const char* RestoreCapabilities[] = {"sgr0", "cnorm", "rmkx", "rmcup"};
+// The capabilities that give the terminal back, in the order sent, and those that take it
+// again after a stop (the screen itself is drawn anew).
+constexpr const char* RestoreCapabilities[] = {"op", "sgr0", "cnorm", "rmkx", "rmcup"};
+constexpr const char* ResumeCapabilities[] = {"smcup", "enacs", "smkx", "civis"};
 
 // The locale's character set is what the terminal is taken to show; it is never changed.
 bool LocaleIsUtf8() {
@@ -63,9 +65,10 @@ std::string UnusableTerminal() {
     return std::string("cannot use the terminal type \"") + (term != nullptr ? term : "") + "\"";
 }
 
-std::string RestoreSequence() {
+template <std::size_t N>
+std::string SequenceOf(const char* const (&names)[N]) {
     std::string sequence;
-    for (const char* name : RestoreCapabilities) sequence += CapabilityText(name);
+    for (const char* name : names) sequence += CapabilityText(name);
     return sequence;
 }
 
@@ -90,7 +93,7 @@ Terminal::Terminal() {
         throw std::runtime_error("standard input and output must be a terminal");
     utf8_ = LocaleIsUtf8();
     tcgetattr(STDOUT_FILENO, &shellModes_);
-    // Armed before ncurses starts, so that it leaves the termination signals to us.
+    // Armed before ncurses starts, so that it leaves the termination and stop signals to us.
     ArmTerminalRestore(STDOUT_FILENO, shellModes_);
     session_ = newterm(nullptr, stdout, stdin);
     // A terminal that cannot place the cursor cannot show the screen either.
@@ -103,7 +106,7 @@ Terminal::Terminal() {
         DisarmTerminalRestore();
         throw std::runtime_error(UnusableTerminal());
     }
-    SetTerminalRestoreSequence(RestoreSequence());
+    SetTerminalRestoreSequence(SequenceOf(RestoreCapabilities));
     set_escdelay(EscapeDelayMs);
     cbreak();
     noecho();
@@ -111,30 +114,52 @@ Terminal::Terminal() {
     intrflush(stdscr, FALSE);
     keypad(stdscr, TRUE);
     typeahead(-1);
-    leaveok(stdscr, TRUE);
-    curs_set(0);
-    if (has_colors() && !NoColourWanted()) {
-        start_color();
-        // Pair 0 keeps the terminal's own colours: the margin beyond the 80 x 25 screen and the
-        // size notice show in them, and resetting to them after each update costs fewer bytes.
-        use_default_colors();
-        depth_ = colour::ChooseDepth(COLORS, false);
-    }
+    // ncurses' start-up strings went out with the keypad's; where the terminal has no keypad
+    // string they are still held, and hiding the cursor sends them. Otherwise the first screen
+    // hides it, in the same write.
+    const bool startSent = keypad_xmit != nullptr && keypad_xmit != reinterpret_cast<char*>(-1);
+    if (!startSent) curs_set(0);
+    // A new window is marked as changed all over (and has not moved): marked as drawn it is
+    // never refreshed by wgetch.
+    untouchwin(stdscr);
+    termios programModes{};
+    tcgetattr(STDOUT_FILENO, &programModes);
+    SetTerminalResumeSequence(SequenceOf(ResumeCapabilities), programModes);
+
+    TerminalStrings strings = TerminalStrings::Current();
+    // The colours are ANSI ones (setaf, setab); the terminal's own stay for what lies beyond
+    // the screen and for the size notice.
+    if (has_colors() && !NoColourWanted() && !strings.setaf.empty() && !strings.setab.empty())
+        depth_ = colour::ChooseDepth(tigetnum("colors"), false);
+    output_ =
+        std::make_unique<TerminalOutput>(std::move(strings), depth_ != colour::ColourDepth::Mono);
+    output_->SetSize(LINES, COLS);
+    if (!startSent) output_->AssumeCursorMode(CursorMode::Hidden);
 }
 
 Terminal::~Terminal() {
+    // Attributes and colours are left set between updates: the shell gets the terminal's own,
+    // and the cursor.
+    output_->Normal();
+    output_->SetCursorMode(CursorMode::Normal);
+    Flush();
     endwin();
     delscreen(session_);
     tcsetattr(STDOUT_FILENO, TCSANOW, &shellModes_);
     DisarmTerminalRestore();
 }
 
-int Terminal::PairCapacity() const {
-    return depth_ == colour::ColourDepth::Mono ? 0 : COLOR_PAIRS;
+void Terminal::KeepNcursesQuiet() {
+    // A window that is untouched and has not moved is never refreshed by wgetch.
+    wnoutrefresh(stdscr);
 }
 
 bool Terminal::BigEnough() const {
     return LINES >= Screen::Rows && COLS >= Screen::Cols;
+}
+
+void Terminal::Flush() {
+    output_->Flush(STDOUT_FILENO);
 }
 
 void Terminal::WaitUntilBigEnough() {
@@ -145,7 +170,14 @@ void Terminal::WaitUntilBigEnough() {
         wint_t ch = 0;
         const int kind = wget_wch(stdscr, &ch);
         if (kind == ERR) {
+            // After a stop the notice is drawn again, as the loop goes round.
+            if (TakeTerminalResumed()) output_->Forget();
             CheckStillThere();
+            continue;
+        }
+        if (kind == KEY_CODE_YES && ch == KEY_RESIZE) {
+            output_->SetSize(LINES, COLS);
+            KeepNcursesQuiet();
             continue;
         }
         const RawInput input =
@@ -157,8 +189,16 @@ void Terminal::WaitUntilBigEnough() {
 }
 
 void Terminal::Resized() {
+    output_->SetSize(LINES, COLS);
+    KeepNcursesQuiet();
     WaitUntilBigEnough();
     if (redraw_) redraw_();
+}
+
+void Terminal::CheckResumed() {
+    if (!TakeTerminalResumed()) return;
+    output_->Forget();
+    Resized();
 }
 
 void Terminal::CheckStillThere() const {
@@ -167,13 +207,20 @@ void Terminal::CheckStillThere() const {
         std::raise(SIGHUP);
 }
 
-void Terminal::ShowSizeNotice() const {
-    werase(stdscr);
-    wattrset(stdscr, A_NORMAL);
+void Terminal::ShowSizeNotice() {
+    TerminalOutput& out = *output_;
+    out.SetSize(LINES, COLS);
+    out.SetCursorMode(CursorMode::Hidden);
+    out.Normal();
+    out.ClearScreen();
     const std::vector<std::string> notice = SizeNoticeLines(COLS);
-    for (int row = 0; row < LINES && row < static_cast<int>(notice.size()); ++row)
-        mvwaddnstr(stdscr, row, 0, notice[static_cast<std::size_t>(row)].c_str(), COLS);
-    wrefresh(stdscr);
+    for (int row = 0; row < LINES && row < static_cast<int>(notice.size()); ++row) {
+        out.MoveTo(row, 0);
+        const std::string& line = notice[static_cast<std::size_t>(row)];
+        for (std::size_t col = 0; col < line.size() && static_cast<int>(col) < COLS; ++col)
+            out.Put(std::string_view(&line[col], 1));
+    }
+    Flush();
 }
 
 }  // namespace tabry

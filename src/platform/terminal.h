@@ -1,16 +1,20 @@
 #pragma once
-// The ncurses session on the program's terminal: taken at construction, given back at
-// destruction (and by the restore handlers on any other way out). It decides the colour depth
-// and keeps the program on screen across size changes: while the terminal is smaller than the
-// 80 x 25 screen a notice stands in for it.
+// The program's terminal: taken at construction, given back at destruction (and by the restore
+// handlers on any other way out). ncurses reads the terminal's description, sets its modes and
+// reads the keys; what is drawn goes out through the program's own writer (TerminalOutput),
+// never through ncurses' refresh. The terminal decides the colour depth and keeps the program
+// on screen across size changes and stops: while it is smaller than the 80 x 25 screen a
+// notice stands in for it.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <termios.h>
 
 #include "platform/ega_colours.h"
+#include "platform/terminal_output.h"
 
 struct screen;  // the ncurses session (SCREEN)
 
@@ -37,9 +41,11 @@ class Terminal {
     // Whether the locale's character set is UTF-8: otherwise only ASCII and the terminal's
     // line-drawing set are shown.
     bool Utf8() const { return utf8_; }
-    // How many colour pairs the terminal has, pair 0 included.
-    int PairCapacity() const;
     bool BigEnough() const;
+    // The writer of everything the terminal shows.
+    TerminalOutput& Output() { return *output_; }
+    // Sends what the writer holds.
+    void Flush();
 
     // Shows the size notice until the terminal is at least 80 x 25; keys typed meanwhile are
     // dropped, since the screen they would act on cannot be seen, but F10 throws
@@ -47,6 +53,9 @@ class Terminal {
     void WaitUntilBigEnough();
     // After the terminal changed size: waits while it is too small, then redraws the screen.
     void Resized();
+    // After a stop, once the program goes on: the screen is drawn anew (the terminal shows
+    // nothing of it). Does nothing when there was no stop.
+    void CheckResumed();
     // After a wait without limit came back empty: when the terminal has gone (hung up, input
     // closed) the program ends as on a hang-up, rather than reading nothing for ever.
     void CheckStillThere() const;
@@ -54,9 +63,12 @@ class Terminal {
     void OnRedraw(std::function<void()> redraw) { redraw_ = std::move(redraw); }
 
   private:
-    void ShowSizeNotice() const;
+    void ShowSizeNotice();
+    // ncurses is never to refresh a window of its own: its windows are marked as drawn.
+    static void KeepNcursesQuiet();
 
     ::screen* session_ = nullptr;
+    std::unique_ptr<TerminalOutput> output_;
     termios shellModes_{};
     colour::ColourDepth depth_ = colour::ColourDepth::Mono;
     bool utf8_ = true;

@@ -41,22 +41,20 @@ Look CellLooks::LookOf(std::uint8_t attr, bool& hidden) const {
 }
 
 Look CellLooks::ColourLook(std::uint8_t fgCode, std::uint8_t bgCode) const {
-    const colour::Rgb fg = colour::EgaToRgb(fgCode);
-    const colour::Rgb bg = colour::EgaToRgb(bgCode);
     const auto index = [](int i) { return static_cast<std::int16_t>(i); };
     Look look;
     if (depth_ == colour::ColourDepth::Full256) {
-        look.fg = index(colour::Nearest256(fg));
-        look.bg = index(colour::Nearest256(bg));
+        look.fg = index(colour::Ega256(fgCode));
+        look.bg = index(colour::Ega256(bgCode));
     } else if (depth_ == colour::ColourDepth::Sixteen) {
-        look.fg = index(colour::Nearest16(fg));
-        look.bg = index(colour::Nearest16(bg));
+        look.fg = index(colour::Ega16(fgCode));
+        look.bg = index(colour::Ega16(bgCode));
     } else {
         // Eight colours: a bright foreground is its dim colour in bold.
-        const int nearest = colour::Nearest16(fg);
+        const int nearest = colour::Ega16(fgCode);
         look.fg = index(nearest % AnsiBright);
         look.bold = nearest >= AnsiBright;
-        look.bg = index(colour::Nearest8(bg));
+        look.bg = index(colour::Ega8(bgCode));
     }
     return look;
 }

@@ -27,6 +27,9 @@ struct TerminalCell {
     bool operator==(const TerminalCell&) const = default;
 };
 
+// The screen's cells as the terminal shows them, row by row from the top left.
+using Frame = std::array<TerminalCell, Screen::CellCount>;
+
 class CellLooks {
   public:
     explicit CellLooks(colour::ColourDepth depth);

@@ -1,11 +1,11 @@
 #pragma once
-// The screen model shown on the terminal. Each Present rewrites only the cells whose glyph or
-// look changed since the last one (the shadow knows what the terminal shows), so a keystroke
-// costs a few bytes, not a screen.
+// The screen model shown on the terminal. Each Present sends only what changed since the last
+// one (the shadow knows what the terminal shows, the painter how to get there in the fewest
+// bytes), so a keystroke costs a byte or a few, not a screen.
 
-#include "platform/colour_pairs.h"
 #include "platform/display_shadow.h"
 #include "platform/platform.h"
+#include "platform/screen_painter.h"
 #include "platform/terminal.h"
 
 namespace tabry {
@@ -16,20 +16,17 @@ class TerminalDisplay : public Display {
 
     void Present(const Screen& screen) override;
     bool IsMonochrome() const override { return shadow_.Depth() == colour::ColourDepth::Mono; }
-    // Draws the whole screen again from what was last presented (after a size change).
+    // Draws the whole screen again from what was last presented (after a size change or a
+    // stop).
     void Repaint();
 
   private:
-    // Sends the plan's cells and cursor; false when the colour pairs ran out (unless the
-    // default pair may stand in).
-    bool Apply(const RenderPlan& plan, bool defaultPairAllowed);
-    bool Put(const CellWrite& write, bool defaultPairAllowed);
-    void PlaceCursor(const CursorView& cursor, bool changed);
+    // Brings the terminal to `wanted` and the cursor to `cursor`, and sends it.
+    void Show(const Frame& wanted, const CursorView& cursor);
 
     Terminal& terminal_;
     DisplayShadow shadow_;
-    ColourPairs pairs_;
-    int cursorMode_ = -1;  // what curs_set was last given
+    ScreenPainter painter_;
 };
 
 }  // namespace tabry

@@ -4,6 +4,9 @@
 #include <chrono>
 #include <cmath>
 
+#include <poll.h>
+#include <unistd.h>
+
 #include <curses.h>
 #include <term.h>
 
@@ -76,7 +79,14 @@ void TerminalKeyboard::WaitForInput(double seconds) {
 }
 
 bool TerminalKeyboard::ReadOne(int milliseconds) {
-    wtimeout(stdscr, milliseconds);
+    // The wait is the program's own, so that a stop ending meanwhile (which interrupts it)
+    // has the screen drawn again at once; ncurses then reads what came.
+    if (milliseconds != 0) {
+        pollfd input{STDIN_FILENO, POLLIN, 0};
+        poll(&input, 1, milliseconds);
+    }
+    terminal_.CheckResumed();
+    wtimeout(stdscr, 0);
     wint_t ch = 0;
     const int kind = wget_wch(stdscr, &ch);
     if (kind == ERR) {

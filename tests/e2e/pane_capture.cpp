@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "support/control_parameters.h"
+
 namespace tabry::e2e {
 
 namespace {
@@ -30,19 +32,6 @@ struct Rendition {
     bool reverse = false;
 };
 
-std::vector<int> Numbers(std::string_view params) {
-    std::vector<int> numbers;
-    std::size_t start = 0;
-    while (start <= params.size()) {
-        const std::size_t end = std::min(params.find_first_of(";:", start), params.size());
-        int value = 0;
-        std::from_chars(params.data() + start, params.data() + end, value);
-        numbers.push_back(value);
-        start = end + 1;
-    }
-    return numbers;
-}
-
 // Extended colours: 38;5;n and 48;5;n (direct RGB colours are not used by the program).
 int ExtendedColour(const std::vector<int>& n, std::size_t& i) {
     if (i + 2 < n.size() && n[i + 1] == 5) {
@@ -54,7 +43,7 @@ int ExtendedColour(const std::vector<int>& n, std::size_t& i) {
 }
 
 void ApplySgr(std::string_view params, Rendition& r) {
-    const std::vector<int> n = Numbers(params);
+    const std::vector<int> n = test::ControlParameters(params);
     for (std::size_t i = 0; i < n.size(); ++i) {
         const int code = n[i];
         if (code == 0)

@@ -11,6 +11,9 @@ namespace {
 constexpr char Bell = '\x07';
 // A keystroke's worth of change must cost tens of bytes, not a screen.
 constexpr std::size_t SmallChangeBudget = 48;
+// A character typed into a field, where the field's look is set already: the character and
+// hardly more (nothing is reset after an update only to be set again).
+constexpr std::size_t TypedCharacterBudget = 8;
 
 std::map<std::string, std::string> RunProbe(const std::string& term,
                                             const std::string& locale = "C.UTF-8") {
@@ -34,6 +37,7 @@ TEST(RenderBytes, SmallChangesCostFewBytesAndControlBytesAreGlyphs) {
         std::cout << "\n";
         for (const char* small : {"one cell", "cursor shown", "one typed character"})
             EXPECT_LE(steps.at(small).size(), SmallChangeBudget) << term << ", " << small;
+        EXPECT_LE(steps.at("one typed character").size(), TypedCharacterBudget) << term;
         EXPECT_GT(steps.at("whole screen").size(), 2000u) << term;
         EXPECT_GT(steps.at("palette remap").size(), steps.at("one cell").size()) << term;
         const std::string& glyphs = steps.at("control bytes");

@@ -66,6 +66,20 @@ TEST(AlsaSpeaker, PlaysSquareWavesAndRests) {
     EXPECT_EQ(SignChanges(samples, 7200, 12000), 99);  // 50 periods
     EXPECT_EQ(samples[0], -samples[24]);               // half a period of 1000 Hz is 24 frames
 }
+
+TEST(AlsaSpeaker, TheDeviceOpensAtTheFirstToneNotBefore) {
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("tabry_first_tone_" + std::to_string(::getpid()) + ".raw");
+    std::filesystem::remove(file);
+    {
+        AlsaSpeaker speaker("file:FILE=" + file.string() + ",FORMAT=raw");
+        static_cast<void>(speaker.Random());
+        EXPECT_FALSE(std::filesystem::exists(file));  // no tone yet: ALSA not even asked
+        speaker.Tone(440, 0.01);
+        EXPECT_TRUE(std::filesystem::exists(file));
+    }
+    std::filesystem::remove(file);
+}
 #endif
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/colour_pairs.h"
+#include <vector>
 
 namespace tabry {
 namespace {
@@ -15,40 +15,55 @@ constexpr std::int16_t White256 = 248;
 constexpr std::int16_t Cyan256 = 37;
 constexpr std::int16_t Orange256 = 214;  // cyan after the EGA remap (3 -> 38)
 
+struct Change {
+    int row;
+    int col;
+    TerminalCell cell;
+    bool operator==(const Change&) const = default;
+};
+
 class DisplayShadowTest : public ::testing::Test {
   protected:
-    // Presents the screen once so that later updates show only the differences.
-    void SetUp() override { shadow.Update(screen); }
+    // The screen as shown once, so that later comparisons find only the differences.
+    void SetUp() override { Show(); }
+
+    // The cells the model wants that differ from what is shown, which then is what it wants.
+    std::vector<Change> Show() {
+        const Frame& wanted = shadow.Want(screen);
+        std::vector<Change> changes;
+        for (std::size_t i = 0; i < wanted.size(); ++i) {
+            if (shadow.Valid() && wanted[i] == shadow.Shown()[i]) continue;
+            changes.push_back(Change{static_cast<int>(i) / Screen::Cols + 1,
+                                     static_cast<int>(i) % Screen::Cols + 1, wanted[i]});
+        }
+        shadow.Shown() = wanted;
+        shadow.Validate();
+        return changes;
+    }
 
     Screen screen;
     DisplayShadow shadow{ColourDepth::Full256};
 };
 
-TEST_F(DisplayShadowTest, FirstUpdateWritesEveryCellAndTheCursor) {
+TEST_F(DisplayShadowTest, BeforeTheFirstScreenNothingIsKnownShown) {
     DisplayShadow fresh{ColourDepth::Full256};
-    const RenderPlan plan = fresh.Update(screen);
-    ASSERT_EQ(plan.cells.size(), static_cast<std::size_t>(Screen::CellCount));
-    EXPECT_EQ(plan.cells.front().row, 1);
-    EXPECT_EQ(plan.cells.back().row, 25);
-    EXPECT_EQ(plan.cells.back().col, 80);
-    EXPECT_TRUE(plan.cursor.has_value());
+    EXPECT_FALSE(fresh.Valid());
+    EXPECT_EQ(fresh.Cursor(), CursorView{});
 }
 
-TEST_F(DisplayShadowTest, UnchangedScreenSendsNothing) {
-    const RenderPlan plan = shadow.Update(screen);
-    EXPECT_TRUE(plan.cells.empty());
-    EXPECT_FALSE(plan.cursor.has_value());
+TEST_F(DisplayShadowTest, UnchangedScreenWantsNothingNew) {
+    EXPECT_TRUE(Show().empty());
 }
 
-TEST_F(DisplayShadowTest, OneChangedCellIsTheOnlyWrite) {
+TEST_F(DisplayShadowTest, OneChangedCellIsTheOnlyDifference) {
     screen.Locate(5, 10);
     screen.SelectColours(15, 1);
     screen.Print("X");
-    const RenderPlan plan = shadow.Update(screen);
-    ASSERT_EQ(plan.cells.size(), 1u);
+    const std::vector<Change> changes = Show();
+    ASSERT_EQ(changes.size(), 1u);
     const Look brightWhiteOnBlue{231, 19, false, false, false};
-    EXPECT_EQ(plan.cells[0], (CellWrite{5, 10, TerminalCell{U'X', brightWhiteOnBlue}}));
-    EXPECT_FALSE(plan.cursor.has_value());  // a hidden cursor has nowhere to be
+    EXPECT_EQ(changes[0], (Change{5, 10, TerminalCell{U'X', brightWhiteOnBlue}}));
+    EXPECT_EQ(shadow.At(5, 10).glyph, U'X');
 }
 
 TEST_F(DisplayShadowTest, ControlBytesShowAsTheirGlyphs) {
@@ -56,58 +71,51 @@ TEST_F(DisplayShadowTest, ControlBytesShowAsTheirGlyphs) {
     screen.At(1, 2) = Cell{7, 7};
     screen.At(1, 3) = Cell{13, 7};
     screen.At(1, 4) = Cell{0, 0x87};
-    const RenderPlan plan = shadow.Update(screen);
-    ASSERT_EQ(plan.cells.size(), 4u);
-    EXPECT_EQ(plan.cells[0].cell.glyph, U'←');
-    EXPECT_EQ(plan.cells[1].cell.glyph, U'•');
-    EXPECT_EQ(plan.cells[2].cell.glyph, U'♪');
-    EXPECT_EQ(plan.cells[3].cell.glyph, U' ');
-    EXPECT_TRUE(plan.cells[3].cell.look.blink);
-    EXPECT_EQ(plan.cells[0].cell.look, (Look{White256, Black256, false, false, false}));
+    const std::vector<Change> changes = Show();
+    ASSERT_EQ(changes.size(), 4u);
+    EXPECT_EQ(changes[0].cell.glyph, U'←');
+    EXPECT_EQ(changes[1].cell.glyph, U'•');
+    EXPECT_EQ(changes[2].cell.glyph, U'♪');
+    EXPECT_EQ(changes[3].cell.glyph, U' ');
+    EXPECT_TRUE(changes[3].cell.look.blink);
+    EXPECT_EQ(changes[0].cell.look, (Look{White256, Black256, false, false, false}));
 }
 
-TEST_F(DisplayShadowTest, PaletteChangeRewritesExactlyTheCellsOfThatColour) {
+TEST_F(DisplayShadowTest, PaletteChangeChangesExactlyTheCellsOfThatColour) {
     for (int row = 3; row <= 5; ++row) {
         for (int col = 9; col <= 12; ++col) screen.At(row, col) = Cell{'#', 0x30};
     }
-    shadow.Update(screen);
+    Show();
     EXPECT_EQ(shadow.At(3, 9).look.bg, Cyan256);
 
     screen.RemapColour(3, 38);
-    const RenderPlan plan = shadow.Update(screen);
-    ASSERT_EQ(plan.cells.size(), 12u);
-    for (const CellWrite& write : plan.cells) {
-        EXPECT_TRUE(write.row >= 3 && write.row <= 5 && write.col >= 9 && write.col <= 12);
-        EXPECT_EQ(write.cell, (TerminalCell{U'#', Look{Black256, Orange256, false, false, false}}));
+    const std::vector<Change> changes = Show();
+    ASSERT_EQ(changes.size(), 12u);
+    for (const Change& change : changes) {
+        EXPECT_TRUE(change.row >= 3 && change.row <= 5 && change.col >= 9 && change.col <= 12);
+        EXPECT_EQ(change.cell,
+                  (TerminalCell{U'#', Look{Black256, Orange256, false, false, false}}));
     }
     screen.ResetPalette();
-    EXPECT_EQ(shadow.Update(screen).cells.size(), 12u);
+    EXPECT_EQ(Show().size(), 12u);
     EXPECT_EQ(shadow.At(5, 12).look.bg, Cyan256);
 }
 
-TEST_F(DisplayShadowTest, CursorChangesAloneMoveTheCursor) {
+TEST(CursorOf, ShowsTheModelsCursorOnTheScreen) {
+    Screen screen;
     screen.Locate(7, 20);
     screen.ShowCursor(true);
-    RenderPlan plan = shadow.Update(screen);
-    EXPECT_TRUE(plan.cells.empty());
-    EXPECT_EQ(plan.cursor, (CursorView{7, 20, true, CursorShape::Normal}));
-
+    EXPECT_EQ(CursorOf(screen), (CursorView{7, 20, true, CursorShape::Normal}));
     screen.SetCursorShape(CursorShape::Insert);
     screen.Locate(7, 81);  // past the last column: shown on the last one
-    plan = shadow.Update(screen);
-    EXPECT_EQ(plan.cursor, (CursorView{7, 80, true, CursorShape::Insert}));
-
+    EXPECT_EQ(CursorOf(screen), (CursorView{7, 80, true, CursorShape::Insert}));
     screen.ShowCursor(false);
-    EXPECT_EQ(shadow.Update(screen).cursor, CursorView{});
-    screen.Locate(1, 1);
-    EXPECT_FALSE(shadow.Update(screen).cursor.has_value());
+    EXPECT_EQ(CursorOf(screen), CursorView{});  // a hidden cursor has nowhere to be
 }
 
-TEST_F(DisplayShadowTest, InvalidatedShadowRewritesEverything) {
+TEST_F(DisplayShadowTest, InvalidatedShadowKnowsNothingShown) {
     shadow.Invalidate();
-    const RenderPlan plan = shadow.Update(screen);
-    EXPECT_EQ(plan.cells.size(), static_cast<std::size_t>(Screen::CellCount));
-    EXPECT_TRUE(plan.cursor.has_value());
+    EXPECT_EQ(Show().size(), static_cast<std::size_t>(Screen::CellCount));
 }
 
 TEST(CellLooks, MonochromeUsesReverseBoldAndBlink) {
@@ -143,19 +151,6 @@ TEST(CellLooks, EightColoursShowBrightForegroundsBold) {
     // Bright blue on blue, then brown on bright (shows as plain) cyan.
     EXPECT_EQ(looks.Resolve(Cell{'A', 0x19}).look, (Look{4, 4, true, false, false}));
     EXPECT_EQ(looks.Resolve(Cell{'A', 0x36}).look, (Look{3, 6, false, false, false}));
-}
-
-TEST(ColourPairs, HandsOutEachCombinationOnceUntilFull) {
-    ColourPairs pairs(3);  // pair 0 and two more
-    const auto first = pairs.For(16, 37);
-    ASSERT_TRUE(first.has_value());
-    EXPECT_EQ(first->number, 1);
-    EXPECT_TRUE(first->fresh);
-    EXPECT_FALSE(pairs.For(16, 37)->fresh);
-    EXPECT_EQ(pairs.For(231, 19)->number, 2);
-    EXPECT_FALSE(pairs.For(0, 0).has_value());
-    pairs.Clear();
-    EXPECT_EQ(pairs.For(0, 0)->number, 1);
 }
 
 }  // namespace

@@ -50,6 +50,16 @@ TEST(EgaColours, DefaultPaletteLandsExactlyOnTheAnsiSixteen) {
     }
 }
 
+TEST(EgaColours, TablesHoldTheNearestColourOfEveryCode) {
+    for (int code = 0; code < EgaCodes; ++code) {
+        const auto c = static_cast<std::uint8_t>(code);
+        EXPECT_EQ(Ega256(c), Nearest256(EgaToRgb(c))) << "code " << code;
+        EXPECT_EQ(Ega16(c), Nearest16(EgaToRgb(c))) << "code " << code;
+        EXPECT_EQ(Ega8(c), Nearest8(EgaToRgb(c))) << "code " << code;
+    }
+    EXPECT_EQ(Ega256(64 + 3), Ega256(3));  // six bits
+}
+
 TEST(EgaColours, DepthFollowsTheTerminalAndNoColor) {
     EXPECT_EQ(ChooseDepth(-1, false), ColourDepth::Mono);
     EXPECT_EQ(ChooseDepth(2, false), ColourDepth::Mono);

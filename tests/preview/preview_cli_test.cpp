@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#if __has_include(<valgrind/valgrind.h>)
+#include <valgrind/valgrind.h>
+#endif
+
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -267,6 +271,10 @@ std::pair<int, long> RunFed(const std::vector<std::string>& args, const std::str
 }
 
 TEST_F(PreviewCli, MemoryStaysBoundedWhateverTheStreamsSize) {
+#ifdef RUNNING_ON_VALGRIND
+    // A child's peak memory counts what it held before its exec, valgrind and all.
+    if (RUNNING_ON_VALGRIND) GTEST_SKIP() << "a child's peak memory under valgrind is valgrind's";
+#endif
     // One label, then 128 MB of 8-dot graphics, which the preview passes over: a stream read
     // whole would take that much memory.
     constexpr int Columns = 65535;

@@ -133,6 +133,7 @@ bool PtyProgram::Read(std::chrono::milliseconds wait) {
     if (n > 0) {
         output_.append(buffer, static_cast<std::size_t>(n));
         lastOutput_ = Clock::now();
+        arrivals_.push_back({output_.size(), lastOutput_});
         return true;
     }
     if (n < 0 && (errno == EAGAIN || errno == EINTR)) return true;
@@ -211,6 +212,21 @@ std::string PtyProgram::TakeOutput() {
     std::string taken = output_.substr(takenAt_);
     takenAt_ = output_.size();
     return taken;
+}
+
+std::vector<std::string> PtyProgram::GroupsSinceTyped(std::chrono::microseconds gap) const {
+    std::vector<std::string> groups;
+    std::size_t start = typedAt_;
+    Clock::time_point last{};
+    for (const Arrival& arrival : arrivals_) {
+        if (arrival.end <= typedAt_) continue;
+        const std::size_t from = std::max(start, typedAt_);
+        if (groups.empty() || arrival.at - last > gap) groups.emplace_back();
+        groups.back().append(output_, from, arrival.end - from);
+        start = arrival.end;
+        last = arrival.at;
+    }
+    return groups;
 }
 
 std::string PtyProgram::TextSinceTyped() const {

@@ -53,6 +53,13 @@ class PtyProgram {
 
     // Every byte received since the last call (or the start), taken.
     std::string TakeOutput();
+    // Every byte received before the last Type.
+    std::string_view OutputBeforeTyped() const {
+        return std::string_view(output_).substr(0, typedAt_);
+    }
+    // The bytes received since the last Type, in the groups they came in: a group ends where
+    // nothing came for longer than `gap` (a screen sent in one write arrives as one group).
+    std::vector<std::string> GroupsSinceTyped(std::chrono::microseconds gap) const;
     // Bytes received since the last Type (or the start), and the screen text of them.
     std::size_t BytesSinceTyped() const { return output_.size() - typedAt_; }
     std::string TextSinceTyped() const;
@@ -73,6 +80,12 @@ class PtyProgram {
     pid_t child_ = -1;
     bool closed_ = false;
     std::string output_;
+    // Where each read ended in output_, and when it came.
+    struct Arrival {
+        std::size_t end;
+        Clock::time_point at;
+    };
+    std::vector<Arrival> arrivals_;
     std::size_t typedAt_ = 0;
     std::size_t takenAt_ = 0;
     Clock::time_point started_;

@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "bench_image.h"
+#include "peak_memory.h"
 #include "screen_differences.h"
 #include "support/pty_program.h"
 
@@ -421,22 +422,23 @@ int Startup(const std::string& tabry, int runs) {
 std::optional<long> WholeRunOn(const std::vector<std::string>& command, const std::string& driveA,
                                const Pace& pace) {
     SessionDirectory dir(DefaultTerminal, driveA);
-    PtyProgram program(command, dir.Path().string(), dir.Environment());
+    const std::string report = (dir.Path() / "peak.txt").string();
+    PtyProgram program(UnderTime(command, report), dir.Path().string(), dir.Environment());
     if (!RunSteps(program, std::begin(ToTitleField), std::end(ToTitleField), pace) ||
         !RunSteps(program, std::begin(FromTitleField), std::end(FromTitleField), pace))
         return std::nullopt;
     const ProgramEnd end = program.Finish(pace.endLimit);
     const std::string printed = ReadFile(dir.Path() / PrinterFile);
     const auto labels = std::count(printed.begin(), printed.end(), FormFeed);
+    const long peak = PeakKilobytes(report);
     std::printf("whole run on %s: exit status %d, %zu printer bytes, %ld form feeds, %ld KB\n",
-                driveA.c_str(), end.status, printed.size(), static_cast<long>(labels),
-                end.maxResidentKilobytes);
+                driveA.c_str(), end.status, printed.size(), static_cast<long>(labels), peak);
     if (end.status != 0) return std::nullopt;
     if (labels < LabelsAskedFor || printed.find(TitleText) == std::string::npos) {
         std::fprintf(stderr, "tabry_terminal_bench: the labels were not printed\n");
         return std::nullopt;
     }
-    return end.maxResidentKilobytes;
+    return peak;
 }
 
 std::string Megabytes(long kilobytes) {
@@ -444,20 +446,27 @@ std::string Megabytes(long kilobytes) {
 }
 
 // The whole run on the floppy of 750 files; for the figures, on each disk size from 100 to
-// 16,000 files, with the growth of the peak memory from 750 to 16,000.
+// 16,000 files (the median of a few runs: a run's peak moves by some 0.3 MB from one run to the
+// next on the same disk), with the growth of the peak memory from 750 to 16,000.
 int WholeRun(const std::vector<std::string>& command, bool underTool) {
     if (underTool) return WholeRunOn(command, BenchImage().Path(), SlowPace) ? 0 : 1;
-    std::map<int, long> peak;
+    constexpr int RunsEach = 3;
+    constexpr int Largest = TreeSizes[std::size(TreeSizes) - 1];
+    std::map<int, double> peak;
     for (const int files : TreeSizes) {
-        const auto kilobytes = WholeRunOn(command, TreeImage(files), NormalPace);
-        if (!kilobytes) return 1;
-        peak[files] = *kilobytes;
-        Figure("peak memory (max RSS) of a whole scripted run, " + std::to_string(files) + " files",
-               Megabytes(*kilobytes),
-               files == TreeSizes[std::size(TreeSizes) - 1] ? "<= 6 MB" : "");
+        std::vector<double> kilobytes;
+        for (int r = 0; r < RunsEach; ++r) {
+            const auto run = WholeRunOn(command, TreeImage(files), NormalPace);
+            if (!run) return 1;
+            kilobytes.push_back(static_cast<double>(*run));
+        }
+        peak[files] = Median(kilobytes);
+        Figure("peak memory (max RSS) of a whole scripted run, " + std::to_string(files) +
+                   " files (median of " + std::to_string(RunsEach) + ")",
+               Megabytes(static_cast<long>(peak[files])), files == Largest ? "<= 6 MB" : "");
     }
-    const long growth = peak[TreeSizes[std::size(TreeSizes) - 1]] - peak[BenchFiles];
-    Figure("growth of that peak from 750 to 16,000 files", Megabytes(growth), "<= 0.5 MB");
+    Figure("growth of that peak from 750 to 16,000 files",
+           Megabytes(static_cast<long>(peak[Largest] - peak[BenchFiles])), "<= 0.5 MB");
     return 0;
 }
 

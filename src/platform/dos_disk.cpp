@@ -178,9 +178,24 @@ const Listing* DosDisk::CurrentListing(Drive& drive) {
 // Back to the parent of the current directory, along the listings that led here.
 bool DosDisk::LeaveDirectory(Drive& drive) {
     if (CurrentListing(drive) == nullptr || drive.current.empty()) return false;
+    const Listing* left = drive.trail.back();
     drive.current.pop_back();
     drive.trail.pop_back();
+    Forget(drive, left);
     return true;
+}
+
+// Lets the volume drop a listing that no drive's current directory passes through any more;
+// the searches made in it end.
+void DosDisk::Forget(const Drive& drive, const Listing* listing) {
+    for (const Drive& other : drives_) {
+        if (other.volume == drive.volume &&
+            std::find(other.trail.begin(), other.trail.end(), listing) != other.trail.end())
+            return;
+    }
+    for (Search& s : searches_)
+        if (s.listing == listing) s = Search{};
+    drive.volume->Forget(*listing);
 }
 
 const Listing* DosDisk::DirectoryOf(std::string_view path, Drive*& drive, std::string_view& last) {

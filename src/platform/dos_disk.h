@@ -78,6 +78,7 @@ class DosDisk : public DiskServices {
     std::optional<Place> Resolve(Drive& drive, const std::vector<std::string>& components);
     const Listing* CurrentListing(Drive& drive);
     bool LeaveDirectory(Drive& drive);
+    void Forget(const Drive& drive, const Listing* listing);
     // Splits an optional drive prefix off a path and finds the directory part's listing;
     // `last` receives the part after the last separator.
     const Listing* DirectoryOf(std::string_view path, Drive*& drive, std::string_view& last);

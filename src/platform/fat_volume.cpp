@@ -302,6 +302,16 @@ const Listing* FatVolume::Load(std::uint32_t firstCluster) {
     return &listing;
 }
 
+// A walk keeps only the listings on its way down, so a large disk's entries are not all held at
+// once. The subdirectories that the listing's entries claimed are given back, so that reading
+// it again finds them enterable as before.
+void FatVolume::Forget(const Listing& listing) {
+    if (listing.ref == 0) return;
+    for (const DirEntry& e : listing.entries)
+        if (e.enterable) claimed_[e.ref] = false;
+    listings_.erase(static_cast<std::uint32_t>(listing.ref));
+}
+
 const Listing* FatVolume::Root() {
     return Load(0);
 }

@@ -30,6 +30,7 @@ class FatVolume : public Volume, public std::enable_shared_from_this<FatVolume> 
     std::optional<std::string> Label() override;
     std::optional<DiskFree> Free() override;
     std::unique_ptr<TextFile> Open(const Listing& dir, const DirEntry& entry) override;
+    void Forget(const Listing& listing) override;
 
     const FatGeometry& Geometry() const { return geometry_; }
     // The clusters of a chain from `first`, at most `limit` of them; `broken` tells that it

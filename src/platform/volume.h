@@ -57,6 +57,9 @@ class Volume {
     virtual std::optional<DiskFree> Free() = 0;
     // Opens a file entry of `dir` for reading; nothing when it cannot be read.
     virtual std::unique_ptr<TextFile> Open(const Listing& dir, const DirEntry& entry) = 0;
+    // The caller holds on to `listing` no more (a walk has left it): the volume may drop it,
+    // and reads it again if it is asked for once more. The root's listing is always kept.
+    virtual void Forget(const Listing& listing) { (void)listing; }
 };
 
 }  // namespace tabry

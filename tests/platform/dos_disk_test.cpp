@@ -125,6 +125,30 @@ TEST_F(DosDiskOverImage, ANewDiskIsSeenWhenTheDriveIsNamedAgain) {
     EXPECT_EQ(Found(*disk_, "*.*", 0), Names{"NEW.TXT"});
 }
 
+// A walk lets go of each directory it leaves; going back in reads it again, with the same
+// entries and subdirectories that can still be entered, and a search left open there ends.
+TEST_F(DosDiskOverImage, ADirectoryLeftAndEnteredAgainIsTheSame) {
+    const auto enterS1 = [&] {
+        SearchRecord r;
+        bool ok = disk_->FindFirst("S1", attr::Directory, r);
+        return ok && disk_->EnterFound(r);
+    };
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(enterS1());
+        SearchRecord open;
+        ASSERT_TRUE(disk_->FindFirst("*.*", attr::Directory, open));
+        EXPECT_EQ(Found(*disk_, "*.*", attr::Directory), (Names{".", "..", "T"}));
+        ASSERT_TRUE(disk_->ChangeDirectory("T"));
+        EXPECT_EQ(Found(*disk_, "*.*", 0), Names{"DEEP.TXT"});
+        ASSERT_TRUE(disk_->ChangeDirectory(".."));
+        ASSERT_TRUE(disk_->ChangeDirectory(".."));
+        EXPECT_FALSE(disk_->FindNext(open));
+        EXPECT_EQ(disk_->GetCurrentDirectory('A'), "");
+    }
+    EXPECT_EQ(disk_->GetVolumeLabel('A'), "VOL        ");
+}
+
 TEST_F(DosDiskOverImage, OpensPlainFilesOnly) {
     EXPECT_NE(disk_->OpenTextFile("plain.txt"), nullptr);
     EXPECT_NE(disk_->OpenTextFile("\\S1\\T\\DEEP.TXT"), nullptr);

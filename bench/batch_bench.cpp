@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench_image.h"
+#include "peak_memory.h"
 #include "support/fat_fixture.h"
 
 extern char** environ;
@@ -123,12 +124,15 @@ void BM_BatchProcess(benchmark::State& state) {
     std::vector<std::string> argv = {TABRY_BINARY, "--batch", "--count=2"};
     argv.insert(argv.end(), folder.images.begin(), folder.images.begin() + disks);
     const std::string printer = "TABRY_LPT1=" + folder.directory.Path() + "/labels.prn";
-    long peak = 0;
     for (auto _ : state) {
-        const ProcessEnd end = RunMeasured(argv, folder.directory.Path(), {printer});
-        if (end.status != 0) state.SkipWithError("tabry --batch failed");
-        peak = std::max(peak, end.maxResidentKilobytes);
+        if (RunMeasured(argv, folder.directory.Path(), {printer}).status != 0)
+            state.SkipWithError("tabry --batch failed");
     }
+    // The peak memory of one more run, outside the timed ones.
+    const std::string report = folder.directory.Path() + "/peak.txt";
+    if (RunMeasured(bench::UnderTime(argv, report), folder.directory.Path(), {printer}).status != 0)
+        state.SkipWithError("tabry --batch failed under time");
+    const long peak = bench::PeakKilobytes(report);
     state.counters["disks"] = static_cast<double>(disks);
     state.counters["max_rss_kb"] = static_cast<double>(peak);
 }

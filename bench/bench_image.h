@@ -18,4 +18,15 @@ test::FatImage& BenchImage();
 // The benchmark disk written as an archive (dsktrans), made once per process and format.
 const std::string& BenchArchive(const test::ArchiveFormat& format);
 
+// The sizes of disk the scan is measured at, in files.
+inline constexpr int TreeSizes[] = {100, 750, 2000, 10000, 16000};
+// A disk of `files` files laid out as the benchmark disk: 29 files and THIS525.TXT in the root,
+// then directories of 18 files each (the last of them holds the rest), each top directory
+// followed by three subdirectories of its own, until the count is reached. Up to 750 files it
+// is a 1.2 MB floppy (the 750-file one is the benchmark disk), beyond that a 64 MB FAT16 volume
+// of 2 KB clusters. Made once per process and size.
+const std::string& TreeImage(int files);
+// How many directories that disk holds.
+int TreeDirectories(int files);
+
 }  // namespace tabry::bench

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "bench_image.h"
+
 namespace {
 
 struct Figures {
@@ -52,20 +54,43 @@ std::string Micro(double microseconds) {
     return text;
 }
 
+std::string Ratio(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2fx", value);
+    return text;
+}
+
+double Counter(const Figures& f, const std::string& name) {
+    const auto it = f.counters.find(name);
+    return it == f.counters.end() ? 0 : it->second;
+}
+
+// The scan at each size beside its floor and beside mdir, and its time per file (linear when
+// that stays level).
 void ScanSummary(const SummaryReporter& reporter) {
-    const Figures* scan = reporter.Find("BM_ScanDiskCold");
-    const Figures* mdir = reporter.Find("BM_MdirRecursive/real_time");
-    if (scan == nullptr || mdir == nullptr || scan->cpuMicroseconds <= 0) return;
-    const double mdirCpu =
-        mdir->counters.count("child_cpu_us") ? mdir->counters.at("child_cpu_us") : 0;
-    Figure("scan of a 1.2 MB image, 750 files in 40 dirs, CPU in process",
-           Micro(scan->cpuMicroseconds), "< 500 us");
-    Figure("mdir -/ -a of mtools on that image, wall (its own CPU)",
-           Micro(mdir->realMicroseconds) + " (" + Micro(mdirCpu) + ")");
-    char ratio[64];
-    std::snprintf(ratio, sizeof ratio, "%.0fx (CPU to CPU %.0fx)",
-                  mdir->realMicroseconds / scan->cpuMicroseconds, mdirCpu / scan->cpuMicroseconds);
-    Figure("mdir -/ -a wall over scan CPU", ratio, ">= 10x");
+    for (const int files : tabry::bench::TreeSizes) {
+        const std::string arg = "/files:" + std::to_string(files);
+        const Figures* scan = reporter.Find("BM_ScanDiskCold" + arg);
+        const Figures* floor = reporter.Find("BM_MinimalWalk" + arg);
+        const Figures* mdir = reporter.Find("BM_MdirRecursive" + arg + "/real_time");
+        if (scan == nullptr || floor == nullptr || floor->cpuMicroseconds <= 0) continue;
+        char what[128], value[192];
+        std::snprintf(what, sizeof what, "scan of %d files, CPU; minimal walk, CPU (reads each)",
+                      files);
+        std::snprintf(value, sizeof value, "%s; %s (%.0f; %.0f): %s, %.0f ns a file",
+                      Micro(scan->cpuMicroseconds).c_str(), Micro(floor->cpuMicroseconds).c_str(),
+                      Counter(*scan, "reads"), Counter(*floor, "reads"),
+                      Ratio(scan->cpuMicroseconds / floor->cpuMicroseconds).c_str(),
+                      scan->cpuMicroseconds * 1e3 / files);
+        Figure(what, value, "within 1.5x, linear");
+        if (mdir == nullptr) continue;
+        std::snprintf(what, sizeof what, "  mdir -/ -a of that disk, wall (its own CPU)");
+        std::snprintf(value, sizeof value, "%s (%s): %.0fx the scan",
+                      Micro(mdir->realMicroseconds).c_str(),
+                      Micro(Counter(*mdir, "child_cpu_us")).c_str(),
+                      mdir->realMicroseconds / scan->cpuMicroseconds);
+        Figure(what, value);
+    }
 }
 
 void ArchiveSummary(const SummaryReporter& reporter) {
@@ -138,7 +163,7 @@ void HostDirectorySummary(const SummaryReporter& reporter) {
 // The front ends without a terminal, as whole processes.
 void FrontEndSummary(const SummaryReporter& reporter) {
     const Figures* list = reporter.Find("BM_ListProcess/real_time");
-    const Figures* mdir = reporter.Find("BM_MdirRecursive/real_time");
+    const Figures* mdir = reporter.Find("BM_MdirRecursive/files:750/real_time");
     if (list != nullptr && mdir != nullptr && list->realMicroseconds > 0) {
         Figure("tabry --list of that image, whole process, wall", Micro(list->realMicroseconds));
         char ratio[32];

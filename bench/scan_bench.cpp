@@ -1,77 +1,116 @@
-// The disk scan of a 1.2 MB floppy image holding 750 files in 40 directories, in process, and
-// mdir of mtools listing the same image recursively (their ratio is part of the summary); the
-// same disk's scan raw and as ImageDisk and TeleDisk archives, and libdsk's decode alone.
+// The disk scan in process at five sizes of disk, from 100 to 16,000 files (the 750-file one a
+// 1.2 MB floppy image holding them in 40 directories), beside its floor, a minimal walk that
+// makes the same reads and only counts entries, and beside mdir of mtools listing the same
+// image recursively (their ratios are part of the summary); the 750-file disk's scan raw and as
+// ImageDisk and TeleDisk archives, and libdsk's decode alone.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <memory>
 
 #include "bench_image.h"
 #include "catalogue/scan_disk.h"
 #include "foundation/context.h"
+#include "minimal_walk.h"
 #include "platform/archive_decoder.h"
-#include "platform/dos_disk.h"
+#include "platform/source_disk.h"
 #include "support/test_platform.h"
 
 namespace tabry {
 namespace {
 
+// One program's disk services and context, as a run of the program keeps them from one scan
+// to the next: drive A takes a disk that was never read before each cold scan, so the scan
+// reads it whole, while the catalogue keeps the room its lines had.
 struct Run {
+    Run() {
+        ctx.state.menu.LabelSize = LabelSize::In35x15;
+        ctx.state.menu.LabelWidth = 57;
+    }
     test::TestPlatform tp;
-    test::ScratchDir start;
-    std::unique_ptr<DosDisk> disk;
-    std::unique_ptr<Platform> platform;
-    std::unique_ptr<Context> ctx;
-    explicit Run(std::unique_ptr<DosDisk> d) { Use(std::move(d)); }
-    void Use(std::unique_ptr<DosDisk> d) {
-        disk = std::move(d);
-        platform = std::make_unique<Platform>(
-            Platform{tp.display, tp.keyboard, tp.clock, tp.speaker, *disk, tp.printer, tp.system});
-        Fresh();
-    }
-    void Fresh() {
-        ctx = std::make_unique<Context>(*platform);
-        ctx->state.menu.LabelSize = LabelSize::In35x15;
-        ctx->state.menu.LabelWidth = 57;
-    }
+    SourceDisk disk;
+    Platform platform{tp.display, tp.keyboard, tp.clock, tp.speaker, disk, tp.printer, tp.system};
+    Context ctx{platform};
 };
 
-std::unique_ptr<DosDisk> NewDisk(const std::string& start,
-                                 const std::string& image = bench::BenchImage().Path()) {
-    return std::make_unique<DosDisk>(std::vector<DosDisk::DriveSpec>{{'A', image}, {'C', start}},
-                                     'C');
+// A scan of the disk in drive A after it has been put in anew; only the scan is timed.
+void ScanAnew(benchmark::State& state, Run& run, const std::string& image) {
+    state.PauseTiming();
+    run.disk.Use(image);
+    state.ResumeTiming();
+    ScanDisk(run.ctx, "A:*.*");
 }
 
-// Every iteration meets the image unread: a new disk service opens it, reads its boot sector,
-// FAT and directories.
-void BM_ScanDiskCold(benchmark::State& state) {
-    test::ScratchDir start;
-    Run run(NewDisk(start.Path()));
-    for (auto _ : state) {
-        state.PauseTiming();
-        run.Use(NewDisk(start.Path()));
-        state.ResumeTiming();
-        ScanDisk(*run.ctx, "A:*.*");
+// How many read system calls (read, pread, ...) this process has made so far.
+double ReadCalls() {
+    std::FILE* io = std::fopen("/proc/self/io", "r");
+    if (io == nullptr) return 0;
+    unsigned long long calls = 0;
+    char line[128];
+    while (std::fgets(line, sizeof line, io) != nullptr) {
+        if (std::sscanf(line, "syscr: %llu", &calls) == 1) break;
     }
-    if (run.ctx->catalogue.FileCount != bench::BenchFiles ||
-        run.ctx->catalogue.DirCount != bench::BenchDirectories)
+    std::fclose(io);
+    return static_cast<double>(calls);
+}
+
+// The reads one call of `work` makes, counted outside the timed runs: less those of a look
+// at the count itself.
+template <typename Work>
+double ReadsOf(Work work) {
+    const double first = ReadCalls();
+    const double before = ReadCalls();
+    work();
+    return ReadCalls() - before - (before - first);
+}
+
+void CheckTree(benchmark::State& state, int files, int directories) {
+    const int size = static_cast<int>(state.range(0));
+    if (files != size || directories != bench::TreeDirectories(size))
         state.SkipWithError("wrong tree");
 }
-BENCHMARK(BM_ScanDiskCold)->Unit(benchmark::kMicrosecond);
+
+// Every iteration meets the image unread: new disk services open it, read its boot sector,
+// FAT and directories.
+void BM_ScanDiskCold(benchmark::State& state) {
+    const std::string image = bench::TreeImage(static_cast<int>(state.range(0)));
+    Run run;
+    run.disk.Use(image);
+    state.counters["reads"] = ReadsOf([&] { ScanDisk(run.ctx, "A:*.*"); });
+    for (auto _ : state) ScanAnew(state, run, image);
+    CheckTree(state, run.ctx.catalogue.FileCount, run.ctx.catalogue.DirCount);
+}
+BENCHMARK(BM_ScanDiskCold)
+    ->ArgName("files")
+    ->Apply([](benchmark::internal::Benchmark* b) {
+        for (const int files : bench::TreeSizes) b->Arg(files);
+    })
+    ->Unit(benchmark::kMicrosecond);
+
+// The scan's floor on the same disks.
+void BM_MinimalWalk(benchmark::State& state) {
+    const std::string image = bench::TreeImage(static_cast<int>(state.range(0)));
+    bench::WalkCounts counts;
+    state.counters["reads"] = ReadsOf([&] { counts = bench::MinimalWalk(image); });
+    for (auto _ : state) benchmark::DoNotOptimize(counts = bench::MinimalWalk(image));
+    CheckTree(state, counts.files, counts.directories);
+}
+BENCHMARK(BM_MinimalWalk)
+    ->ArgName("files")
+    ->Apply([](benchmark::internal::Benchmark* b) {
+        for (const int files : bench::TreeSizes) b->Arg(files);
+    })
+    ->Unit(benchmark::kMicrosecond);
 
 // The same disk scanned again: the unchanged image keeps what was read of it.
 void BM_ScanDiskWarm(benchmark::State& state) {
-    test::ScratchDir start;
-    Run run(NewDisk(start.Path()));
-    ScanDisk(*run.ctx, "A:*.*");
-    for (auto _ : state) {
-        state.PauseTiming();
-        run.Fresh();
-        state.ResumeTiming();
-        ScanDisk(*run.ctx, "A:*.*");
-    }
+    Run run;
+    run.disk.Use(bench::BenchImage().Path());
+    ScanDisk(run.ctx, "A:*.*");
+    for (auto _ : state) ScanDisk(run.ctx, "A:*.*");
 }
 BENCHMARK(BM_ScanDiskWarm)->Unit(benchmark::kMicrosecond);
 
@@ -83,19 +122,13 @@ double ChildCpuSeconds();
 void BM_ScanImageCold(benchmark::State& state, const test::ArchiveFormat* format) {
     const std::string image =
         format == nullptr ? bench::BenchImage().Path() : bench::BenchArchive(*format);
-    test::ScratchDir start;
-    Run run(NewDisk(start.Path(), image));
+    Run run;
     const double before = ChildCpuSeconds();
-    for (auto _ : state) {
-        state.PauseTiming();
-        run.Use(NewDisk(start.Path(), image));
-        state.ResumeTiming();
-        ScanDisk(*run.ctx, "A:*.*");
-    }
+    for (auto _ : state) ScanAnew(state, run, image);
     state.counters["child_cpu_us"] =
         benchmark::Counter((ChildCpuSeconds() - before) * 1e6 / state.iterations());
-    if (run.ctx->catalogue.FileCount != bench::BenchFiles ||
-        run.ctx->catalogue.DirCount != bench::BenchDirectories)
+    if (run.ctx.catalogue.FileCount != bench::BenchFiles ||
+        run.ctx.catalogue.DirCount != bench::BenchDirectories)
         state.SkipWithError("wrong tree");
 }
 BENCHMARK_CAPTURE(BM_ScanImageCold, raw, nullptr)->Unit(benchmark::kMicrosecond)->UseRealTime();
@@ -131,7 +164,7 @@ double ChildCpuSeconds() {
 }
 
 void BM_MdirRecursive(benchmark::State& state) {
-    const std::string image = bench::BenchImage().Path();
+    const std::string image = bench::TreeImage(static_cast<int>(state.range(0)));
     const double before = ChildCpuSeconds();
     for (auto _ : state) {
         if (test::RunProgram({"mdir", "-/", "-a", "-i", image, "::"}) != 0)
@@ -140,7 +173,13 @@ void BM_MdirRecursive(benchmark::State& state) {
     state.counters["child_cpu_us"] =
         benchmark::Counter((ChildCpuSeconds() - before) * 1e6 / state.iterations());
 }
-BENCHMARK(BM_MdirRecursive)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_MdirRecursive)
+    ->ArgName("files")
+    ->Apply([](benchmark::internal::Benchmark* b) {
+        for (const int files : bench::TreeSizes) b->Arg(files);
+    })
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace tabry

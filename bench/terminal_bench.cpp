@@ -12,7 +12,8 @@
 //                                            a run of `dialog --menu` of four items
 //   tabry_terminal_bench run [--under-tool] -- COMMAND...
 //                                            a whole run of COMMAND from the size menu to the
-//                                            exit, with its exit status and peak memory; COMMAND
+//                                            exit, with its exit status and peak memory (on each
+//                                            disk size from 100 to 16,000 files); COMMAND
 //                                            is tabry, or with --under-tool tabry under a slow
 //                                            tool such as valgrind (whose memory is not tabry's)
 //
@@ -26,12 +27,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "bench_image.h"
+#include "peak_memory.h"
 #include "screen_differences.h"
 #include "support/pty_program.h"
 
@@ -154,8 +157,9 @@ std::string Ratio(double value, double peer) {
 // A directory of its own for each session: the logo file, and the printer file once it runs.
 class SessionDirectory {
   public:
-    explicit SessionDirectory(std::string terminal = DefaultTerminal)
-        : path_(Make()), terminal_(std::move(terminal)) {
+    explicit SessionDirectory(std::string terminal = DefaultTerminal,
+                              std::string driveA = BenchImage().Path())
+        : path_(Make()), terminal_(std::move(terminal)), driveA_(std::move(driveA)) {
         std::filesystem::copy_file(LogoSource, path_ / "WIDELOGO.TXT");
     }
     ~SessionDirectory() {
@@ -171,7 +175,7 @@ class SessionDirectory {
                 "HOME=" + path_.string(),
                 "TERM=" + terminal_,
                 "LC_ALL=C.UTF-8",
-                "TABRY_DRIVE_A=" + BenchImage().Path(),
+                "TABRY_DRIVE_A=" + driveA_,
                 "TABRY_DRIVE_B=" + (path_ / "no-drive").string(),
                 "TABRY_LPT1=" + (path_ / PrinterFile).string()};
     }
@@ -185,6 +189,7 @@ class SessionDirectory {
     }
     std::filesystem::path path_;
     std::string terminal_;
+    std::string driveA_;
 };
 
 bool Fail(const char* what, const PtyProgram& program) {
@@ -412,26 +417,56 @@ int Startup(const std::string& tabry, int runs) {
     return 0;
 }
 
-int WholeRun(const std::vector<std::string>& command, bool underTool) {
-    const Pace& pace = underTool ? SlowPace : NormalPace;
-    SessionDirectory dir;
-    PtyProgram program(command, dir.Path().string(), dir.Environment());
+// One whole scripted run on the disk `driveA`; its peak memory in kilobytes, or nothing when
+// it did not print the labels.
+std::optional<long> WholeRunOn(const std::vector<std::string>& command, const std::string& driveA,
+                               const Pace& pace) {
+    SessionDirectory dir(DefaultTerminal, driveA);
+    const std::string report = (dir.Path() / "peak.txt").string();
+    PtyProgram program(UnderTime(command, report), dir.Path().string(), dir.Environment());
     if (!RunSteps(program, std::begin(ToTitleField), std::end(ToTitleField), pace) ||
         !RunSteps(program, std::begin(FromTitleField), std::end(FromTitleField), pace))
-        return 1;
+        return std::nullopt;
     const ProgramEnd end = program.Finish(pace.endLimit);
     const std::string printed = ReadFile(dir.Path() / PrinterFile);
     const auto labels = std::count(printed.begin(), printed.end(), FormFeed);
-    std::printf("whole run: exit status %d, %zu printer bytes, %ld form feeds\n", end.status,
-                printed.size(), static_cast<long>(labels));
-    if (!underTool)
-        Figure("peak memory (max RSS) of a whole scripted run",
-               Fixed(static_cast<double>(end.maxResidentKilobytes) / 1024.0, 1) + " MB", "< 8 MB");
-    if (end.status != 0) return 1;
+    const long peak = PeakKilobytes(report);
+    std::printf("whole run on %s: exit status %d, %zu printer bytes, %ld form feeds, %ld KB\n",
+                driveA.c_str(), end.status, printed.size(), static_cast<long>(labels), peak);
+    if (end.status != 0) return std::nullopt;
     if (labels < LabelsAskedFor || printed.find(TitleText) == std::string::npos) {
         std::fprintf(stderr, "tabry_terminal_bench: the labels were not printed\n");
-        return 1;
+        return std::nullopt;
     }
+    return peak;
+}
+
+std::string Megabytes(long kilobytes) {
+    return Fixed(static_cast<double>(kilobytes) / 1024.0, 1) + " MB";
+}
+
+// The whole run on the floppy of 750 files; for the figures, on each disk size from 100 to
+// 16,000 files (the median of a few runs: a run's peak moves by some 0.3 MB from one run to the
+// next on the same disk), with the growth of the peak memory from 750 to 16,000.
+int WholeRun(const std::vector<std::string>& command, bool underTool) {
+    if (underTool) return WholeRunOn(command, BenchImage().Path(), SlowPace) ? 0 : 1;
+    constexpr int RunsEach = 3;
+    constexpr int Largest = TreeSizes[std::size(TreeSizes) - 1];
+    std::map<int, double> peak;
+    for (const int files : TreeSizes) {
+        std::vector<double> kilobytes;
+        for (int r = 0; r < RunsEach; ++r) {
+            const auto run = WholeRunOn(command, TreeImage(files), NormalPace);
+            if (!run) return 1;
+            kilobytes.push_back(static_cast<double>(*run));
+        }
+        peak[files] = Median(kilobytes);
+        Figure("peak memory (max RSS) of a whole scripted run, " + std::to_string(files) +
+                   " files (median of " + std::to_string(RunsEach) + ")",
+               Megabytes(static_cast<long>(peak[files])), files == Largest ? "<= 6 MB" : "");
+    }
+    Figure("growth of that peak from 750 to 16,000 files",
+           Megabytes(static_cast<long>(peak[Largest] - peak[BenchFiles])), "<= 0.5 MB");
     return 0;
 }
 

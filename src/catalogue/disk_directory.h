@@ -1,13 +1,12 @@
 #pragma once
 // The directory services of the catalogue, over the DOS disk services: searching the current
-// directory for plain files or subdirectories, the default drive and current directories, and
-// a drive's free space. Every operation works on the default drive unless given a letter;
-// letters are upper-cased first. Failures give empty results, never an error.
+// directory for plain files and subdirectories and entering those, the default drive and
+// current directories, and a drive's free space. Every operation works on the default drive unless
+// given a letter; letters are upper-cased first. Failures give empty results, never an error.
 
-#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/platform.h"
 
@@ -15,18 +14,33 @@ namespace tabry {
 
 struct Context;
 
-// Plain files (plain, read-only, archive) of the current directory matching the pattern.
-int CountFiles(Context& ctx, std::string_view pattern);
-// Their names in directory order; at most `capacity` (the count taken before).
-std::vector<std::string> ListFiles(Context& ctx, std::string_view pattern, std::size_t capacity);
-// The same files with their whole search records (attribute and size too).
-std::vector<SearchRecord> ListFileRecords(Context& ctx, std::string_view pattern,
-                                          std::size_t capacity);
-// Subdirectories whose attribute is exactly "directory" and whose name does not start with a
-// dot: "." and "..", and read-only, hidden, system or archived directories, are left out.
-int CountSubdirectories(Context& ctx, std::string_view pattern);
-std::vector<std::string> ListSubdirectories(Context& ctx, std::string_view pattern,
-                                            std::size_t capacity);
+// The attribute mask of a search that finds the plain files and the subdirectories both.
+inline constexpr std::uint8_t FilesAndSubdirectories = attr::Directory;
+
+// Runs one search of the current directory (a pattern may name a drive) to its end, in
+// directory order: `take` sees each record found.
+template <typename Take>
+void SearchDirectory(DiskServices& disk, std::string_view pattern, std::uint8_t mask, Take&& take) {
+    SearchRecord record;
+    for (bool found = disk.FindFirst(pattern, mask, record); found; found = disk.FindNext(record))
+        take(record);
+}
+
+// Of what such a search finds: the plain files (plain, read-only, archive).
+[[nodiscard]] inline bool IsPlainFile(const SearchRecord& record) {
+    constexpr std::uint8_t NotPlain =
+        attr::Hidden | attr::System | attr::VolumeLabel | attr::Directory;
+    return (record.attribute & NotPlain) == 0;
+}
+// The subdirectories the walk takes: attribute exactly "directory" and a name that does not
+// start with a dot, so "." and "..", and read-only, hidden, system or archived directories, are
+// left out.
+[[nodiscard]] inline bool IsWalkableDirectory(const SearchRecord& record) {
+    return record.attribute == attr::Directory && !record.name.empty() && record.name[0] != '.';
+}
+// Enters a subdirectory that a search of the current directory found, by its place there;
+// false when it cannot be entered (the current directory then stays).
+[[nodiscard]] bool EnterFound(Context& ctx, const SearchRecord& record);
 
 // The current directory of a drive ("" for the default drive): no drive letter, no leading
 // backslash, "" for the root; "*" when the drive cannot tell.

@@ -1,7 +1,10 @@
 #include "catalogue/file_list.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "foundation/context.h"
 
@@ -30,15 +33,51 @@ const LineShape& ShapeFor(LabelSize labelSize) {
     return NarrowLines;
 }
 
-constexpr std::size_t SortPrefixBytes = 8;
+// What the sort orders by: the first twelve bytes of a text (zero-padded, big-endian: a file
+// name is no longer) and then its place, as one number compared without a branch. Texts that
+// agree in their first twelve bytes are ordered by their whole bytes afterwards.
+__extension__ using SortKey = unsigned __int128;
+constexpr std::size_t SortKeyBytes = 12;
 
-// The first eight bytes, big-endian, zero-padded: orders as the texts do when they differ there.
-std::uint64_t SortPrefix(const std::string& s) {
-    const std::size_t used = std::min(s.size(), SortPrefixBytes);
-    std::uint64_t key = 0;
-    for (std::size_t i = 0; i < used; ++i) key = (key << 8) | static_cast<unsigned char>(s[i]);
-    for (std::size_t i = used; i < SortPrefixBytes; ++i) key <<= 8;
-    return key;
+// Eight bytes as a number whose order is theirs: the first byte the most significant.
+std::uint64_t BigEndian(const unsigned char* bytes) {
+    std::uint64_t v = 0;
+    std::memcpy(&v, bytes, sizeof v);
+    if constexpr (std::endian::native == std::endian::little) {
+        v = ((v & 0x00FF00FF00FF00FFULL) << 8) | ((v >> 8) & 0x00FF00FF00FF00FFULL);
+        v = ((v & 0x0000FFFF0000FFFFULL) << 16) | ((v >> 16) & 0x0000FFFF0000FFFFULL);
+        v = (v << 32) | (v >> 32);
+    }
+    return v;
+}
+
+SortKey SortKeyOf(const std::string& text, std::uint32_t index) {
+    std::array<unsigned char, 16> b{};
+    std::memcpy(b.data(), text.data(), std::min(text.size(), SortKeyBytes));
+    const std::uint64_t head = BigEndian(b.data());
+    const std::uint64_t tail = BigEndian(b.data() + 8) >> 32;  // bytes 8 to 11
+    return (SortKey{head} << 64) | (SortKey{tail} << 32) | index;
+}
+
+std::uint32_t IndexOf(SortKey key) {
+    return static_cast<std::uint32_t>(key);
+}
+
+// The keys of texts that agree in their first twelve bytes, put in the order of their whole
+// bytes; they are rare (a name is never longer), so this costs a look at each neighbour.
+void OrderEqualHeads(std::vector<SortKey>& keys, const std::vector<std::string>& strings) {
+    const auto head = [](SortKey k) { return k >> 32; };
+    for (std::size_t from = 0; from < keys.size();) {
+        std::size_t to = from + 1;
+        while (to < keys.size() && head(keys[to]) == head(keys[from])) ++to;
+        if (to - from > 1) {
+            std::sort(keys.begin() + static_cast<std::ptrdiff_t>(from),
+                      keys.begin() + static_cast<std::ptrdiff_t>(to), [&](SortKey a, SortKey b) {
+                          return strings[IndexOf(a)] < strings[IndexOf(b)];
+                      });
+        }
+        from = to;
+    }
 }
 
 }  // namespace
@@ -46,22 +85,17 @@ std::uint64_t SortPrefix(const std::string& s) {
 void Sort(std::vector<std::string>& strings, std::size_t first, std::size_t lastOffset) {
     if (first >= strings.size()) return;
     const std::size_t end = std::min(strings.size(), first + lastOffset + 1);
-    // Sorted by their first eight bytes as one number, the full texts deciding ties; then the
-    // strings are moved into place once. Same order as comparing the texts as unsigned bytes.
-    struct Item {
-        std::uint64_t prefix;
-        std::size_t index;
-    };
-    std::vector<Item> items;
-    items.reserve(end - first);
-    for (std::size_t i = first; i < end; ++i) items.push_back({SortPrefix(strings[i]), i});
-    std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
-        if (a.prefix != b.prefix) return a.prefix < b.prefix;
-        return strings[a.index] < strings[b.index];
-    });
+    // The keys are sorted, then the strings moved into place once. Same order as comparing the
+    // texts as unsigned bytes.
+    std::vector<SortKey> keys;
+    keys.reserve(end - first);
+    for (std::size_t i = first; i < end; ++i)
+        keys.push_back(SortKeyOf(strings[i], static_cast<std::uint32_t>(i)));
+    std::sort(keys.begin(), keys.end());
+    OrderEqualHeads(keys, strings);
     std::vector<std::string> sorted;
-    sorted.reserve(items.size());
-    for (const Item& item : items) sorted.push_back(std::move(strings[item.index]));
+    sorted.reserve(keys.size());
+    for (const SortKey key : keys) sorted.push_back(std::move(strings[IndexOf(key)]));
     if (first == 0 && end == strings.size()) {
         strings.swap(sorted);
     } else {
@@ -70,16 +104,21 @@ void Sort(std::vector<std::string>& strings, std::size_t first, std::size_t last
     }
 }
 
-// Writes the slot of a file name over 13 spaces.
+// Writes the slot of a file name over 13 spaces. Names are short: they are walked byte by
+// byte rather than handed to the library's searches and copies.
 void FillNameSlot(std::string_view name, char* slot) {
-    const std::size_t dot = name.find('.');
-    if (dot == std::string_view::npos) {
-        name.copy(slot, NameSlotWidth);
+    const auto put = [](std::string_view part, char* to, std::size_t room) {
+        for (std::size_t i = 0; i < part.size() && i < room; ++i) to[i] = part[i];
+    };
+    std::size_t dot = 0;
+    while (dot < name.size() && name[dot] != '.') ++dot;
+    if (dot == name.size()) {
+        put(name, slot, NameSlotWidth);
         return;
     }
-    name.substr(0, dot).copy(slot, BaseWidth);
+    put(name.substr(0, dot), slot, BaseWidth);
     slot[BaseWidth] = '.';
-    name.substr(dot + 1).copy(slot + BaseWidth + 1, ExtWidth);
+    put(name.substr(dot + 1), slot + BaseWidth + 1, ExtWidth);
 }
 
 std::string NameSlot(std::string_view name) {

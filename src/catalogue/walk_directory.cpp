@@ -1,5 +1,8 @@
 #include "catalogue/walk_directory.h"
 
+#include <string>
+#include <vector>
+
 #include "catalogue/disk_directory.h"
 #include "catalogue/scan_disk.h"
 #include "foundation/context.h"
@@ -10,11 +13,68 @@ namespace tabry {
 namespace {
 
 constexpr std::string_view AllFiles = "*.*";
+constexpr std::string_view Parent = "..";
 
-void AddFileName(DiskCatalogue& catalogue, const std::string& name) {
+// What one walk carries down the tree: the text of the directory being walked (for the
+// observer; kept as the walk goes down and up rather than asked of the drive), and the
+// subdirectories found in the directories on the way down, each directory's after those of
+// its parent.
+struct Walk {
+    Context& ctx;
+    WalkObserver* observer;
+    std::string here;
+    std::vector<SearchRecord> pending;
+};
+
+void AddFileName(DiskCatalogue& catalogue, std::string_view name) {
     ++catalogue.FileCount;
     if (catalogue.FileNames.size() < static_cast<std::size_t>(MaxCatalogueFiles))
-        catalogue.FileNames.push_back(name);
+        catalogue.FileNames.emplace_back(name);
+}
+
+// One pass over the entries of the current directory: its files go to the catalogue as they
+// come, its subdirectories wait in `pending`.
+void ReadEntries(Walk& walk) {
+    SearchDirectory(walk.ctx.platform.disk, AllFiles, FilesAndSubdirectories,
+                    [&](const SearchRecord& record) {
+                        if (IsPlainFile(record)) {
+                            AddFileName(walk.ctx.catalogue, record.name);
+                            if (walk.observer != nullptr) walk.observer->File(walk.here, record);
+                            PollForEscape(walk.ctx);
+                        } else if (IsWalkableDirectory(record)) {
+                            walk.pending.push_back(record);
+                        }
+                    });
+}
+
+void WalkHere(Walk& walk, int depth) {
+    Context& ctx = walk.ctx;
+    if (depth > MaxDepth) {
+        ctx.catalogue.TooDeep = true;
+        ctx.screen.Print("Too many levels");
+        ctx.screen.NewLine();
+        KeepScanContext(ctx);
+        return;
+    }
+    const std::size_t first = walk.pending.size();
+    ReadEntries(walk);
+    const std::size_t last = walk.pending.size();
+    ctx.catalogue.DirCount += static_cast<int>(last - first);
+    for (std::size_t i = first; i < last; ++i) {
+        // Each child is entered by its place in this directory and left by "..": one that
+        // cannot be entered stays counted but is not walked, so the walk never reads the
+        // wrong directory.
+        if (!EnterFound(ctx, walk.pending[i])) continue;
+        const std::size_t hereLength = walk.here.size();
+        if (walk.observer != nullptr) {
+            if (hereLength > 0) walk.here += '\\';
+            walk.here += walk.pending[i].name;
+        }
+        WalkHere(walk, depth + DepthStep);
+        walk.here.resize(hereLength);
+        (void)ChangeDirectory(ctx, Parent);
+    }
+    walk.pending.resize(first);
 }
 
 }  // namespace
@@ -25,43 +85,8 @@ void PollForEscape(Context& ctx) {
 }
 
 void WalkDirectory(Context& ctx, int depth, WalkObserver* observer) {
-    DiskCatalogue& catalogue = ctx.catalogue;
-    if (depth > MaxDepth) {
-        catalogue.TooDeep = true;
-        ctx.screen.Print("Too many levels");
-        ctx.screen.NewLine();
-        KeepScanContext(ctx);
-        return;
-    }
-    const std::string here = GetCurrentDirectory(ctx, "");
-    const auto fileCount = static_cast<std::size_t>(CountFiles(ctx, AllFiles));
-    if (observer == nullptr) {
-        for (const std::string& name : ListFiles(ctx, AllFiles, fileCount)) {
-            AddFileName(catalogue, name);
-            PollForEscape(ctx);
-        }
-    } else {
-        for (const SearchRecord& record : ListFileRecords(ctx, AllFiles, fileCount)) {
-            AddFileName(catalogue, record.name);
-            observer->File(here, record);
-            PollForEscape(ctx);
-        }
-    }
-    const int dirCount = CountSubdirectories(ctx, AllFiles);
-    if (dirCount == 0) return;
-    catalogue.DirCount += dirCount;
-    const auto subdirectories =
-        ListSubdirectories(ctx, AllFiles, static_cast<std::size_t>(dirCount));
-    const std::string base = here.empty() ? "" : "\\" + here;
-    for (const std::string& name : subdirectories) {
-        // Each child is entered by its path from the root; one that cannot be entered stays
-        // counted but is not walked, so the walk never reads the wrong directory.
-        std::string path = base;
-        path += '\\';
-        path += name;
-        if (!ChangeDirectory(ctx, path)) continue;
-        WalkDirectory(ctx, depth + DepthStep, observer);
-    }
+    Walk walk{ctx, observer, observer != nullptr ? GetCurrentDirectory(ctx, "") : "", {}};
+    WalkHere(walk, depth);
 }
 
 }  // namespace tabry

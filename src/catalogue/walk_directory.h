@@ -2,7 +2,9 @@
 // The walk of a disk's directory tree: depth first, a directory's own files before those of
 // its subdirectories, entries in directory order. File names go to the catalogue (the first
 // 750 are kept, every one is counted); subdirectories are counted before they are walked, so
-// the count includes those too deep to be read and those that cannot be entered.
+// the count includes those too deep to be read and those that cannot be entered. Each
+// directory is searched once; its subdirectories are entered by their place in it and left
+// with "..".
 
 #include <string_view>
 
@@ -26,10 +28,10 @@ inline constexpr int DepthStep = 5;
 // A directory with a greater depth value is reported as "Too many levels" and not read.
 inline constexpr int MaxDepth = 45;
 
-// Walks the current directory of the default drive and everything below it. After each file
-// name the keyboard is polled once (function keys are served): Esc ends the program, other
-// keys are discarded.
-// With an observer (may be null), each file is also shown to it, before the poll.
+// Walks the current directory of the default drive and everything below it, and leaves it
+// current again. After each file name the keyboard is polled once (function keys are served):
+// Esc ends the program, other keys are discarded. With an observer (may be null), each file is
+// also shown to it, before the poll.
 void WalkDirectory(Context& ctx, int depth, WalkObserver* observer = nullptr);
 
 // The walk's poll of the keyboard: serves the function keys and takes one waiting key; Esc

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <optional>
+#include <span>
 #include <string_view>
 
 #include "platform/archive_decoder.h"
@@ -29,18 +31,30 @@ constexpr std::array<std::string_view, 8> ArchiveSignatures = {{
     {"ACT Apricot disk image", 22},  // APRIDISK
     {"LBS\x01", 4},                  // libdsk's own block store
 }};
-constexpr std::size_t SignatureBytes = 22;
 
-bool HasArchiveSignature(const FileByteSource& file) {
-    std::array<char, SignatureBytes> start{};
-    ssize_t n;
-    do {
-        n = ::pread(file.Descriptor(), start.data(), start.size(), 0);
-    } while (n < 0 && errno == EINTR);
-    if (n <= 0) return false;
-    const std::string_view head(start.data(), static_cast<std::size_t>(n));
+// The first sector of the file, as much of it as the file holds: both an archive's signature
+// and a FAT boot sector are read from it.
+struct Head {
+    std::array<std::uint8_t, BootSectorSize> bytes{};
+    std::size_t size = 0;
+};
+
+Head ReadHead(const FileByteSource& file) {
+    Head head;
+    while (head.size < head.bytes.size()) {
+        const ssize_t n = ::pread(file.Descriptor(), head.bytes.data() + head.size,
+                                  head.bytes.size() - head.size, static_cast<off_t>(head.size));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        head.size += static_cast<std::size_t>(n);
+    }
+    return head;
+}
+
+bool HasArchiveSignature(const Head& head) {
+    const std::string_view start(reinterpret_cast<const char*>(head.bytes.data()), head.size);
     return std::any_of(ArchiveSignatures.begin(), ArchiveSignatures.end(),
-                       [&](std::string_view signature) { return head.starts_with(signature); });
+                       [&](std::string_view signature) { return start.starts_with(signature); });
 }
 
 MountedImage Decode(const FileByteSource& file, const std::string& path) {
@@ -54,8 +68,15 @@ MountedImage Decode(const FileByteSource& file, const std::string& path) {
 MountedImage MountImage(const std::string& path, bool regularFile) {
     std::shared_ptr<FileByteSource> file(FileByteSource::Open(path));
     if (!file) return {};
-    if (regularFile && HasArchiveSignature(*file)) return Decode(*file, path);
-    if (auto volume = FatVolume::Mount(file)) return {std::move(volume), false};
+    // A device is read once, by the mount: a drive without a disk is not asked twice.
+    std::optional<std::span<const std::uint8_t, BootSectorSize>> boot;
+    Head head;
+    if (regularFile) {
+        head = ReadHead(*file);
+        if (HasArchiveSignature(head)) return Decode(*file, path);
+        if (head.size == head.bytes.size()) boot.emplace(head.bytes);
+    }
+    if (auto volume = FatVolume::Mount(file, boot)) return {std::move(volume), false};
     if (!regularFile) return {};
     return Decode(*file, path);
 }

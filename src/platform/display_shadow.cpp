@@ -14,7 +14,8 @@ const Frame& DisplayShadow::Want(const Screen& screen) {
 }
 
 const TerminalCell& DisplayShadow::At(int row, int col) const {
-    return shown_[static_cast<std::size_t>(row - 1) * Screen::Cols + static_cast<std::size_t>(col - 1)];
+    return shown_[static_cast<std::size_t>(row - 1) * Screen::Cols +
+                  static_cast<std::size_t>(col - 1)];
 }
 
 CursorView CursorOf(const Screen& screen) {

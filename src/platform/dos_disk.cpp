@@ -83,7 +83,7 @@ void DosDisk::Attach(char letter, std::shared_ptr<Volume> volume) {
     d->fixed = true;
     d->volume = std::move(volume);
     d->current.clear();
-    d->currentListing = nullptr;
+    d->trail.clear();
 }
 
 DosDisk::Drive* DosDisk::Find(char letter) {
@@ -109,7 +109,7 @@ void DosDisk::Refresh(Drive& drive) {
     if (drive.path.empty() || ::stat(drive.path.c_str(), &st) != 0) {
         drive.volume.reset();
         drive.identity.reset();
-        drive.currentListing = nullptr;
+        drive.trail.clear();
         return;
     }
     const Identity id{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
@@ -126,7 +126,7 @@ void DosDisk::Refresh(Drive& drive) {
         drive.undecodable = image.decoded && !drive.volume;
     }
     drive.identity = id;
-    drive.currentListing = nullptr;
+    drive.trail.clear();
     // The current directory stays where it was if the new disk has it.
     if (!drive.current.empty() && !Resolve(drive, drive.current)) drive.current.clear();
 }
@@ -151,31 +151,51 @@ std::optional<DosDisk::Place> DosDisk::Resolve(Drive& drive,
         const auto key = SearchKey(name);
         if (!key || HasWildcards(*key)) return std::nullopt;
         const Listing& here = *trail.back();
-        const DirEntry* found = nullptr;
-        int matches = 0;
-        for (const DirEntry& e : here.entries) {
-            if ((e.attribute & attr::Directory) && !(e.attribute & attr::VolumeLabel) &&
-                e.key == *key) {
-                found = &e;
-                ++matches;
-            }
-        }
-        // Two directories of one name cannot be told apart by a path: neither is entered.
-        if (matches != 1 || !found->enterable) return std::nullopt;
+        // Two directories of one name are not enterable (the volume marks them so): a path
+        // cannot tell them apart.
+        const auto found =
+            std::find_if(here.entries.begin(), here.entries.end(), [&](const DirEntry& e) {
+                return (e.attribute & attr::Directory) && !(e.attribute & attr::VolumeLabel) &&
+                       UpperKey(e.shown) == *key;
+            });
+        if (found == here.entries.end() || !found->enterable) return std::nullopt;
         const Listing* next = drive.volume->Subdirectory(here, *found);
         if (next == nullptr) return std::nullopt;
         trail.push_back(next);
-        place.path.push_back(found->name);
+        place.path.push_back(NameOfKey(found->shown));
     }
-    place.listing = trail.back();
+    place.trail = std::move(trail);
     return place;
 }
 
 const Listing* DosDisk::CurrentListing(Drive& drive) {
-    if (drive.currentListing == nullptr) {
-        if (const auto place = Resolve(drive, drive.current)) drive.currentListing = place->listing;
+    if (drive.trail.empty()) {
+        if (auto place = Resolve(drive, drive.current)) drive.trail = std::move(place->trail);
     }
-    return drive.currentListing;
+    return drive.trail.empty() ? nullptr : drive.trail.back();
+}
+
+// Back to the parent of the current directory, along the listings that led here.
+bool DosDisk::LeaveDirectory(Drive& drive) {
+    if (CurrentListing(drive) == nullptr || drive.current.empty()) return false;
+    const Listing* left = drive.trail.back();
+    drive.current.pop_back();
+    drive.trail.pop_back();
+    Forget(drive, left);
+    return true;
+}
+
+// Lets the volume drop a listing that no drive's current directory passes through any more;
+// the searches made in it end.
+void DosDisk::Forget(const Drive& drive, const Listing* listing) {
+    for (const Drive& other : drives_) {
+        if (other.volume == drive.volume &&
+            std::find(other.trail.begin(), other.trail.end(), listing) != other.trail.end())
+            return;
+    }
+    for (Search& s : searches_)
+        if (s.listing == listing) s = Search{};
+    drive.volume->Forget(*listing);
 }
 
 const Listing* DosDisk::DirectoryOf(std::string_view path, Drive*& drive, std::string_view& last) {
@@ -199,11 +219,15 @@ const Listing* DosDisk::DirectoryOf(std::string_view path, Drive*& drive, std::s
     }
     if (!AppendNames(dir, components)) return nullptr;
     const auto place = Resolve(*drive, components);
-    return place ? place->listing : nullptr;
+    return place ? place->trail.back() : nullptr;
 }
 
+// Selecting a drive does not read it (as DOS does not): the next operation on it looks at it.
 void DosDisk::SelectDefaultDrive(char drive) {
-    if (Use(drive) != nullptr) default_ = Upper(drive);
+    Drive* d = drive == 0 ? nullptr : Find(drive);
+    if (d == nullptr) return;
+    d->looked = false;
+    default_ = d->letter;
 }
 
 std::optional<std::string> DosDisk::GetCurrentDirectory(char drive) {
@@ -221,18 +245,33 @@ bool DosDisk::ChangeDirectory(std::string_view path) {
     }
     Drive* d = Use(letter);
     if (d == nullptr || path.empty()) return false;
-    std::vector<std::string> components;
-    if (IsSeparator(path[0])) {
-        path.remove_prefix(1);
-    } else {
-        components = d->current;
-    }
+    const bool absolute = IsSeparator(path[0]);
+    if (absolute) path.remove_prefix(1);
     if (!path.empty() && IsSeparator(path.back())) path.remove_suffix(1);
+    if (!absolute && path == "..") return LeaveDirectory(*d);
+    std::vector<std::string> components;
+    if (!absolute) components = d->current;
     if (!AppendNames(path, components)) return false;
     auto place = Resolve(*d, components);
     if (!place) return false;
     d->current = std::move(place->path);
-    d->currentListing = place->listing;
+    d->trail = std::move(place->trail);
+    return true;
+}
+
+bool DosDisk::EnterFound(const SearchRecord& record) {
+    Drive* d = Use(0);
+    const Listing* here = d == nullptr ? nullptr : CurrentListing(*d);
+    if (here == nullptr || here->ref != record.reservedDirectory || record.reservedPosition == 0 ||
+        record.reservedPosition > here->entries.size())
+        return false;
+    const DirEntry& e = here->entries[record.reservedPosition - 1];
+    if (!(e.attribute & attr::Directory) || (e.attribute & attr::VolumeLabel) || !e.enterable)
+        return false;
+    const Listing* next = d->volume->Subdirectory(*here, e);
+    if (next == nullptr) return false;
+    d->trail.push_back(next);
+    d->current.push_back(NameOfKey(e.shown));
     return true;
 }
 
@@ -249,6 +288,7 @@ bool DosDisk::FindFirst(std::string_view pattern, std::uint8_t mask, SearchRecor
         Search{lastSearch_, d->volume, listing, *key, *key == Everything, mask};
     record.reservedSearch = lastSearch_;
     record.reservedPosition = 0;
+    record.reservedDirectory = listing->ref;
     return FindNext(record);
 }
 
@@ -261,10 +301,10 @@ bool DosDisk::FindNext(SearchRecord& record) {
     for (std::size_t i = record.reservedPosition; i < entries.size(); ++i) {
         const DirEntry& e = entries[i];
         if ((e.attribute & hidden) != 0) continue;
-        if (!s.everything && !KeyMatches(s.pattern, e.key)) continue;
+        if (!s.everything && !KeyMatches(s.pattern, UpperKey(e.shown))) continue;
         record.attribute = e.attribute;
         record.size = e.size;
-        record.name = e.name;
+        AssignNameOfKey(e.shown, record.name);
         record.reservedPosition = static_cast<std::uint32_t>(i + 1);
         return true;
     }
@@ -293,7 +333,8 @@ std::unique_ptr<TextFile> DosDisk::OpenTextFile(std::string_view name) {
     constexpr std::uint8_t NotPlain =
         attr::Hidden | attr::System | attr::Directory | attr::VolumeLabel;
     for (const DirEntry& e : listing->entries) {
-        if ((e.attribute & NotPlain) == 0 && e.key == *key) return d->volume->Open(*listing, e);
+        if ((e.attribute & NotPlain) == 0 && UpperKey(e.shown) == *key)
+            return d->volume->Open(*listing, e);
     }
     return nullptr;
 }

@@ -2,8 +2,9 @@
 // The DOS disk services over drives A:, B: and C:. Each drive is a FAT12/16 image (raw, or an
 // archive image that libdsk reads: disk_image.h) or device, or a host directory; a drive whose path
 // cannot be read is an empty drive, on which every search fails. A drive is looked at again
-// whenever an operation names its letter, so a new disk (or a changed image) is seen by the next
-// scan; an unchanged image keeps what was read of it. Nothing is ever written to any drive.
+// whenever an operation names its letter, and by the first operation on it after it has been
+// selected, so a new disk (or a changed image) is seen by the next scan; an unchanged image
+// keeps what was read of it. Nothing is ever written to any drive.
 
 #include <array>
 #include <memory>
@@ -30,6 +31,7 @@ class DosDisk : public DiskServices {
     void SelectDefaultDrive(char drive) override;
     std::optional<std::string> GetCurrentDirectory(char drive) override;
     bool ChangeDirectory(std::string_view path) override;
+    bool EnterFound(const SearchRecord& record) override;
     bool FindFirst(std::string_view pattern, std::uint8_t mask, SearchRecord& record) override;
     bool FindNext(SearchRecord& record) override;
     std::optional<DiskFree> GetDiskFreeSpace(char drive) override;
@@ -46,15 +48,17 @@ class DosDisk : public DiskServices {
         char letter = 0;
         std::string path;
         bool fixed = false;
-        bool looked = false;       // read at least once
+        bool looked = false;       // read since it was attached or last selected
         bool undecodable = false;  // an archive image of this identity that gave no volume
         std::shared_ptr<Volume> volume;
         std::optional<Identity> identity;
+        // The current directory: its names from the root, and the listings from the root's to
+        // its own once they have been found on the drive's volume (empty until then).
         std::vector<std::string> current;
-        const Listing* currentListing = nullptr;
+        std::vector<const Listing*> trail;
     };
     struct Place {
-        const Listing* listing = nullptr;
+        std::vector<const Listing*> trail;  // the root's listing, then each directory's
         std::vector<std::string> path;
     };
     struct Search {
@@ -73,6 +77,8 @@ class DosDisk : public DiskServices {
     void Refresh(Drive& drive);
     std::optional<Place> Resolve(Drive& drive, const std::vector<std::string>& components);
     const Listing* CurrentListing(Drive& drive);
+    bool LeaveDirectory(Drive& drive);
+    void Forget(const Drive& drive, const Listing* listing);
     // Splits an optional drive prefix off a path and finds the directory part's listing;
     // `last` receives the part after the last separator.
     const Listing* DirectoryOf(std::string_view path, Drive*& drive, std::string_view& last);

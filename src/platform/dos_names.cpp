@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/cp437.h"
 
@@ -114,19 +116,56 @@ bool KeyMatches(const NameKey& pattern, const NameKey& key) {
     return true;
 }
 
-std::string NameOfKey(const NameKey& key) {
-    std::size_t base = BaseLength;
-    while (base > 0 && key[base - 1] == ' ') --base;
-    std::size_t end = key.size();
-    while (end > BaseLength && key[end - 1] == ' ') --end;
-    // Built in place and made a string once: this runs for every entry a directory holds.
-    std::array<char, BaseLength + 1 + ExtLength> name{};
-    std::size_t length = std::copy_n(key.begin(), base, name.begin()) - name.begin();
-    if (end > BaseLength) {
-        name[length++] = '.';
-        for (std::size_t i = BaseLength; i < end; ++i) name[length++] = key[i];
+// How many of the key's eight name bytes are left when the trailing blanks go: all eight are
+// looked at at once, as one number in which the blanks became zero bytes.
+std::size_t TrimmedBase(const NameKey& key) {
+    std::uint64_t v = 0;
+    std::memcpy(&v, key.data(), sizeof v);
+    v ^= 0x2020202020202020ULL;
+    if (v == 0) return 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        return (static_cast<std::size_t>(std::bit_width(v)) + 7) / 8;
+    } else {
+        return BaseLength - static_cast<std::size_t>(std::countr_zero(v)) / 8;
     }
-    return std::string(name.data(), length);
+}
+
+void AssignNameOfKey(const NameKey& key, DosName& out) {
+    const std::size_t base = TrimmedBase(key);
+    std::size_t ext = ExtLength;
+    while (ext > 0 && key[BaseLength + ext - 1] == ' ') --ext;
+    // Both parts are copied whole, the extension after the trimmed name: this runs for every
+    // entry a search finds, so the name is made in one piece and taken in one copy.
+    std::array<char, DosName::Capacity> name{};
+    static_assert(BaseLength + 1 + ExtLength == DosName::Capacity);
+    std::copy_n(key.begin(), BaseLength, name.begin());
+    name[base] = '.';
+    std::copy_n(key.begin() + BaseLength, ExtLength, name.begin() + base + 1);
+    out.Assign(name, ext > 0 ? base + 1 + ext : base);
+}
+
+std::string NameOfKey(const NameKey& key) {
+    DosName name;
+    AssignNameOfKey(key, name);
+    return name.String();
+}
+
+void MarkSharedDirectoryNames(std::vector<DirEntry>& entries, DirectoryKeys& keys) {
+    keys.clear();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const DirEntry& e = entries[i];
+        // "." and ".." are never shared: any other name has its dots made "_".
+        if ((e.attribute & attr::Directory) && !(e.attribute & attr::VolumeLabel) &&
+            e.shown[0] != '.')
+            keys.emplace_back(UpperKey(e.shown), static_cast<std::uint32_t>(i));
+    }
+    if (keys.size() < 2) return;
+    std::sort(keys.begin(), keys.end());
+    for (std::size_t k = 1; k < keys.size(); ++k) {
+        if (keys[k].first != keys[k - 1].first) continue;
+        entries[keys[k].second].enterable = false;
+        entries[keys[k - 1].second].enterable = false;
+    }
 }
 
 bool ShortNames::Take(const std::string& name) {

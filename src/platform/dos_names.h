@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "platform/volume.h"
 
@@ -24,6 +25,8 @@ namespace tabry {
 [[nodiscard]] bool KeyMatches(const NameKey& pattern, const NameKey& key);
 // The shown name of a key: name, then a dot and the extension when it has one.
 std::string NameOfKey(const NameKey& key);
+// The same, written into a search record's name.
+void AssignNameOfKey(const NameKey& key, DosName& out);
 
 // One code point of UTF-8 text at `pos`, which moves past it; nothing for a byte that does not
 // start a valid sequence (the byte is then consumed alone). Pre: pos < text.size().
@@ -59,6 +62,12 @@ inline NameKey UpperKey(const NameKey& key) {
     for (std::size_t i = 0; i < key.size(); ++i) upper[i] = UpperDos(key[i]);
     return upper;
 }
+
+// Two directories of one listing whose names agree (upper-cased) cannot be told apart by a
+// path: neither is enterable. `keys` is room for the work, kept by the caller from one listing
+// to the next.
+using DirectoryKeys = std::vector<std::pair<NameKey, std::uint32_t>>;
+void MarkSharedDirectoryNames(std::vector<DirEntry>& entries, DirectoryKeys& keys);
 
 // Gives each host name of one directory a distinct 8.3 name, upper case, in code page 437: a
 // name that fits is kept; one that does not (too long, several dots, characters DOS does not

@@ -46,10 +46,13 @@ struct DiskLayout {
     std::span<const std::uint8_t, BootSectorSize> boot);
 // The geometry of an early format (160, 180, 320 or 360 KB) named by the first three bytes of
 // its FAT: the media byte FE, FC, FF or FD followed by FF FF.
-[[nodiscard]] std::optional<FatGeometry> GeometryFromMediaByte(std::span<const std::uint8_t, 3> fatStart);
+[[nodiscard]] std::optional<FatGeometry> GeometryFromMediaByte(
+    std::span<const std::uint8_t, 3> fatStart);
 // The layout of a sound BIOS parameter block, or of an early format named by its media byte;
 // nothing when neither describes a FAT12/16 volume with a usable track size.
-[[nodiscard]] std::optional<DiskLayout> LayoutFromBootSector(std::span<const std::uint8_t, BootSectorSize> boot);
-[[nodiscard]] std::optional<DiskLayout> LayoutFromMediaByte(std::span<const std::uint8_t, 3> fatStart);
+[[nodiscard]] std::optional<DiskLayout> LayoutFromBootSector(
+    std::span<const std::uint8_t, BootSectorSize> boot);
+[[nodiscard]] std::optional<DiskLayout> LayoutFromMediaByte(
+    std::span<const std::uint8_t, 3> fatStart);
 
 }  // namespace tabry

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <utility>
 
 #include "platform/dos_names.h"
 
@@ -20,18 +22,15 @@ constexpr std::uint8_t KanjiLead = 0x05;  // stands for a first byte of E5
 constexpr std::uint8_t LongNameAttribute = 0x0F;
 // The root directory is read in pieces of this size, so that its end mark ends the reading.
 constexpr std::size_t RootChunk = 4096;
-// Room reserved for a directory's entries at first; a longer one grows as vectors do.
-constexpr std::size_t EntriesReservedAtMost = 128;
 
-std::uint32_t Word(std::span<const std::uint8_t> b, std::size_t at) {
+std::uint32_t Word(const std::uint8_t* b, std::size_t at) {
     return static_cast<std::uint32_t>(b[at] | (b[at + 1] << 8));
 }
 
-bool IsDotEntry(std::span<const std::uint8_t> raw) {
+bool IsDotEntry(const std::uint8_t* raw) {
     static constexpr std::string_view Dot = ".          ";
     static constexpr std::string_view DotDot = "..         ";
-    if (raw[0] != '.') return false;
-    const std::string_view name(reinterpret_cast<const char*>(raw.data()), NameBytes);
+    const std::string_view name(reinterpret_cast<const char*>(raw), NameBytes);
     return name == Dot || name == DotDot;
 }
 
@@ -45,15 +44,10 @@ constexpr std::array<char, 256> MakeSafeNameBytes() {
 }
 constexpr std::array<char, 256> SafeNameBytes = MakeSafeNameBytes();
 
-char SafeNameByte(std::uint8_t b) {
-    return SafeNameBytes[b];
-}
-
-// Room for the entries that `bytes` of directory can hold, up to a bound: a floppy's directory
-// is read without moving its entries again, and a volume of large clusters does not keep room
-// for entries it does not hold.
-void ReserveEntries(Listing& listing, std::size_t bytes) {
-    listing.entries.reserve(std::min(bytes / EntryBytes, EntriesReservedAtMost));
+// The eleven name bytes of an entry made safe, each looked up on its own (no loop to run).
+template <std::size_t... At>
+void SafeName(const std::uint8_t* raw, NameKey& shown, std::index_sequence<At...>) {
+    ((shown[At] = SafeNameBytes[raw[At]]), ...);
 }
 
 class FatFile : public TextFile {
@@ -92,11 +86,16 @@ class FatFile : public TextFile {
 
 }  // namespace
 
-std::shared_ptr<FatVolume> FatVolume::Mount(std::shared_ptr<ByteSource> source) {
+std::shared_ptr<FatVolume> FatVolume::Mount(
+    std::shared_ptr<ByteSource> source,
+    std::optional<std::span<const std::uint8_t, BootSectorSize>> boot) {
     if (!source) return nullptr;
-    std::array<std::uint8_t, BootSectorSize> boot{};
-    if (!source->ReadAt(0, boot)) return nullptr;
-    auto geometry = GeometryFromBootSector(boot);
+    std::array<std::uint8_t, BootSectorSize> first{};
+    if (!boot) {
+        if (!source->ReadAt(0, first)) return nullptr;
+        boot = first;
+    }
+    auto geometry = GeometryFromBootSector(*boot);
     if (!geometry) {
         std::array<std::uint8_t, 3> fatStart{};
         if (!source->ReadAt(EarlyFatOffset, fatStart)) return nullptr;
@@ -112,12 +111,53 @@ bool FatVolume::LoadFat() {
     const FatGeometry& g = geometry_;
     const std::uint64_t entries = std::uint64_t{g.clusterCount} + 2;
     const std::uint64_t needed = g.fatBits == 12 ? (entries * 3 + 1) / 2 : entries * 2;
-    fat_.resize(std::min<std::uint64_t>(needed, std::uint64_t{g.sectorsPerFat} * g.bytesPerSector));
-    if (!source_->ReadAt(g.fatOffset, fat_)) return false;
-    for (std::uint32_t c = 2; c < g.clusterCount + 2; ++c) {
-        if (Next(c) == 0) ++freeClusters_;
-    }
+    fatBytes_ = static_cast<std::size_t>(
+        std::min<std::uint64_t>(needed, std::uint64_t{g.sectorsPerFat} * g.bytesPerSector));
+    // Read over at once, so never filled first.
+    fat_ = std::make_unique_for_overwrite<std::uint8_t[]>(fatBytes_);
+    if (!source_->ReadAt(g.fatOffset, {fat_.get(), fatBytes_})) return false;
+    CountFreeClusters();
+    claimed_.resize(entries);
+    seen_.resize(entries);
     return true;
+}
+
+// Room for a block of directory, kept from one read to the next and never filled first.
+std::span<std::uint8_t> FatVolume::Block(std::size_t size) {
+    if (size > blockBytes_) {
+        block_ = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+        blockBytes_ = size;
+    }
+    return {block_.get(), size};
+}
+
+// The free clusters: FAT entries of 0. An entry beyond the FAT reads as a bad cluster (Next),
+// so only the entries the FAT holds whole are counted; they are decoded without the bounds
+// checks of Next, two at a time from three bytes on FAT12.
+void FatVolume::CountFreeClusters() {
+    const std::uint32_t last = geometry_.clusterCount + 2;  // one past the last data cluster
+    const std::uint8_t* f = fat_.get();
+    std::uint32_t free = 0;
+    std::uint32_t c = 2;
+    if (geometry_.fatBits == 16) {
+        for (const auto whole = std::min<std::size_t>(last, fatBytes_ / 2); c < whole; ++c) {
+            std::uint16_t entry = 0;
+            std::memcpy(&entry, f + std::size_t{c} * 2, sizeof entry);
+            free += entry == 0;
+        }
+    } else {
+        // Clusters c and c + 1 (c even) share the three bytes from 3c / 2.
+        const std::size_t pairs =
+            std::min<std::size_t>((last - c) / 2, fatBytes_ >= 3 ? (fatBytes_ - 3) / 3 : 0);
+        for (const std::uint8_t* p = f + 3; p < f + 3 + 3 * pairs; p += 3) {
+            const std::uint32_t both = p[0] | (p[1] << 8) | (p[2] << 16);
+            free += (both & 0xFFF) == 0;
+            free += (both >> 12) == 0;
+        }
+        c += static_cast<std::uint32_t>(2 * pairs);
+    }
+    for (; c < last; ++c) free += Next(c) == 0;
+    freeClusters_ = free;
 }
 
 bool FatVolume::IsDataCluster(std::uint32_t cluster) const {
@@ -128,33 +168,33 @@ bool FatVolume::IsDataCluster(std::uint32_t cluster) const {
 std::uint32_t FatVolume::Next(std::uint32_t cluster) const {
     if (geometry_.fatBits == 12) {
         const std::size_t at = cluster + cluster / 2;
-        if (at + 1 >= fat_.size()) return 0xFF7;
-        const std::uint32_t v = Word(fat_, at);
+        if (at + 1 >= fatBytes_) return 0xFF7;
+        const std::uint32_t v = Word(fat_.get(), at);
         return (cluster & 1) ? v >> 4 : v & 0xFFF;
     }
     const std::size_t at = std::size_t{cluster} * 2;
-    if (at + 1 >= fat_.size()) return 0xFFF7;
-    return Word(fat_, at);
+    if (at + 1 >= fatBytes_) return 0xFFF7;
+    return Word(fat_.get(), at);
 }
 
 std::vector<std::uint32_t> FatVolume::Chain(std::uint32_t first, std::size_t limit,
                                             bool& broken) const {
     const std::uint32_t endMark = geometry_.fatBits == 12 ? 0xFF8 : 0xFFF8;
     std::vector<std::uint32_t> chain;
-    std::vector<bool> seen(geometry_.clusterCount + 2);
     broken = false;
     std::uint32_t cluster = first;
     while (chain.size() < limit) {
-        if (!IsDataCluster(cluster) || seen[cluster]) {
+        if (!IsDataCluster(cluster) || seen_[cluster]) {
             broken = true;
             break;
         }
-        seen[cluster] = true;
+        seen_[cluster] = true;
         chain.push_back(cluster);
         const std::uint32_t next = Next(cluster);
         if (next >= endMark) break;
         cluster = next;
     }
+    for (const std::uint32_t c : chain) seen_[c] = false;
     return chain;
 }
 
@@ -165,89 +205,111 @@ bool FatVolume::ReadCluster(std::uint32_t cluster, std::span<std::uint8_t> out) 
     return source_->ReadAt(at, out);
 }
 
-void FatVolume::AddEntry(std::span<const std::uint8_t> raw, Listing& listing, bool root) {
+inline void FatVolume::AddEntry(const std::uint8_t* raw, bool root) {
     const std::uint8_t attribute = raw[AttributeAt];
     if (raw[0] == DeletedEntry || (attribute & 0x3F) == LongNameAttribute) return;
-    NameKey shown;
-    const bool dot = IsDotEntry(raw);
+    // Written where it stays, field by field: an entry built aside and copied in would be
+    // read back whole right after its bytes were stored one by one.
+    DirEntry& entry = entries_.emplace_back();
+    const bool dot = raw[0] == '.' && IsDotEntry(raw);
     if (dot) {
-        std::copy_n(raw.begin(), NameBytes, shown.begin());
+        std::copy_n(raw, NameBytes, entry.shown.begin());
     } else {
-        for (std::size_t i = 0; i < NameBytes; ++i) shown[i] = SafeNameByte(raw[i]);
+        SafeName(raw, entry.shown, std::make_index_sequence<NameBytes>());
     }
-    if (raw[0] == KanjiLead) shown[0] = static_cast<char>(DeletedEntry);
-    if (shown[0] == ' ') shown[0] = '_';
-    DirEntry& entry = listing.entries.emplace_back();
-    entry.key = UpperKey(shown);
-    entry.name = NameOfKey(shown);
+    if (raw[0] == KanjiLead) entry.shown[0] = static_cast<char>(DeletedEntry);
+    if (entry.shown[0] == ' ') entry.shown[0] = '_';
     entry.attribute = attribute;
-    entry.ref = Word(raw, FirstClusterAt);
+    entry.ref = static_cast<std::uint16_t>(Word(raw, FirstClusterAt));
     entry.size = Word(raw, SizeAt) | (Word(raw, SizeAt + 2) << 16);
     if ((attribute & attr::VolumeLabel) && !(attribute & attr::Directory)) {
-        if (root && !label_) label_ = std::string(shown.begin(), shown.end());
-    } else if ((attribute & attr::Directory) && !dot) {
-        const auto cluster = static_cast<std::uint32_t>(entry.ref);
-        const std::size_t index = listing.entries.size() - 1;
-        entry.enterable =
-            IsDataCluster(cluster) && claims_.try_emplace(cluster, listing.ref, index).second;
+        if (root && !label_) label_ = std::string(entry.shown.begin(), entry.shown.end());
+    } else if ((attribute & attr::Directory) && !dot && IsDataCluster(entry.ref) &&
+               !claimed_[entry.ref]) {
+        claimed_[entry.ref] = true;
+        entry.enterable = true;
     }
 }
 
-bool FatVolume::ParseBlock(std::span<const std::uint8_t> block, Listing& listing, bool root) {
+bool FatVolume::ParseBlock(std::span<const std::uint8_t> block, bool root) {
     for (std::size_t at = 0; at + EntryBytes <= block.size(); at += EntryBytes) {
-        if (block[at] == EndOfDirectory || listing.entries.size() >= MaxDirectoryEntries)
-            return false;
-        AddEntry(block.subspan(at, EntryBytes), listing, root);
+        if (block[at] == EndOfDirectory || entries_.size() >= MaxDirectoryEntries) return false;
+        AddEntry(block.data() + at, root);
     }
     return true;
 }
 
 // Reads a piece of the root directory; when it cannot be read whole, as many of its sectors
 // as can be (the piece then ends after them), so a damaged sector hides only what follows it.
-bool FatVolume::ReadRootPiece(std::uint32_t at, std::vector<std::uint8_t>& block) const {
-    if (source_->ReadAt(geometry_.rootOffset + at, block)) return true;
+bool FatVolume::ReadRootPiece(std::uint32_t at, std::span<std::uint8_t>& piece) const {
+    if (source_->ReadAt(geometry_.rootOffset + at, piece)) return true;
     const std::size_t sector = geometry_.bytesPerSector;
     std::size_t good = 0;
-    while (
-        good + sector <= block.size() &&
-        source_->ReadAt(geometry_.rootOffset + at + good, std::span(block).subspan(good, sector))) {
+    while (good + sector <= piece.size() &&
+           source_->ReadAt(geometry_.rootOffset + at + good, piece.subspan(good, sector))) {
         good += sector;
     }
-    block.resize(good);
+    piece = piece.first(good);
     return good > 0;
 }
 
-const Listing* FatVolume::Load(std::uint32_t firstCluster) {
-    if (const auto it = listings_.find(firstCluster); it != listings_.end())
-        return it->second.get();
-    auto listing = std::make_unique<Listing>();
-    listing->ref = firstCluster;
-    std::vector<std::uint8_t> block;
-    if (firstCluster == 0) {
-        ReserveEntries(*listing, geometry_.rootBytes);
-        const std::size_t chunk = std::max<std::size_t>(RootChunk, geometry_.bytesPerSector);
-        for (std::uint32_t at = 0; at < geometry_.rootBytes;
-             at += static_cast<std::uint32_t>(chunk)) {
-            block.resize(std::min<std::size_t>(chunk, geometry_.rootBytes - at));
-            if (!ReadRootPiece(at, block)) {
-                if (at == 0) return nullptr;
-                break;
-            }
-            if (!ParseBlock(block, *listing, true)) break;
-        }
-    } else {
-        bool broken = false;
-        const std::size_t limit = MaxDirectoryEntries * EntryBytes / geometry_.clusterBytes + 1;
-        block.resize(geometry_.clusterBytes);
-        const std::vector<std::uint32_t> chain = Chain(firstCluster, limit, broken);
-        ReserveEntries(*listing, chain.size() * geometry_.clusterBytes);
-        for (const std::uint32_t cluster : chain) {
-            if (!ReadCluster(cluster, block) || !ParseBlock(block, *listing, false)) break;
-        }
+// The root directory's entries, into entries_; false when its first piece cannot be read.
+bool FatVolume::ReadRoot() {
+    const std::size_t chunk = std::max<std::size_t>(RootChunk, geometry_.bytesPerSector);
+    const std::span<std::uint8_t> block = Block(chunk);
+    for (std::uint32_t at = 0; at < geometry_.rootBytes; at += static_cast<std::uint32_t>(chunk)) {
+        std::span<std::uint8_t> piece =
+            block.first(std::min<std::size_t>(chunk, geometry_.rootBytes - at));
+        if (!ReadRootPiece(at, piece)) return at > 0;
+        if (!ParseBlock(piece, true)) break;
     }
-    const Listing* result = listing.get();
-    listings_.emplace(firstCluster, std::move(listing));
-    return result;
+    return true;
+}
+
+// A subdirectory's entries, into entries_, read cluster by cluster along its chain up to the
+// end mark: a chain that loops or leaves the data area ends there, and none is longer than
+// the largest directory needs.
+void FatVolume::ReadSubdirectory(std::uint32_t firstCluster) {
+    const std::uint32_t endMark = geometry_.fatBits == 12 ? 0xFF8 : 0xFFF8;
+    const std::size_t limit = MaxDirectoryEntries * EntryBytes / geometry_.clusterBytes + 1;
+    const std::span<std::uint8_t> block = Block(geometry_.clusterBytes);
+    std::size_t followed = 0;
+    for (std::uint32_t cluster = firstCluster;
+         followed < limit && IsDataCluster(cluster) && !seen_[cluster];) {
+        seen_[cluster] = true;
+        ++followed;
+        if (!ReadCluster(cluster, block) || !ParseBlock(block, false)) break;
+        const std::uint32_t next = Next(cluster);
+        if (next >= endMark) break;
+        cluster = next;
+    }
+    for (std::uint32_t cluster = firstCluster; followed > 0; --followed, cluster = Next(cluster))
+        seen_[cluster] = false;
+}
+
+const Listing* FatVolume::Load(std::uint32_t firstCluster) {
+    if (const auto it = listings_.find(firstCluster); it != listings_.end()) return &it->second;
+    entries_.clear();
+    if (firstCluster == 0) {
+        if (!ReadRoot()) return nullptr;
+    } else {
+        ReadSubdirectory(firstCluster);
+    }
+    MarkSharedDirectoryNames(entries_, directoryKeys_);
+    Listing& listing = listings_[firstCluster];
+    listing.ref = firstCluster;
+    listing.entries.assign(entries_.begin(), entries_.end());
+    return &listing;
+}
+
+// A walk keeps only the listings on its way down, so a large disk's entries are not all held at
+// once. The subdirectories that the listing's entries claimed are given back, so that reading
+// it again finds them enterable as before.
+void FatVolume::Forget(const Listing& listing) {
+    if (listing.ref == 0) return;
+    for (const DirEntry& e : listing.entries)
+        if (e.enterable) claimed_[e.ref] = false;
+    listings_.erase(static_cast<std::uint32_t>(listing.ref));
 }
 
 const Listing* FatVolume::Root() {
@@ -256,7 +318,7 @@ const Listing* FatVolume::Root() {
 
 const Listing* FatVolume::Subdirectory(const Listing&, const DirEntry& entry) {
     if (!entry.enterable) return nullptr;
-    return Load(static_cast<std::uint32_t>(entry.ref));
+    return Load(entry.ref);
 }
 
 std::optional<std::string> FatVolume::Label() {
@@ -278,7 +340,7 @@ std::unique_ptr<TextFile> FatVolume::Open(const Listing&, const DirEntry& entry)
         bool broken = false;
         const std::size_t clusters =
             (std::size_t{entry.size} + geometry_.clusterBytes - 1) / geometry_.clusterBytes;
-        chain = Chain(static_cast<std::uint32_t>(entry.ref), clusters, broken);
+        chain = Chain(entry.ref, clusters, broken);
     }
     return std::make_unique<FatFile>(shared_from_this(), std::move(chain), entry.size);
 }

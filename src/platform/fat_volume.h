@@ -5,10 +5,13 @@
 // leaves the FAT or meets a free or bad cluster ends there, as a failing read would.
 
 #include <memory>
+#include <optional>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/byte_source.h"
+#include "platform/dos_names.h"
 #include "platform/fat_boot_sector.h"
 #include "platform/volume.h"
 
@@ -16,14 +19,18 @@ namespace tabry {
 
 class FatVolume : public Volume, public std::enable_shared_from_this<FatVolume> {
   public:
-    // Nothing when the source holds no FAT12/16 volume that can be read.
-    static std::shared_ptr<FatVolume> Mount(std::shared_ptr<ByteSource> source);
+    // Nothing when the source holds no FAT12/16 volume that can be read. `boot`, when given,
+    // is the source's first sector, already read.
+    static std::shared_ptr<FatVolume> Mount(
+        std::shared_ptr<ByteSource> source,
+        std::optional<std::span<const std::uint8_t, BootSectorSize>> boot = std::nullopt);
 
     const Listing* Root() override;
     const Listing* Subdirectory(const Listing& parent, const DirEntry& entry) override;
     std::optional<std::string> Label() override;
     std::optional<DiskFree> Free() override;
     std::unique_ptr<TextFile> Open(const Listing& dir, const DirEntry& entry) override;
+    void Forget(const Listing& listing) override;
 
     const FatGeometry& Geometry() const { return geometry_; }
     // The clusters of a chain from `first`, at most `limit` of them; `broken` tells that it
@@ -35,22 +42,36 @@ class FatVolume : public Volume, public std::enable_shared_from_this<FatVolume> 
     FatVolume(std::shared_ptr<ByteSource> source, const FatGeometry& geometry)
         : source_(std::move(source)), geometry_(geometry) {}
     bool LoadFat();
+    void CountFreeClusters();
+    std::span<std::uint8_t> Block(std::size_t size);
     std::uint32_t Next(std::uint32_t cluster) const;
     bool IsDataCluster(std::uint32_t cluster) const;
-    // Adds the entries of one directory block; false at the end mark.
-    bool ParseBlock(std::span<const std::uint8_t> block, Listing& listing, bool root);
-    void AddEntry(std::span<const std::uint8_t> raw, Listing& listing, bool root);
+    // Adds the entries of one directory block to entries_; false at the end mark.
+    bool ParseBlock(std::span<const std::uint8_t> block, bool root);
+    void AddEntry(const std::uint8_t* raw, bool root);
+    bool ReadRoot();
+    void ReadSubdirectory(std::uint32_t firstCluster);
     const Listing* Load(std::uint32_t firstCluster);
-    bool ReadRootPiece(std::uint32_t at, std::vector<std::uint8_t>& block) const;
+    bool ReadRootPiece(std::uint32_t at, std::span<std::uint8_t>& piece) const;
 
     std::shared_ptr<ByteSource> source_;
     FatGeometry geometry_;
-    std::vector<std::uint8_t> fat_;
+    std::unique_ptr<std::uint8_t[]> fat_;
+    std::size_t fatBytes_ = 0;
     std::uint32_t freeClusters_ = 0;
-    std::unordered_map<std::uint32_t, std::unique_ptr<Listing>> listings_;
-    // Which directory entry first named each subdirectory cluster: a directory is entered by
-    // one name only, so cross-linked or looping trees are walked once.
-    std::unordered_map<std::uint32_t, std::pair<std::uint64_t, std::size_t>> claims_;
+    // Node-based, so that a listing stays where it is while others are added.
+    std::unordered_map<std::uint32_t, Listing> listings_;
+    // The subdirectory clusters already named by an entry: a directory is entered by one name
+    // only, so cross-linked or looping trees are walked once.
+    std::vector<bool> claimed_;
+    // Scratch of the reads, kept from one directory to the next: the clusters of the chain
+    // being followed, the block being read, and the entries of the directory being read, which
+    // its listing then takes at their exact count.
+    mutable std::vector<bool> seen_;
+    std::unique_ptr<std::uint8_t[]> block_;
+    std::size_t blockBytes_ = 0;
+    std::vector<DirEntry> entries_;
+    DirectoryKeys directoryKeys_;
     std::optional<std::string> label_;
 };
 

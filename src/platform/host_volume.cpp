@@ -69,8 +69,7 @@ class HostFile : public TextFile {
 
 DirEntry DotEntry(std::string_view name) {
     DirEntry e;
-    e.name = std::string(name);
-    e.key = *SearchKey(name);
+    e.shown = *SearchKey(name);
     e.attribute = attr::Directory;
     return e;
 }
@@ -132,38 +131,54 @@ bool HostVolume::ClassifyEntry(int dirFd, const std::string& path, const char* n
 }
 
 const Listing* HostVolume::Load(const std::string& path, bool isRoot) {
-    if (const auto it = listings_.find(path); it != listings_.end()) return it->second.get();
+    if (const auto it = byPath_.find(path); it != byPath_.end())
+        return &directories_[it->second]->listing;
     UniqueFd fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!fd.Valid()) return nullptr;
     const DirHandle dir(::fdopendir(fd.Get()));
     if (!dir) return nullptr;
     const int dirFd = fd.Release();  // the directory stream owns it now
-    // The hook may unwind out of the loop: the listing is kept only once it is whole.
-    auto listing = std::make_unique<Listing>();
+    // The hook may unwind out of the loop: the directory is kept only once it is whole.
+    auto read = std::make_unique<Directory>();
+    read->path = path;
+    std::vector<DirEntry>& entries = read->listing.entries;
+    const auto add = [&](const DirEntry& entry, std::string_view hostName) {
+        entries.push_back(entry);
+        entries.back().ref = static_cast<std::uint16_t>(read->nameAt.size());
+        read->nameAt.push_back(static_cast<std::uint32_t>(read->names.size()));
+        read->names.append(hostName).push_back('\0');
+    };
     if (!isRoot) {
-        listing->entries.push_back(DotEntry("."));
-        listing->entries.push_back(DotEntry(".."));
+        add(DotEntry("."), ".");
+        add(DotEntry(".."), "..");
     }
     ShortNames names;
-    std::size_t read = 0;
+    std::size_t seen = 0;
     while (const dirent* d = ::readdir(dir.get())) {
-        if (++read % EntriesPerHookCall == 0 && hook_ && *hook_) (*hook_)();
+        if (++seen % EntriesPerHookCall == 0 && hook_ && *hook_) (*hook_)();
         if (std::strcmp(d->d_name, ".") == 0 || std::strcmp(d->d_name, "..") == 0) continue;
-        if (listing->entries.size() >= MaxDirectoryEntries) break;
+        if (entries.size() >= MaxDirectoryEntries) break;
         DirEntry entry;
         if (!ClassifyEntry(dirFd, path, d->d_name, entry)) continue;
-        entry.native = d->d_name;
-        entry.name = names.Make(d->d_name);
-        entry.key = *SearchKey(entry.name);
-        listing->entries.push_back(std::move(entry));
+        entry.shown = *SearchKey(names.Make(d->d_name));
+        add(entry, d->d_name);
     }
+    entries.shrink_to_fit();
+    read->nameAt.shrink_to_fit();
+    read->names.shrink_to_fit();
     // Numbered last: what the hook did meanwhile may have read other directories.
-    const auto [it, fresh] = listings_.try_emplace(path, std::move(listing));
+    const auto [it, fresh] = byPath_.try_emplace(path, directories_.size());
     if (fresh) {
-        it->second->ref = paths_.size();
-        paths_.push_back(path);
+        read->listing.ref = directories_.size();
+        directories_.push_back(std::move(read));
     }
-    return it->second.get();
+    return &directories_[it->second]->listing;
+}
+
+const HostVolume::Directory* HostVolume::DirectoryOf(const Listing& listing) const {
+    if (listing.ref >= directories_.size()) return nullptr;
+    const Directory* d = directories_[listing.ref].get();
+    return &d->listing == &listing ? d : nullptr;
 }
 
 const Listing* HostVolume::Root() {
@@ -171,8 +186,10 @@ const Listing* HostVolume::Root() {
 }
 
 const Listing* HostVolume::Subdirectory(const Listing& parent, const DirEntry& entry) {
-    if (!entry.enterable || parent.ref >= paths_.size()) return nullptr;
-    return Load(paths_[parent.ref] + "/" + entry.native, false);
+    const Directory* d = DirectoryOf(parent);
+    const char* name = d == nullptr ? nullptr : d->NameOf(entry);
+    if (!entry.enterable || name == nullptr) return nullptr;
+    return Load(d->path + "/" + name, false);
 }
 
 std::optional<DiskFree> HostVolume::Free() {
@@ -183,8 +200,10 @@ std::optional<DiskFree> HostVolume::Free() {
 }
 
 std::unique_ptr<TextFile> HostVolume::Open(const Listing& dir, const DirEntry& entry) {
-    if ((entry.attribute & attr::Directory) || dir.ref >= paths_.size()) return nullptr;
-    std::string path = paths_[dir.ref] + "/" + entry.native;
+    const Directory* d = DirectoryOf(dir);
+    const char* name = d == nullptr ? nullptr : d->NameOf(entry);
+    if ((entry.attribute & attr::Directory) || name == nullptr) return nullptr;
+    std::string path = d->path + "/" + name;
     // A link is opened through its target, checked again; anything else must not be a link.
     int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW;
     struct stat st {};

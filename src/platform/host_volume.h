@@ -27,16 +27,30 @@ class HostVolume : public Volume {
     std::unique_ptr<TextFile> Open(const Listing& dir, const DirEntry& entry) override;
 
   private:
+    // A directory read from the host: its listing, its host path, and the host names of its
+    // entries (each ended by a NUL, found by the entry's ref) in one string.
+    struct Directory {
+        Listing listing;
+        std::string path;
+        std::string names;
+        std::vector<std::uint32_t> nameAt;
+        // Nothing for an entry that is not this directory's.
+        const char* NameOf(const DirEntry& entry) const {
+            return entry.ref < nameAt.size() ? names.c_str() + nameAt[entry.ref] : nullptr;
+        }
+    };
+
     HostVolume(std::string root, std::shared_ptr<const ReadingHook> hook)
         : root_(std::move(root)), hook_(std::move(hook)) {}
     const Listing* Load(const std::string& path, bool isRoot);
     bool Inside(const std::string& resolved) const;
     bool ClassifyEntry(int dirFd, const std::string& path, const char* name, DirEntry& entry) const;
+    const Directory* DirectoryOf(const Listing& listing) const;
 
     std::string root_;  // the real path of the drive's root
     std::shared_ptr<const ReadingHook> hook_;
-    std::vector<std::string> paths_;  // host path of each listing, by its ref
-    std::map<std::string, std::unique_ptr<Listing>> listings_;
+    std::vector<std::unique_ptr<Directory>> directories_;  // by their listing's ref
+    std::map<std::string, std::size_t> byPath_;            // their numbers, by host path
 };
 
 // Free space of a file system as DOS reports it: 512-byte sectors, a power of two of them per

@@ -3,6 +3,7 @@
 // real adapters (terminal, ALSA, FAT images and directories, printer port) and the test
 // platform implement them. No operation here throws on failure: results tell.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -88,16 +89,46 @@ inline constexpr std::uint8_t Directory = 0x10;
 inline constexpr std::uint8_t Archive = 0x20;
 }  // namespace attr
 
+// A file name as a DOS search record holds it: base, dot and extension, no trailing blanks, at
+// most 12 characters, kept in place (filling one costs no allocation). A longer text is cut.
+class DosName {
+  public:
+    static constexpr std::size_t Capacity = 12;
+    DosName() = default;
+    DosName(std::string_view text) {
+        length_ = static_cast<std::uint8_t>(text.size() < Capacity ? text.size() : Capacity);
+        for (std::size_t i = 0; i < length_; ++i) chars_[i] = text[i];
+    }
+    // The first `length` of `chars` (pre: length <= Capacity), taken whole.
+    void Assign(const std::array<char, Capacity>& chars, std::size_t length) {
+        chars_ = chars;
+        length_ = static_cast<std::uint8_t>(length);
+    }
+    [[nodiscard]] std::string_view View() const { return {chars_.data(), length_}; }
+    operator std::string_view() const { return View(); }
+    [[nodiscard]] std::string String() const { return std::string(View()); }
+    [[nodiscard]] bool empty() const { return length_ == 0; }
+    [[nodiscard]] std::size_t size() const { return length_; }
+    char operator[](std::size_t at) const { return chars_[at]; }
+    friend bool operator==(const DosName& a, std::string_view b) { return a.View() == b; }
+
+  private:
+    std::array<char, Capacity> chars_{};
+    std::uint8_t length_ = 0;
+};
+
 // The search record that find first / find next fill: the attribute byte, the file's size in
 // bytes and the name (base, dot and extension, no trailing blanks; at most 12 characters). The
-// reserved fields are the disk services' own: which search the record belongs to and where it
-// stands.
+// reserved fields are the disk services' own: which search the record belongs to, which
+// directory it searches and where it stands there (as DOS keeps the directory's cluster and
+// the entry's number in its record).
 struct SearchRecord {
     std::uint8_t attribute = 0;
     std::uint32_t size = 0;
-    std::string name;
+    DosName name;
     std::uint32_t reservedSearch = 0;
     std::uint32_t reservedPosition = 0;
+    std::uint64_t reservedDirectory = 0;
 };
 
 struct DiskFree {
@@ -136,6 +167,11 @@ class DiskServices {
     [[nodiscard]] virtual std::optional<std::string> GetCurrentDirectory(char drive) = 0;
     // False when the directory does not exist or cannot be read; the current one then stays.
     [[nodiscard]] virtual bool ChangeDirectory(std::string_view path) = 0;
+    // Makes current the subdirectory that `record` found in a search of the current directory
+    // of the default drive, by its place there rather than by its name; false, the current
+    // directory staying, when the record does not hold a subdirectory of the current directory
+    // or it cannot be entered (where a change to its name would fail too). ".." leads back.
+    [[nodiscard]] virtual bool EnterFound(const SearchRecord& record) = 0;
     // Find first: the first entry of the current directory of the default drive that matches
     // the pattern and the DOS attribute mask (0: plain files; 16: plain files and
     // subdirectories). Entries come in on-disk order. False when none matches or the search

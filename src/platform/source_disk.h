@@ -26,6 +26,7 @@ class SourceDisk : public DiskServices {
         return disk_->GetCurrentDirectory(drive);
     }
     bool ChangeDirectory(std::string_view path) override { return disk_->ChangeDirectory(path); }
+    bool EnterFound(const SearchRecord& record) override { return disk_->EnterFound(record); }
     bool FindFirst(std::string_view pattern, std::uint8_t mask, SearchRecord& record) override {
         return disk_->FindFirst(pattern, mask, record);
     }

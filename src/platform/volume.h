@@ -14,20 +14,27 @@
 
 namespace tabry {
 
-// The eleven blank-padded bytes of a name and its extension, upper case: what searches compare.
+// The eleven blank-padded bytes of a name and its extension: what searches compare (upper
+// case) and what a search record shows (as the directory holds it).
 using NameKey = std::array<char, 11>;
 
+// One entry of a directory, as lean as the scan of a large disk wants it: the name is kept in
+// its eleven bytes, and a search record's text and the key that searches compare are made
+// from them when asked for (NameOfKey, UpperKey).
 struct DirEntry {
-    std::string name;  // as a search record shows it: "NAME.EXT", no trailing blanks
-    NameKey key{};
+    NameKey shown{};  // as a search record shows it, blank padded
     std::uint8_t attribute = 0;
     // A subdirectory that can be made current (false for "." and "..", which paths resolve by
-    // themselves, and for entries that lead nowhere or to a directory reached by another name).
+    // themselves, for entries that lead nowhere or to a directory reached by another name, and
+    // for directories whose name another directory of the listing shares: no path tells them
+    // apart).
     bool enterable = false;
+    // The volume's own reference: the first cluster, or on host directories the number of the
+    // entry's host name.
+    std::uint16_t ref = 0;
     std::uint32_t size = 0;
-    std::uint64_t ref = 0;  // the volume's own reference (first cluster)
-    std::string native;     // the host name, on host directories
 };
+static_assert(sizeof(DirEntry) <= 20, "a directory entry stays lean: disks of 16,000 files");
 
 struct Listing {
     std::uint64_t ref = 0;  // the volume's own reference of this directory
@@ -50,6 +57,9 @@ class Volume {
     virtual std::optional<DiskFree> Free() = 0;
     // Opens a file entry of `dir` for reading; nothing when it cannot be read.
     virtual std::unique_ptr<TextFile> Open(const Listing& dir, const DirEntry& entry) = 0;
+    // The caller holds on to `listing` no more (a walk has left it): the volume may drop it,
+    // and reads it again if it is asked for once more. The root's listing is always kept.
+    virtual void Forget(const Listing& listing) { (void)listing; }
 };
 
 }  // namespace tabry

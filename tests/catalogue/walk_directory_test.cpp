@@ -70,7 +70,7 @@ TEST(WalkDirectory, AnObserverSeesEveryFileWithItsDirectorySizeAndAttributes) {
     };
     struct Observer : WalkObserver {
         void File(std::string_view directory, const SearchRecord& r) override {
-            seen.push_back({std::string(directory), r.name, r.size, r.attribute});
+            seen.push_back({std::string(directory), r.name.String(), r.size, r.attribute});
         }
         std::vector<Seen> seen;
     } observer;

@@ -47,8 +47,8 @@ std::string Survey(DiskServices& disk, const std::string& dir = "A:\\") {
     SearchRecord r;
     std::vector<std::string> subdirs;
     for (bool ok = disk.FindFirst(dir + "*.*", Everything, r); ok; ok = disk.FindNext(r)) {
-        out += dir + r.name + " " + std::to_string(r.attribute) + "\n";
-        if ((r.attribute & attr::Directory) && r.name[0] != '.') subdirs.push_back(r.name);
+        out += dir + r.name.String() + " " + std::to_string(r.attribute) + "\n";
+        if ((r.attribute & attr::Directory) && r.name[0] != '.') subdirs.push_back(r.name.String());
     }
     for (const auto& sub : subdirs) out += Survey(disk, dir + sub + "\\");
     return out;

@@ -14,7 +14,7 @@ std::vector<std::string> Found(DiskServices& disk, std::string_view pattern, std
     std::vector<std::string> names;
     SearchRecord r;
     for (bool ok = disk.FindFirst(pattern, mask, r); ok; ok = disk.FindNext(r))
-        names.push_back(r.name);
+        names.push_back(r.name.String());
     return names;
 }
 
@@ -123,6 +123,30 @@ TEST_F(DosDiskOverImage, ANewDiskIsSeenWhenTheDriveIsNamedAgain) {
     EXPECT_EQ(disk_->GetVolumeLabel('A'), "OTHER      ");
     EXPECT_EQ(disk_->GetCurrentDirectory('A'), "");  // the new disk has no S1
     EXPECT_EQ(Found(*disk_, "*.*", 0), Names{"NEW.TXT"});
+}
+
+// A walk lets go of each directory it leaves; going back in reads it again, with the same
+// entries and subdirectories that can still be entered, and a search left open there ends.
+TEST_F(DosDiskOverImage, ADirectoryLeftAndEnteredAgainIsTheSame) {
+    const auto enterS1 = [&] {
+        SearchRecord r;
+        bool ok = disk_->FindFirst("S1", attr::Directory, r);
+        return ok && disk_->EnterFound(r);
+    };
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(enterS1());
+        SearchRecord open;
+        ASSERT_TRUE(disk_->FindFirst("*.*", attr::Directory, open));
+        EXPECT_EQ(Found(*disk_, "*.*", attr::Directory), (Names{".", "..", "T"}));
+        ASSERT_TRUE(disk_->ChangeDirectory("T"));
+        EXPECT_EQ(Found(*disk_, "*.*", 0), Names{"DEEP.TXT"});
+        ASSERT_TRUE(disk_->ChangeDirectory(".."));
+        ASSERT_TRUE(disk_->ChangeDirectory(".."));
+        EXPECT_FALSE(disk_->FindNext(open));
+        EXPECT_EQ(disk_->GetCurrentDirectory('A'), "");
+    }
+    EXPECT_EQ(disk_->GetVolumeLabel('A'), "VOL        ");
 }
 
 TEST_F(DosDiskOverImage, OpensPlainFilesOnly) {

@@ -15,6 +15,7 @@
 #include "platform/archive_decoder.h"
 #include "platform/byte_source.h"
 #include "platform/dos_disk.h"
+#include "platform/dos_names.h"
 #include "platform/fat_volume.h"
 #include "platform/isolated_decode.h"
 #include "platform/key_decoder.h"
@@ -37,8 +38,9 @@ void Check(bool condition) {
 
 void ReadEverything(FatVolume& volume, const Listing& dir) {
     for (const DirEntry& e : dir.entries) {
-        for (const char c : e.name) Check(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F);
-        Check(!e.name.empty() && e.name.size() <= 12);
+        const std::string name = NameOfKey(e.shown);
+        for (const char c : name) Check(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F);
+        Check(!name.empty() && name.size() <= 12);
         if (e.attribute & attr::Directory) {
             if (const Listing* sub = volume.Subdirectory(dir, e)) ReadEverything(volume, *sub);
         } else if (auto file = volume.Open(dir, e)) {

@@ -26,7 +26,7 @@ std::vector<Found> Search(DiskServices& disk, std::string_view pattern, std::uin
     std::vector<Found> out;
     SearchRecord r;
     for (bool ok = disk.FindFirst(pattern, mask, r); ok; ok = disk.FindNext(r))
-        out.push_back({r.name, r.attribute});
+        out.push_back({r.name.String(), r.attribute});
     return out;
 }
 

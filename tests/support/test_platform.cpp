@@ -149,16 +149,27 @@ std::optional<std::string> FakeDisk::GetCurrentDirectory(char drive) {
 bool FakeDisk::ChangeDirectory(std::string_view path) {
     Drive* d = Find(0);
     if (d == nullptr) return false;
-    std::string target;
-    if (!path.empty() && (path[0] == '\\' || path[0] == '/')) {
-        target = JoinPath(SplitPath(path));
-    } else {
-        target = JoinPath(SplitPath(d->current + "\\" + std::string(path)));
+    const bool absolute = !path.empty() && (path[0] == '\\' || path[0] == '/');
+    std::vector<std::string> parts;
+    for (std::string& part : SplitPath(absolute ? path : d->current + "\\" + std::string(path))) {
+        if (part != "..") {
+            parts.push_back(std::move(part));
+        } else if (parts.empty()) {
+            return false;
+        } else {
+            parts.pop_back();
+        }
     }
+    const std::string target = JoinPath(parts);
     Entry* e = Resolve(*d, target);
     if (e == nullptr || (e->attribute & attr::Directory) == 0) return false;
     d->current = target;
     return true;
+}
+
+bool FakeDisk::EnterFound(const SearchRecord& record) {
+    return (record.attribute & attr::Directory) && record.name != "." && record.name != ".." &&
+           ChangeDirectory(record.name);
 }
 
 bool FakeDisk::FindFirst(std::string_view pattern, std::uint8_t mask, SearchRecord& record) {
@@ -185,7 +196,8 @@ bool FakeDisk::FindFirst(std::string_view pattern, std::uint8_t mask, SearchReco
         if ((e.attribute & attr::Directory) && !(mask & attr::Directory)) continue;
         if (!all && Upper(e.name) != Upper(pattern)) continue;
         const auto size = static_cast<std::uint32_t>(e.content.size());
-        matches_.push_back({e.attribute, size, Upper(e.name), search_, 0});
+        matches_.push_back(
+            {e.attribute, size, DosName(std::string_view(Upper(e.name))), search_, 0});
     }
     record.reservedSearch = search_;
     record.reservedPosition = 0;

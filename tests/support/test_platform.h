@@ -164,6 +164,7 @@ class FakeDisk : public DiskServices {
     void SelectDefaultDrive(char drive) override;
     std::optional<std::string> GetCurrentDirectory(char drive) override;
     bool ChangeDirectory(std::string_view path) override;
+    bool EnterFound(const SearchRecord& record) override;
     bool FindFirst(std::string_view pattern, std::uint8_t mask, SearchRecord& record) override;
     bool FindNext(SearchRecord& record) override;
     std::optional<DiskFree> GetDiskFreeSpace(char drive) override;

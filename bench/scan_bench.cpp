@@ -67,6 +67,11 @@ double ReadsOf(Work work) {
     return ReadCalls() - before - (before - first);
 }
 
+// A benchmark over each size of disk, 100 to 16,000 files.
+void EachTreeSize(benchmark::internal::Benchmark* b) {
+    for (const int files : bench::TreeSizes) b->Arg(files);
+}
+
 void CheckTree(benchmark::State& state, int files, int directories) {
     const int size = static_cast<int>(state.range(0));
     if (files != size || directories != bench::TreeDirectories(size))
@@ -83,12 +88,7 @@ void BM_ScanDiskCold(benchmark::State& state) {
     for (auto _ : state) ScanAnew(state, run, image);
     CheckTree(state, run.ctx.catalogue.FileCount, run.ctx.catalogue.DirCount);
 }
-BENCHMARK(BM_ScanDiskCold)
-    ->ArgName("files")
-    ->Apply([](benchmark::internal::Benchmark* b) {
-        for (const int files : bench::TreeSizes) b->Arg(files);
-    })
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScanDiskCold)->ArgName("files")->Apply(EachTreeSize)->Unit(benchmark::kMicrosecond);
 
 // The scan's floor on the same disks.
 void BM_MinimalWalk(benchmark::State& state) {
@@ -98,12 +98,7 @@ void BM_MinimalWalk(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(counts = bench::MinimalWalk(image));
     CheckTree(state, counts.files, counts.directories);
 }
-BENCHMARK(BM_MinimalWalk)
-    ->ArgName("files")
-    ->Apply([](benchmark::internal::Benchmark* b) {
-        for (const int files : bench::TreeSizes) b->Arg(files);
-    })
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MinimalWalk)->ArgName("files")->Apply(EachTreeSize)->Unit(benchmark::kMicrosecond);
 
 // The same disk scanned again: the unchanged image keeps what was read of it.
 void BM_ScanDiskWarm(benchmark::State& state) {
@@ -175,9 +170,7 @@ void BM_MdirRecursive(benchmark::State& state) {
 }
 BENCHMARK(BM_MdirRecursive)
     ->ArgName("files")
-    ->Apply([](benchmark::internal::Benchmark* b) {
-        for (const int files : bench::TreeSizes) b->Arg(files);
-    })
+    ->Apply(EachTreeSize)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
 

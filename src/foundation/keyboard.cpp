@@ -37,7 +37,6 @@ void ServeEvents(Context& ctx) {
     Pump(ctx);
     for (;;) {
         auto& pending = ctx.pendingKeys;
-        if (pending.empty()) return;  // the usual case: the walk polls after every name
         const auto it = std::find_if(pending.begin(), pending.end(),
                                      [](const Key& k) { return k.IsFunction(); });
         if (it == pending.end()) return;

@@ -42,24 +42,6 @@ bool NoColourWanted() {
     return value != nullptr && value[0] != '\0';
 }
 
-// A capability's string without its padding ("$<5>"), which only a real-time writer honours.
-std::string CapabilityText(const char* name) {
-    const char* value = tigetstr(name);
-    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
-    std::string text;
-    for (const char* p = value; *p != '\0'; ++p) {
-        if (p[0] == '$' && p[1] == '<') {
-            const char* end = std::strchr(p, '>');
-            if (end != nullptr) {
-                p = end;
-                continue;
-            }
-        }
-        text.push_back(*p);
-    }
-    return text;
-}
-
 std::string UnusableTerminal() {
     const char* term = std::getenv("TERM");
     return std::string("cannot use the terminal type \"") + (term != nullptr ? term : "") + "\"";
@@ -68,7 +50,7 @@ std::string UnusableTerminal() {
 template <std::size_t N>
 std::string SequenceOf(const char* const (&names)[N]) {
     std::string sequence;
-    for (const char* name : names) sequence += CapabilityText(name);
+    for (const char* name : names) sequence += TerminfoString(name);
     return sequence;
 }
 
@@ -97,7 +79,7 @@ Terminal::Terminal() {
     ArmTerminalRestore(STDOUT_FILENO, shellModes_);
     session_ = newterm(nullptr, stdout, stdin);
     // A terminal that cannot place the cursor cannot show the screen either.
-    if (session_ == nullptr || CapabilityText("cup").empty()) {
+    if (session_ == nullptr || TerminfoString("cup").empty()) {
         if (session_ != nullptr) {
             endwin();
             delscreen(session_);

@@ -61,6 +61,10 @@ std::string Repeated(const std::string& text, int count) {
 
 }  // namespace
 
+std::string TerminfoString(const char* name) {
+    return StringCap(tigetstr(name));
+}
+
 TerminalStrings TerminalStrings::Current() {
     TerminalStrings s;
     s.cup = StringCap(cursor_address);

@@ -19,6 +19,10 @@ namespace tabry {
 
 // What the writer uses of the terminal's description (terminfo names). A string the terminal
 // lacks is empty; padding ("$<5>") is left out, since only a real-time writer could honour it.
+// The current terminal's string of terminfo name `name`, padding left out; empty when it has
+// none.
+std::string TerminfoString(const char* name);
+
 struct TerminalStrings {
     // The cursor: anywhere, home, on its row, on its column, one or more steps right or left,
     // to the start of its row.

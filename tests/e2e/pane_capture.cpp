@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "support/control_parameters.h"
+#include "support/utf8_length.h"
 
 namespace tabry::e2e {
 
@@ -79,13 +80,6 @@ void ApplySgr(std::string_view params, Rendition& r) {
     }
 }
 
-std::size_t Utf8Length(unsigned char lead) {
-    if (lead >= 0xF0) return 4;
-    if (lead >= 0xE0) return 3;
-    if (lead >= 0xC0) return 2;
-    return 1;
-}
-
 }  // namespace
 
 int CellCount(std::string_view utf8) {
@@ -121,7 +115,7 @@ PaneCapture PaneCapture::Parse(std::string_view printed, int columns) {
             i = end + 1;
         } else {
             const std::size_t length =
-                std::min(Utf8Length(static_cast<unsigned char>(c)), printed.size() - i);
+                std::min(test::Utf8Length(static_cast<unsigned char>(c)), printed.size() - i);
             row.push_back(PaneCell{std::string(printed.substr(i, length)), r.fg, r.bg, r.bold,
                                    r.blink, r.reverse});
             i += length;

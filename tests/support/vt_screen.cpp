@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "support/control_parameters.h"
+#include "support/utf8_length.h"
 
 namespace tabry::test {
 
@@ -11,13 +12,6 @@ namespace {
 
 constexpr char Esc = '\x1b';
 constexpr int TabStop = 8;
-
-std::size_t Utf8Length(unsigned char lead) {
-    if (lead >= 0xF0) return 4;
-    if (lead >= 0xE0) return 3;
-    if (lead >= 0xC0) return 2;
-    return 1;
-}
 
 }  // namespace
 

@@ -4,6 +4,8 @@
 // current directories, and a drive's free space. Every operation works on the default drive unless
 // given a letter; letters are upper-cased first. Failures give empty results, never an error.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,14 +18,22 @@ struct Context;
 
 // The attribute mask of a search that finds the plain files and the subdirectories both.
 inline constexpr std::uint8_t FilesAndSubdirectories = attr::Directory;
+// How many records a search fetches at once.
+inline constexpr std::size_t SearchBatch = 64;
 
 // Runs one search of the current directory (a pattern may name a drive) to its end, in
-// directory order: `take` sees each record found.
+// directory order: `take` sees each record found. The records after the first are fetched in
+// batches, so a long directory costs the disk services a call per batch, not per name.
 template <typename Take>
 void SearchDirectory(DiskServices& disk, std::string_view pattern, std::uint8_t mask, Take&& take) {
     SearchRecord record;
-    for (bool found = disk.FindFirst(pattern, mask, record); found; found = disk.FindNext(record))
-        take(record);
+    if (!disk.FindFirst(pattern, mask, record)) return;
+    take(record);
+    std::array<SearchRecord, SearchBatch> batch;
+    for (std::size_t found = batch.size(); found == batch.size();) {
+        found = disk.FindNextMany(record, batch);
+        for (std::size_t i = 0; i < found; ++i) take(batch[i]);
+    }
 }
 
 // Of what such a search finds: the plain files (plain, read-only, archive).

@@ -80,6 +80,13 @@ void WalkHere(Walk& walk, int depth) {
 }  // namespace
 
 void PollForEscape(Context& ctx) {
+    // The walk polls after every name, and nearly always nothing has been typed: that case
+    // costs one look at the keyboard, which is all that serving the keys would do then.
+    if (ctx.pendingKeys.empty()) {
+        const auto typed = ctx.platform.keyboard.Poll();
+        if (!typed) return;
+        ctx.pendingKeys.push_back(*typed);
+    }
     const auto key = TakeKey(ctx);
     if (key && key->IsChar(keys::Esc)) throw Unwind{Unwind::Reason::End, 0};
 }

@@ -116,32 +116,53 @@ bool KeyMatches(const NameKey& pattern, const NameKey& key) {
     return true;
 }
 
-// How many of the key's eight name bytes are left when the trailing blanks go: all eight are
-// looked at at once, as one number in which the blanks became zero bytes.
-std::size_t TrimmedBase(const NameKey& key) {
-    std::uint64_t v = 0;
-    std::memcpy(&v, key.data(), sizeof v);
-    v ^= 0x2020202020202020ULL;
-    if (v == 0) return 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        return (static_cast<std::size_t>(std::bit_width(v)) + 7) / 8;
-    } else {
-        return BaseLength - static_cast<std::size_t>(std::countr_zero(v)) / 8;
-    }
+namespace {
+
+// How many characters of a blank-padded part are left when its trailing blanks go: the part as
+// a number whose byte i is character i, in which the blanks become zero bytes.
+std::size_t Trimmed(std::uint64_t part, std::uint64_t blanks) {
+    return (static_cast<std::size_t>(std::bit_width(part ^ blanks)) + 7) / 8;
+}
+
+// The characters of a key from `at` on, as a number whose byte i is character at + i.
+template <typename Number, std::size_t Count>
+Number Characters(const NameKey& key, std::size_t at) {
+    Number n = 0;
+    for (std::size_t i = 0; i < Count; ++i)
+        n |= Number{static_cast<std::uint8_t>(key[at + i])} << (8 * i);
+    return n;
+}
+
+}  // namespace
+
+void AssignNameOfParts(std::uint64_t base, std::uint32_t ext, DosName& out) {
+    static_assert(BaseLength + 1 + ExtLength == DosName::Capacity);
+    constexpr std::uint64_t BlankBase = 0x2020202020202020ULL;
+    constexpr std::uint64_t BlankExt = 0x202020;
+    const std::size_t baseLength = Trimmed(base, BlankBase);
+    const std::size_t extLength = Trimmed(ext, BlankExt);
+    // This runs for every entry of every directory read: the name is made in registers, the
+    // trimmed base and then the dot and the extension from the base's end on, as one number
+    // of twelve bytes.
+    __extension__ using Bytes16 = unsigned __int128;
+    const std::uint64_t kept = baseLength == BaseLength
+                                   ? ~std::uint64_t{0}
+                                   : (std::uint64_t{1} << (8 * baseLength)) - 1;
+    const Bytes16 tail = Bytes16{'.'} | Bytes16{ext} << 8;
+    const Bytes16 name = Bytes16{base & kept} | tail << (8 * baseLength);
+    out.Assign(static_cast<std::uint64_t>(name), static_cast<std::uint32_t>(name >> 64),
+               extLength > 0 ? baseLength + 1 + extLength : baseLength);
 }
 
 void AssignNameOfKey(const NameKey& key, DosName& out) {
-    const std::size_t base = TrimmedBase(key);
-    std::size_t ext = ExtLength;
-    while (ext > 0 && key[BaseLength + ext - 1] == ' ') --ext;
-    // Both parts are copied whole, the extension after the trimmed name: this runs for every
-    // entry a search finds, so the name is made in one piece and taken in one copy.
-    std::array<char, DosName::Capacity> name{};
-    static_assert(BaseLength + 1 + ExtLength == DosName::Capacity);
-    std::copy_n(key.begin(), BaseLength, name.begin());
-    name[base] = '.';
-    std::copy_n(key.begin() + BaseLength, ExtLength, name.begin() + base + 1);
-    out.Assign(name, ext > 0 ? base + 1 + ext : base);
+    AssignNameOfParts(Characters<std::uint64_t, BaseLength>(key, 0),
+                      Characters<std::uint32_t, ExtLength>(key, BaseLength), out);
+}
+
+NameKey KeyOfName(const DosName& name) {
+    NameKey blank;
+    blank.fill(' ');
+    return SearchKey(name.View()).value_or(blank);
 }
 
 std::string NameOfKey(const NameKey& key) {
@@ -151,14 +172,6 @@ std::string NameOfKey(const NameKey& key) {
 }
 
 void MarkSharedDirectoryNames(std::vector<DirEntry>& entries, DirectoryKeys& keys) {
-    keys.clear();
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const DirEntry& e = entries[i];
-        // "." and ".." are never shared: any other name has its dots made "_".
-        if ((e.attribute & attr::Directory) && !(e.attribute & attr::VolumeLabel) &&
-            e.shown[0] != '.')
-            keys.emplace_back(UpperKey(e.shown), static_cast<std::uint32_t>(i));
-    }
     if (keys.size() < 2) return;
     std::sort(keys.begin(), keys.end());
     for (std::size_t k = 1; k < keys.size(); ++k) {

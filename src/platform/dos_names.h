@@ -27,6 +27,11 @@ namespace tabry {
 std::string NameOfKey(const NameKey& key);
 // The same, written into a search record's name.
 void AssignNameOfKey(const NameKey& key, DosName& out);
+// The same from the key's parts as numbers whose byte i is character i: the eight bytes of
+// the name and the three of the extension.
+void AssignNameOfParts(std::uint64_t base, std::uint32_t ext, DosName& out);
+// The upper-cased key of a shown name, what searches and paths compare.
+[[nodiscard]] NameKey KeyOfName(const DosName& name);
 
 // One code point of UTF-8 text at `pos`, which moves past it; nothing for a byte that does not
 // start a valid sequence (the byte is then consumed alone). Pre: pos < text.size().
@@ -63,10 +68,11 @@ inline NameKey UpperKey(const NameKey& key) {
     return upper;
 }
 
-// Two directories of one listing whose names agree (upper-cased) cannot be told apart by a
-// path: neither is enterable. `keys` is room for the work, kept by the caller from one listing
-// to the next.
+// The upper-cased names of a listing's subdirectories ("." and ".." aside) with their places in
+// it, gathered as the listing is read.
 using DirectoryKeys = std::vector<std::pair<NameKey, std::uint32_t>>;
+// Two directories of one listing whose names agree (upper-cased) cannot be told apart by a
+// path: neither is enterable. `keys` are the listing's; they are sorted for the work.
 void MarkSharedDirectoryNames(std::vector<DirEntry>& entries, DirectoryKeys& keys);
 
 // Gives each host name of one directory a distinct 8.3 name, upper case, in code page 437: a

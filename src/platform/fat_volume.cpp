@@ -13,6 +13,9 @@ namespace {
 
 constexpr std::size_t EntryBytes = 32;
 constexpr std::size_t NameBytes = 11;
+constexpr std::size_t BaseBytes = 8;
+constexpr std::size_t ExtBytes = 3;
+constexpr std::uint64_t FirstByte = 0xFF;
 constexpr std::size_t AttributeAt = 11;
 constexpr std::size_t FirstClusterAt = 26;
 constexpr std::size_t SizeAt = 28;
@@ -44,10 +47,27 @@ constexpr std::array<char, 256> MakeSafeNameBytes() {
 }
 constexpr std::array<char, 256> SafeNameBytes = MakeSafeNameBytes();
 
-// The eleven name bytes of an entry made safe, each looked up on its own (no loop to run).
-template <std::size_t... At>
-void SafeName(const std::uint8_t* raw, NameKey& shown, std::index_sequence<At...>) {
-    ((shown[At] = SafeNameBytes[raw[At]]), ...);
+constexpr std::array<char, 256> SameBytes = [] {
+    std::array<char, 256> table{};
+    for (int b = 0; b < 256; ++b) table[b] = static_cast<char>(b);
+    return table;
+}();
+
+// Bytes of an entry through a table, as a number whose byte i is the looked-up byte raw[i]:
+// each looked up on its own (no loop to run) and gathered in a register.
+template <typename Number, std::size_t... At>
+Number Looked(const std::array<char, 256>& table, const std::uint8_t* raw,
+              std::index_sequence<At...>) {
+    return ((Number{static_cast<std::uint8_t>(table[raw[At]])} << (8 * At)) | ...);
+}
+
+// The eleven characters of a key from its parts (numbers whose byte i is character i).
+NameKey KeyOfParts(std::uint64_t base, std::uint32_t ext) {
+    NameKey key;
+    for (std::size_t i = 0; i < BaseBytes; ++i) key[i] = static_cast<char>(base >> (8 * i));
+    for (std::size_t i = 0; i < ExtBytes; ++i)
+        key[BaseBytes + i] = static_cast<char>(ext >> (8 * i));
+    return key;
 }
 
 class FatFile : public TextFile {
@@ -212,22 +232,32 @@ inline void FatVolume::AddEntry(const std::uint8_t* raw, bool root) {
     // read back whole right after its bytes were stored one by one.
     DirEntry& entry = entries_.emplace_back();
     const bool dot = raw[0] == '.' && IsDotEntry(raw);
-    if (dot) {
-        std::copy_n(raw, NameBytes, entry.shown.begin());
-    } else {
-        SafeName(raw, entry.shown, std::make_index_sequence<NameBytes>());
+    const auto& table = dot ? SameBytes : SafeNameBytes;
+    std::uint64_t base = Looked<std::uint64_t>(table, raw, std::make_index_sequence<BaseBytes>());
+    const auto ext =
+        Looked<std::uint32_t>(table, raw + BaseBytes, std::make_index_sequence<ExtBytes>());
+    if (raw[0] == KanjiLead) {
+        base = (base & ~FirstByte) | DeletedEntry;
+    } else if ((base & FirstByte) == ' ') {
+        base = (base & ~FirstByte) | '_';
     }
-    if (raw[0] == KanjiLead) entry.shown[0] = static_cast<char>(DeletedEntry);
-    if (entry.shown[0] == ' ') entry.shown[0] = '_';
+    AssignNameOfParts(base, ext, entry.name);
     entry.attribute = attribute;
     entry.ref = static_cast<std::uint16_t>(Word(raw, FirstClusterAt));
     entry.size = Word(raw, SizeAt) | (Word(raw, SizeAt + 2) << 16);
     if ((attribute & attr::VolumeLabel) && !(attribute & attr::Directory)) {
-        if (root && !label_) label_ = std::string(entry.shown.begin(), entry.shown.end());
-    } else if ((attribute & attr::Directory) && !dot && IsDataCluster(entry.ref) &&
-               !claimed_[entry.ref]) {
-        claimed_[entry.ref] = true;
-        entry.enterable = true;
+        if (root && !label_) {
+            const NameKey key = KeyOfParts(base, ext);
+            label_ = std::string(key.begin(), key.end());
+        }
+    } else if ((attribute & attr::Directory) && !dot) {
+        if (!(attribute & attr::VolumeLabel))
+            directoryKeys_.emplace_back(UpperKey(KeyOfParts(base, ext)),
+                                        static_cast<std::uint32_t>(entries_.size() - 1));
+        if (IsDataCluster(entry.ref) && !claimed_[entry.ref]) {
+            claimed_[entry.ref] = true;
+            entry.enterable = true;
+        }
     }
 }
 
@@ -290,6 +320,7 @@ void FatVolume::ReadSubdirectory(std::uint32_t firstCluster) {
 const Listing* FatVolume::Load(std::uint32_t firstCluster) {
     if (const auto it = listings_.find(firstCluster); it != listings_.end()) return &it->second;
     entries_.clear();
+    directoryKeys_.clear();
     if (firstCluster == 0) {
         if (!ReadRoot()) return nullptr;
     } else {

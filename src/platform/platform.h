@@ -4,11 +4,14 @@
 // platform implement them. No operation here throws on failure: results tell.
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -104,6 +107,20 @@ class DosName {
         chars_ = chars;
         length_ = static_cast<std::uint8_t>(length);
     }
+    // The same from two numbers whose byte i (from the least significant) is character i:
+    // the first eight characters, then the last four. On a little-endian machine these are
+    // two stores, which later reads of the name take straight from the store buffer.
+    void Assign(std::uint64_t first, std::uint32_t last, std::size_t length) {
+        static_assert(Capacity == sizeof first + sizeof last);
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(chars_.data(), &first, sizeof first);
+            std::memcpy(chars_.data() + sizeof first, &last, sizeof last);
+        } else {
+            for (std::size_t i = 0; i < Capacity; ++i)
+                chars_[i] = static_cast<char>(i < 8 ? first >> (8 * i) : last >> (8 * (i - 8)));
+        }
+        length_ = static_cast<std::uint8_t>(length);
+    }
     [[nodiscard]] std::string_view View() const { return {chars_.data(), length_}; }
     operator std::string_view() const { return View(); }
     [[nodiscard]] std::string String() const { return std::string(View()); }
@@ -180,6 +197,15 @@ class DiskServices {
                                          SearchRecord& record) = 0;
     // Find next: the next match of the search the record belongs to; false at its end.
     [[nodiscard]] virtual bool FindNext(SearchRecord& record) = 0;
+    // Find next, many at a time: the records that FindNext would give one by one, into `out`
+    // from its front, as many as it holds or the search has left; how many. `record` then
+    // stands where the last of them does. A long search costs a call per batch this way.
+    [[nodiscard]] virtual std::size_t FindNextMany(SearchRecord& record,
+                                                   std::span<SearchRecord> out) {
+        std::size_t found = 0;
+        while (found < out.size() && FindNext(record)) out[found++] = record;
+        return found;
+    }
     // Free space of a drive (0: the default drive); nothing when it cannot be read.
     [[nodiscard]] virtual std::optional<DiskFree> GetDiskFreeSpace(char drive) = 0;
     // The volume label of a drive: its 11 characters, or nothing when it has none.

@@ -26,14 +26,14 @@ struct Shown {
 std::vector<Shown> Entries(const Listing* listing) {
     std::vector<Shown> out;
     if (listing != nullptr) {
-        for (const auto& e : listing->entries) out.push_back({NameOfKey(e.shown), e.attribute});
+        for (const auto& e : listing->entries) out.push_back({e.name.String(), e.attribute});
     }
     return out;
 }
 
 const DirEntry& EntryNamed(const Listing& listing, std::string_view name) {
     for (const auto& e : listing.entries) {
-        if (NameOfKey(e.shown) == name) return e;
+        if (e.name.String() == name) return e;
     }
     throw std::runtime_error("no entry " + std::string(name));
 }
@@ -257,7 +257,7 @@ TEST_F(DamagedImage, ControlBytesInNamesBecomeUnderscores) {
             "A/B"
             "T\x9BT");
     const auto v = Mount();
-    EXPECT_EQ(NameOfKey(v->Root()->entries[0].shown), "_[2J_A_B.T\x9BT");
+    EXPECT_EQ(v->Root()->entries[0].name.String(), "_[2J_A_B.T\x9BT");
 }
 
 TEST_F(DamagedImage, ATruncatedImageKeepsWhatCanBeRead) {

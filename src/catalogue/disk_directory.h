@@ -7,8 +7,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/platform.h"
 
@@ -23,17 +25,23 @@ inline constexpr std::size_t SearchBatch = 64;
 
 // Runs one search of the current directory (a pattern may name a drive) to its end, in
 // directory order: `take` sees each record found. The records after the first are fetched in
-// batches, so a long directory costs the disk services a call per batch, not per name.
+// batches into `room`, so a long directory costs the disk services a call per batch, not per
+// name; a walk keeps its room from one directory to the next.
 template <typename Take>
-void SearchDirectory(DiskServices& disk, std::string_view pattern, std::uint8_t mask, Take&& take) {
+void SearchDirectory(DiskServices& disk, std::string_view pattern, std::uint8_t mask,
+                     std::span<SearchRecord> room, Take&& take) {
     SearchRecord record;
     if (!disk.FindFirst(pattern, mask, record)) return;
     take(record);
-    std::array<SearchRecord, SearchBatch> batch;
-    for (std::size_t found = batch.size(); found == batch.size();) {
-        found = disk.FindNextMany(record, batch);
-        for (std::size_t i = 0; i < found; ++i) take(batch[i]);
+    for (std::size_t found = room.size(); found == room.size();) {
+        found = disk.FindNextMany(record, room);
+        for (std::size_t i = 0; i < found; ++i) take(room[i]);
     }
+}
+template <typename Take>
+void SearchDirectory(DiskServices& disk, std::string_view pattern, std::uint8_t mask, Take&& take) {
+    std::array<SearchRecord, SearchBatch> room;
+    SearchDirectory(disk, pattern, mask, room, std::forward<Take>(take));
 }
 
 // Of what such a search finds: the plain files (plain, read-only, archive).

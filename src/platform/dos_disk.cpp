@@ -280,12 +280,20 @@ bool DosDisk::FindFirst(std::string_view pattern, std::uint8_t mask, SearchRecor
     Drive* d = nullptr;
     std::string_view name;
     const Listing* listing = DirectoryOf(pattern, d, name);
-    const auto key = SearchKey(name);
+    static constexpr NameKey Everything = {'?', '?', '?', '?', '?', '?', '?', '?', '?', '?', '?'};
+    // A walk searches every directory for "*.*": its key is known.
+    const auto key = name == "*.*" ? std::optional<NameKey>(Everything) : SearchKey(name);
     if (listing == nullptr || !key) return false;
     if (++lastSearch_ == 0) ++lastSearch_;
-    static constexpr NameKey Everything = {'?', '?', '?', '?', '?', '?', '?', '?', '?', '?', '?'};
-    searches_[lastSearch_ % SearchSlots] =
-        Search{lastSearch_, d->volume, listing, *key, *key == Everything, mask};
+    // Filled in place: the slot mostly holds the same volume already, which then is not
+    // counted up and down again.
+    Search& search = searches_[lastSearch_ % SearchSlots];
+    if (search.volume != d->volume) search.volume = d->volume;
+    search.id = lastSearch_;
+    search.listing = listing;
+    search.pattern = *key;
+    search.everything = *key == Everything;
+    search.mask = mask;
     record.reservedSearch = lastSearch_;
     record.reservedPosition = 0;
     record.reservedDirectory = listing->ref;

@@ -12,8 +12,8 @@ namespace tabry {
 
 namespace {
 
-constexpr std::size_t BaseLength = 8;
-constexpr std::size_t ExtLength = 3;
+constexpr std::size_t BaseLength = NameKeyBase;
+constexpr std::size_t ExtLength = NameKeyExt;
 
 constexpr std::string_view ForbiddenInNames = "\"*+,./:;<=>?[\\]|";
 
@@ -118,12 +118,6 @@ bool KeyMatches(const NameKey& pattern, const NameKey& key) {
 
 namespace {
 
-// How many characters of a blank-padded part are left when its trailing blanks go: the part as
-// a number whose byte i is character i, in which the blanks become zero bytes.
-std::size_t Trimmed(std::uint64_t part, std::uint64_t blanks) {
-    return (static_cast<std::size_t>(std::bit_width(part ^ blanks)) + 7) / 8;
-}
-
 // The characters of a key from `at` on, as a number whose byte i is character at + i.
 template <typename Number, std::size_t Count>
 Number Characters(const NameKey& key, std::size_t at) {
@@ -135,28 +129,9 @@ Number Characters(const NameKey& key, std::size_t at) {
 
 }  // namespace
 
-void AssignNameOfParts(std::uint64_t base, std::uint32_t ext, DosName& out) {
-    static_assert(BaseLength + 1 + ExtLength == DosName::Capacity);
-    constexpr std::uint64_t BlankBase = 0x2020202020202020ULL;
-    constexpr std::uint64_t BlankExt = 0x202020;
-    const std::size_t baseLength = Trimmed(base, BlankBase);
-    const std::size_t extLength = Trimmed(ext, BlankExt);
-    // This runs for every entry of every directory read: the name is made in registers, the
-    // trimmed base and then the dot and the extension from the base's end on, as one number
-    // of twelve bytes.
-    __extension__ using Bytes16 = unsigned __int128;
-    const std::uint64_t kept = baseLength == BaseLength
-                                   ? ~std::uint64_t{0}
-                                   : (std::uint64_t{1} << (8 * baseLength)) - 1;
-    const Bytes16 tail = Bytes16{'.'} | Bytes16{ext} << 8;
-    const Bytes16 name = Bytes16{base & kept} | tail << (8 * baseLength);
-    out.Assign(static_cast<std::uint64_t>(name), static_cast<std::uint32_t>(name >> 64),
-               extLength > 0 ? baseLength + 1 + extLength : baseLength);
-}
-
 void AssignNameOfKey(const NameKey& key, DosName& out) {
-    AssignNameOfParts(Characters<std::uint64_t, BaseLength>(key, 0),
-                      Characters<std::uint32_t, ExtLength>(key, BaseLength), out);
+    AssignNameOfParts(Characters<std::uint64_t, NameKeyBase>(key, 0),
+                      Characters<std::uint32_t, NameKeyExt>(key, NameKeyBase), out);
 }
 
 NameKey KeyOfName(const DosName& name) {

@@ -13,8 +13,6 @@ namespace {
 
 constexpr std::size_t EntryBytes = 32;
 constexpr std::size_t NameBytes = 11;
-constexpr std::size_t BaseBytes = 8;
-constexpr std::size_t ExtBytes = 3;
 constexpr std::uint64_t FirstByte = 0xFF;
 constexpr std::size_t AttributeAt = 11;
 constexpr std::size_t FirstClusterAt = 26;
@@ -23,6 +21,9 @@ constexpr std::uint8_t EndOfDirectory = 0x00;
 constexpr std::uint8_t DeletedEntry = 0xE5;
 constexpr std::uint8_t KanjiLead = 0x05;  // stands for a first byte of E5
 constexpr std::uint8_t LongNameAttribute = 0x0F;
+// How many listings let go of are kept for the next ones, and up to how many entries long.
+constexpr std::size_t SpareListings = 4;
+constexpr std::size_t SpareEntries = 512;
 // The root directory is read in pieces of this size, so that its end mark ends the reading.
 constexpr std::size_t RootChunk = 4096;
 
@@ -64,9 +65,9 @@ Number Looked(const std::array<char, 256>& table, const std::uint8_t* raw,
 // The eleven characters of a key from its parts (numbers whose byte i is character i).
 NameKey KeyOfParts(std::uint64_t base, std::uint32_t ext) {
     NameKey key;
-    for (std::size_t i = 0; i < BaseBytes; ++i) key[i] = static_cast<char>(base >> (8 * i));
-    for (std::size_t i = 0; i < ExtBytes; ++i)
-        key[BaseBytes + i] = static_cast<char>(ext >> (8 * i));
+    for (std::size_t i = 0; i < NameKeyBase; ++i) key[i] = static_cast<char>(base >> (8 * i));
+    for (std::size_t i = 0; i < NameKeyExt; ++i)
+        key[NameKeyBase + i] = static_cast<char>(ext >> (8 * i));
     return key;
 }
 
@@ -233,9 +234,9 @@ inline void FatVolume::AddEntry(const std::uint8_t* raw, bool root) {
     DirEntry& entry = entries_.emplace_back();
     const bool dot = raw[0] == '.' && IsDotEntry(raw);
     const auto& table = dot ? SameBytes : SafeNameBytes;
-    std::uint64_t base = Looked<std::uint64_t>(table, raw, std::make_index_sequence<BaseBytes>());
+    std::uint64_t base = Looked<std::uint64_t>(table, raw, std::make_index_sequence<NameKeyBase>());
     const auto ext =
-        Looked<std::uint32_t>(table, raw + BaseBytes, std::make_index_sequence<ExtBytes>());
+        Looked<std::uint32_t>(table, raw + NameKeyBase, std::make_index_sequence<NameKeyExt>());
     if (raw[0] == KanjiLead) {
         base = (base & ~FirstByte) | DeletedEntry;
     } else if ((base & FirstByte) == ' ') {
@@ -245,23 +246,31 @@ inline void FatVolume::AddEntry(const std::uint8_t* raw, bool root) {
     entry.attribute = attribute;
     entry.ref = static_cast<std::uint16_t>(Word(raw, FirstClusterAt));
     entry.size = Word(raw, SizeAt) | (Word(raw, SizeAt + 2) << 16);
-    if ((attribute & attr::VolumeLabel) && !(attribute & attr::Directory)) {
-        if (root && !label_) {
-            const NameKey key = KeyOfParts(base, ext);
-            label_ = std::string(key.begin(), key.end());
-        }
-    } else if ((attribute & attr::Directory) && !dot) {
-        if (!(attribute & attr::VolumeLabel))
-            directoryKeys_.emplace_back(UpperKey(KeyOfParts(base, ext)),
-                                        static_cast<std::uint32_t>(entries_.size() - 1));
-        if (IsDataCluster(entry.ref) && !claimed_[entry.ref]) {
-            claimed_[entry.ref] = true;
-            entry.enterable = true;
-        }
+    if (attribute & (attr::VolumeLabel | attr::Directory))
+        NoteLabelOrDirectory(entry, KeyOfParts(base, ext), dot, root);
+}
+
+// The label is kept; a subdirectory's name is gathered, and it is claimed if it can be.
+void FatVolume::NoteLabelOrDirectory(DirEntry& entry, const NameKey& key, bool dot, bool root) {
+    if ((entry.attribute & attr::VolumeLabel) && !(entry.attribute & attr::Directory)) {
+        if (root && !label_) label_ = std::string(key.begin(), key.end());
+        return;
+    }
+    if (dot) return;
+    if (!(entry.attribute & attr::VolumeLabel))
+        directoryKeys_.emplace_back(UpperKey(key),
+                                    static_cast<std::uint32_t>(&entry - entries_.data()));
+    if (IsDataCluster(entry.ref) && !claimed_[entry.ref]) {
+        claimed_[entry.ref] = true;
+        entry.enterable = true;
     }
 }
 
 bool FatVolume::ParseBlock(std::span<const std::uint8_t> block, bool root) {
+    // Room for the whole block at once (growing as a vector grows), so that adding an entry
+    // never does.
+    const std::size_t needed = entries_.size() + block.size() / EntryBytes;
+    if (entries_.capacity() < needed) entries_.reserve(std::max(needed, 2 * entries_.capacity()));
     for (std::size_t at = 0; at + EntryBytes <= block.size(); at += EntryBytes) {
         if (block[at] == EndOfDirectory || entries_.size() >= MaxDirectoryEntries) return false;
         AddEntry(block.data() + at, root);
@@ -327,10 +336,20 @@ const Listing* FatVolume::Load(std::uint32_t firstCluster) {
         ReadSubdirectory(firstCluster);
     }
     MarkSharedDirectoryNames(entries_, directoryKeys_);
-    Listing& listing = listings_[firstCluster];
+    Listing& listing = NewListing(firstCluster);
     listing.ref = firstCluster;
     listing.entries.assign(entries_.begin(), entries_.end());
     return &listing;
+}
+
+// A listing's place in the map, taken from those let go before when there is one: a walk lets
+// go of a directory and reads the next one at every step, so their room is used again.
+Listing& FatVolume::NewListing(std::uint32_t firstCluster) {
+    if (spareListings_.empty()) return listings_[firstCluster];
+    auto node = std::move(spareListings_.back());
+    spareListings_.pop_back();
+    node.key() = firstCluster;
+    return listings_.insert(std::move(node)).position->second;
 }
 
 // A walk keeps only the listings on its way down, so a large disk's entries are not all held at
@@ -340,7 +359,9 @@ void FatVolume::Forget(const Listing& listing) {
     if (listing.ref == 0) return;
     for (const DirEntry& e : listing.entries)
         if (e.enterable) claimed_[e.ref] = false;
-    listings_.erase(static_cast<std::uint32_t>(listing.ref));
+    auto node = listings_.extract(static_cast<std::uint32_t>(listing.ref));
+    if (spareListings_.size() < SpareListings && node.mapped().entries.size() <= SpareEntries)
+        spareListings_.push_back(std::move(node));
 }
 
 const Listing* FatVolume::Root() {

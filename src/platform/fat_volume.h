@@ -49,9 +49,11 @@ class FatVolume : public Volume, public std::enable_shared_from_this<FatVolume> 
     // Adds the entries of one directory block to entries_; false at the end mark.
     bool ParseBlock(std::span<const std::uint8_t> block, bool root);
     void AddEntry(const std::uint8_t* raw, bool root);
+    void NoteLabelOrDirectory(DirEntry& entry, const NameKey& key, bool dot, bool root);
     bool ReadRoot();
     void ReadSubdirectory(std::uint32_t firstCluster);
     const Listing* Load(std::uint32_t firstCluster);
+    Listing& NewListing(std::uint32_t firstCluster);
     bool ReadRootPiece(std::uint32_t at, std::span<std::uint8_t>& piece) const;
 
     std::shared_ptr<ByteSource> source_;
@@ -61,6 +63,7 @@ class FatVolume : public Volume, public std::enable_shared_from_this<FatVolume> 
     std::uint32_t freeClusters_ = 0;
     // Node-based, so that a listing stays where it is while others are added.
     std::unordered_map<std::uint32_t, Listing> listings_;
+    std::vector<std::unordered_map<std::uint32_t, Listing>::node_type> spareListings_;
     // The subdirectory clusters already named by an entry: a directory is entered by one name
     // only, so cross-linked or looping trees are walked once.
     std::vector<bool> claimed_;

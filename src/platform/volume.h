@@ -17,6 +17,8 @@ namespace tabry {
 // The eleven blank-padded bytes of a name and its extension: what searches compare (upper
 // case).
 using NameKey = std::array<char, 11>;
+inline constexpr std::size_t NameKeyBase = 8;  // the name's bytes, then the extension's
+inline constexpr std::size_t NameKeyExt = 3;
 
 // One entry of a directory, as lean as the scan of a large disk wants it: the name is kept as
 // a search record shows it, made once as the directory is read; the key that searches compare

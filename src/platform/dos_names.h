@@ -31,25 +31,18 @@ std::string NameOfKey(const NameKey& key);
 void AssignNameOfKey(const NameKey& key, DosName& out);
 // The same from the key's parts as numbers whose byte i is character i: the eight bytes of
 // the name and the three of the extension. This runs for every entry of every directory read:
-// the name is made in registers, the trimmed base and then the dot and the extension from the
-// base's end on, as one number of twelve bytes.
+// the lengths are found in registers, each part's blanks made zero bytes.
 inline void AssignNameOfParts(std::uint64_t base, std::uint32_t ext, DosName& out) {
     static_assert(NameKeyBase + 1 + NameKeyExt == DosName::Capacity);
-    // How many characters of a part are left when its trailing blanks go: the blanks made
-    // zero bytes, the highest byte left.
     const auto trimmed = [](std::uint64_t part, std::uint64_t blanks) {
         return (static_cast<std::size_t>(std::bit_width(part ^ blanks)) + 7) / 8;
     };
     const std::size_t baseLength = trimmed(base, 0x2020202020202020ULL);
     const std::size_t extLength = trimmed(ext, 0x202020);
-    __extension__ using Bytes16 = unsigned __int128;
-    const std::uint64_t kept =
-        baseLength == NameKeyBase ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * baseLength)) - 1;
-    const Bytes16 tail = Bytes16{'.'} | Bytes16{ext} << 8;
-    const Bytes16 name = Bytes16{base & kept} | tail << (8 * baseLength);
-    out.Assign(static_cast<std::uint64_t>(name), static_cast<std::uint32_t>(name >> 64),
-               extLength > 0 ? baseLength + 1 + extLength : baseLength);
+    out.AssignParts(base, '.' | ext << 8, baseLength,
+                    extLength > 0 ? baseLength + 1 + extLength : baseLength);
 }
+
 // The upper-cased key of a shown name, what searches and paths compare.
 [[nodiscard]] NameKey KeyOfName(const DosName& name);
 

@@ -102,23 +102,19 @@ class DosName {
         length_ = static_cast<std::uint8_t>(text.size() < Capacity ? text.size() : Capacity);
         for (std::size_t i = 0; i < length_; ++i) chars_[i] = text[i];
     }
-    // The first `length` of `chars` (pre: length <= Capacity), taken whole.
-    void Assign(const std::array<char, Capacity>& chars, std::size_t length) {
-        chars_ = chars;
-        length_ = static_cast<std::uint8_t>(length);
-    }
-    // The same from two numbers whose byte i (from the least significant) is character i:
-    // the first eight characters, then the last four. On a little-endian machine these are
-    // two stores, which later reads of the name take straight from the store buffer.
-    void Assign(std::uint64_t first, std::uint32_t last, std::size_t length) {
-        static_assert(Capacity == sizeof first + sizeof last);
-        if constexpr (std::endian::native == std::endian::little) {
-            std::memcpy(chars_.data(), &first, sizeof first);
-            std::memcpy(chars_.data() + sizeof first, &last, sizeof last);
-        } else {
-            for (std::size_t i = 0; i < Capacity; ++i)
-                chars_[i] = static_cast<char>(i < 8 ? first >> (8 * i) : last >> (8 * (i - 8)));
+    // The name of a key's parts, numbers whose byte i (from the least significant) is
+    // character i: the eight bytes of the base, of which the first `baseLength` count, then
+    // the dot and the three bytes of the extension, of which `length` leaves what counts.
+    // Two stores, one over the other: what lies past the length is never looked at.
+    void AssignParts(std::uint64_t base, std::uint32_t dotAndExt, std::size_t baseLength,
+                     std::size_t length) {
+        static_assert(Capacity == sizeof base + sizeof dotAndExt);
+        if constexpr (std::endian::native == std::endian::big) {
+            base = __builtin_bswap64(base);
+            dotAndExt = __builtin_bswap32(dotAndExt);
         }
+        std::memcpy(chars_.data(), &base, sizeof base);
+        std::memcpy(chars_.data() + baseLength, &dotAndExt, sizeof dotAndExt);
         length_ = static_cast<std::uint8_t>(length);
     }
     [[nodiscard]] std::string_view View() const { return {chars_.data(), length_}; }

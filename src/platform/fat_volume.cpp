@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -61,6 +62,44 @@ Number Looked(const std::array<char, 256>& table, const std::uint8_t* raw,
               std::index_sequence<At...>) {
     return ((Number{static_cast<std::uint8_t>(table[raw[At]])} << (8 * At)) | ...);
 }
+
+// Bytes of an entry as they lie, as a number whose byte i is raw[i].
+template <typename Number>
+Number Characters(const std::uint8_t* raw) {
+    Number n = 0;
+    std::memcpy(&n, raw, sizeof n);
+    if constexpr (std::endian::native == std::endian::big) {
+        if constexpr (sizeof n == 8) n = __builtin_bswap64(n);
+        if constexpr (sizeof n == 4) n = __builtin_bswap32(n);
+    }
+    return n;
+}
+constexpr std::uint32_t ExtensionBytes = 0xFFFFFF;
+// Safe bytes above an extension's three, so that its number can be looked at as a name's.
+constexpr std::uint64_t ExtensionPadding = 0x4141414141000000ULL;
+
+// Whether none of eight bytes (byte i of the number) is one that SafeNameBytes replaces:
+// controls, DEL and ".\\/:*?". Each test finds the bytes equal to a value as zero bytes, all
+// eight at once.
+constexpr bool AllSafe(std::uint64_t v) {
+    constexpr std::uint64_t Ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t Low7 = 0x7F * Ones;
+    // The high bit of each zero byte, and no other bit.
+    const auto zeros = [](std::uint64_t x) { return ~(((x & Low7) + Low7) | x | Low7); };
+    const std::uint64_t unsafe = zeros(v & (0xE0 * Ones))                    // below 0x20
+                                 | zeros(v ^ (0x7F * Ones))                  // DEL
+                                 | zeros((v | Ones) ^ ('/' * Ones))          // "." and "/"
+                                 | zeros((v & ~(0x10 * Ones)) ^ ('*' * Ones))  // "*" and ":"
+                                 | zeros(v ^ ('?' * Ones)) | zeros(v ^ ('\\' * Ones));
+    return unsafe == 0;
+}
+static_assert([] {
+    for (int b = 0; b < 256; ++b) {
+        const std::uint64_t v = 0x4141414141414100ULL | static_cast<std::uint64_t>(b);
+        if (AllSafe(v) != (SafeNameBytes[b] == static_cast<char>(b))) return false;
+    }
+    return true;
+}(), "AllSafe finds exactly the bytes the table replaces");
 
 // The eleven characters of a key from its parts (numbers whose byte i is character i).
 NameKey KeyOfParts(std::uint64_t base, std::uint32_t ext) {
@@ -161,7 +200,16 @@ void FatVolume::CountFreeClusters() {
     std::uint32_t free = 0;
     std::uint32_t c = 2;
     if (geometry_.fatBits == 16) {
-        for (const auto whole = std::min<std::size_t>(last, fatBytes_ / 2); c < whole; ++c) {
+        const auto whole = static_cast<std::uint32_t>(std::min<std::size_t>(last, fatBytes_ / 2));
+        // Four entries at a time: the high bit of each zero 16-bit lane, counted.
+        constexpr std::uint64_t Low15 = 0x7FFF7FFF7FFF7FFFULL;
+        for (; c + 4 <= whole; c += 4) {
+            std::uint64_t four = 0;
+            std::memcpy(&four, f + std::size_t{c} * 2, sizeof four);
+            free += static_cast<std::uint32_t>(
+                std::popcount(~(((four & Low15) + Low15) | four | Low15)));
+        }
+        for (; c < whole; ++c) {
             std::uint16_t entry = 0;
             std::memcpy(&entry, f + std::size_t{c} * 2, sizeof entry);
             free += entry == 0;
@@ -233,10 +281,16 @@ inline void FatVolume::AddEntry(const std::uint8_t* raw, bool root) {
     // read back whole right after its bytes were stored one by one.
     DirEntry& entry = entries_.emplace_back();
     const bool dot = raw[0] == '.' && IsDotEntry(raw);
-    const auto& table = dot ? SameBytes : SafeNameBytes;
-    std::uint64_t base = Looked<std::uint64_t>(table, raw, std::make_index_sequence<NameKeyBase>());
-    const auto ext =
-        Looked<std::uint32_t>(table, raw + NameKeyBase, std::make_index_sequence<NameKeyExt>());
+    std::uint64_t base = Characters<std::uint64_t>(raw);
+    auto ext = static_cast<std::uint32_t>(Characters<std::uint32_t>(raw + NameKeyBase) &
+                                          ExtensionBytes);
+    // Nearly every name is safe as it stands; the others go through the table byte by byte.
+    if (!AllSafe(base) || !AllSafe(ext | ExtensionPadding)) {
+        const auto& table = dot ? SameBytes : SafeNameBytes;
+        base = Looked<std::uint64_t>(table, raw, std::make_index_sequence<NameKeyBase>());
+        ext = Looked<std::uint32_t>(table, raw + NameKeyBase,
+                                    std::make_index_sequence<NameKeyExt>());
+    }
     if (raw[0] == KanjiLead) {
         base = (base & ~FirstByte) | DeletedEntry;
     } else if ((base & FirstByte) == ' ') {

@@ -30,12 +30,14 @@ inline constexpr std::size_t SearchBatch = 64;
 template <typename Take>
 void SearchDirectory(DiskServices& disk, std::string_view pattern, std::uint8_t mask,
                      std::span<SearchRecord> room, Take&& take) {
-    SearchRecord record;
-    if (!disk.FindFirst(pattern, mask, record)) return;
-    take(record);
-    for (std::size_t found = room.size(); found == room.size();) {
-        found = disk.FindNextMany(record, room);
+    SearchRecord cursor;
+    if (room.empty() || !disk.FindFirst(pattern, mask, cursor)) return;
+    room[0] = cursor;
+    std::size_t found = 1 + disk.FindNextMany(cursor, room.subspan(1));
+    for (;;) {
         for (std::size_t i = 0; i < found; ++i) take(room[i]);
+        if (found < room.size()) return;
+        found = disk.FindNextMany(cursor, room);
     }
 }
 template <typename Take>

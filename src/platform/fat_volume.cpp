@@ -86,27 +86,32 @@ constexpr bool AllSafe(std::uint64_t v) {
     constexpr std::uint64_t Low7 = 0x7F * Ones;
     // The high bit of each zero byte, and no other bit.
     const auto zeros = [](std::uint64_t x) { return ~(((x & Low7) + Low7) | x | Low7); };
-    const std::uint64_t unsafe = zeros(v & (0xE0 * Ones))                    // below 0x20
-                                 | zeros(v ^ (0x7F * Ones))                  // DEL
-                                 | zeros((v | Ones) ^ ('/' * Ones))          // "." and "/"
+    const std::uint64_t unsafe = zeros(v & (0xE0 * Ones))                      // below 0x20
+                                 | zeros(v ^ (0x7F * Ones))                    // DEL
+                                 | zeros((v | Ones) ^ ('/' * Ones))            // "." and "/"
                                  | zeros((v & ~(0x10 * Ones)) ^ ('*' * Ones))  // "*" and ":"
                                  | zeros(v ^ ('?' * Ones)) | zeros(v ^ ('\\' * Ones));
     return unsafe == 0;
 }
-static_assert([] {
-    for (int b = 0; b < 256; ++b) {
-        const std::uint64_t v = 0x4141414141414100ULL | static_cast<std::uint64_t>(b);
-        if (AllSafe(v) != (SafeNameBytes[b] == static_cast<char>(b))) return false;
-    }
-    return true;
-}(), "AllSafe finds exactly the bytes the table replaces");
+static_assert(
+    [] {
+        for (int b = 0; b < 256; ++b) {
+            const std::uint64_t v = 0x4141414141414100ULL | static_cast<std::uint64_t>(b);
+            if (AllSafe(v) != (SafeNameBytes[b] == static_cast<char>(b))) return false;
+        }
+        return true;
+    }(),
+    "AllSafe finds exactly the bytes the table replaces");
 
 // The eleven characters of a key from its parts (numbers whose byte i is character i).
 NameKey KeyOfParts(std::uint64_t base, std::uint32_t ext) {
+    if constexpr (std::endian::native == std::endian::big) {
+        base = __builtin_bswap64(base);
+        ext = __builtin_bswap32(ext) >> 8;
+    }
     NameKey key;
-    for (std::size_t i = 0; i < NameKeyBase; ++i) key[i] = static_cast<char>(base >> (8 * i));
-    for (std::size_t i = 0; i < NameKeyExt; ++i)
-        key[NameKeyBase + i] = static_cast<char>(ext >> (8 * i));
+    std::memcpy(key.data(), &base, NameKeyBase);
+    std::memcpy(key.data() + NameKeyBase, &ext, NameKeyExt);
     return key;
 }
 
@@ -201,13 +206,15 @@ void FatVolume::CountFreeClusters() {
     std::uint32_t c = 2;
     if (geometry_.fatBits == 16) {
         const auto whole = static_cast<std::uint32_t>(std::min<std::size_t>(last, fatBytes_ / 2));
-        // Four entries at a time: the high bit of each zero 16-bit lane, counted.
+        // Four entries at a time: the high bit of each zero 16-bit lane, moved to the lane's
+        // low bit, and the four lanes summed into the top one by a multiplication.
         constexpr std::uint64_t Low15 = 0x7FFF7FFF7FFF7FFFULL;
+        constexpr std::uint64_t LaneOnes = 0x0001000100010001ULL;
         for (; c + 4 <= whole; c += 4) {
             std::uint64_t four = 0;
             std::memcpy(&four, f + std::size_t{c} * 2, sizeof four);
-            free += static_cast<std::uint32_t>(
-                std::popcount(~(((four & Low15) + Low15) | four | Low15)));
+            const std::uint64_t zeros = ~(((four & Low15) + Low15) | four | Low15) >> 15;
+            free += static_cast<std::uint32_t>((zeros * LaneOnes) >> 48);
         }
         for (; c < whole; ++c) {
             std::uint16_t entry = 0;
@@ -282,14 +289,14 @@ inline void FatVolume::AddEntry(const std::uint8_t* raw, bool root) {
     DirEntry& entry = entries_.emplace_back();
     const bool dot = raw[0] == '.' && IsDotEntry(raw);
     std::uint64_t base = Characters<std::uint64_t>(raw);
-    auto ext = static_cast<std::uint32_t>(Characters<std::uint32_t>(raw + NameKeyBase) &
-                                          ExtensionBytes);
+    auto ext =
+        static_cast<std::uint32_t>(Characters<std::uint32_t>(raw + NameKeyBase) & ExtensionBytes);
     // Nearly every name is safe as it stands; the others go through the table byte by byte.
     if (!AllSafe(base) || !AllSafe(ext | ExtensionPadding)) {
         const auto& table = dot ? SameBytes : SafeNameBytes;
         base = Looked<std::uint64_t>(table, raw, std::make_index_sequence<NameKeyBase>());
-        ext = Looked<std::uint32_t>(table, raw + NameKeyBase,
-                                    std::make_index_sequence<NameKeyExt>());
+        ext =
+            Looked<std::uint32_t>(table, raw + NameKeyBase, std::make_index_sequence<NameKeyExt>());
     }
     if (raw[0] == KanjiLead) {
         base = (base & ~FirstByte) | DeletedEntry;
@@ -300,19 +307,21 @@ inline void FatVolume::AddEntry(const std::uint8_t* raw, bool root) {
     entry.attribute = attribute;
     entry.ref = static_cast<std::uint16_t>(Word(raw, FirstClusterAt));
     entry.size = Word(raw, SizeAt) | (Word(raw, SizeAt + 2) << 16);
-    if (attribute & (attr::VolumeLabel | attr::Directory))
-        NoteLabelOrDirectory(entry, KeyOfParts(base, ext), dot, root);
+    const bool label = (attribute & attr::VolumeLabel) && !(attribute & attr::Directory);
+    if (label || ((attribute & attr::Directory) && !dot))
+        NoteLabelOrDirectory(entry, base, ext, root);
 }
 
 // The label is kept; a subdirectory's name is gathered, and it is claimed if it can be.
-void FatVolume::NoteLabelOrDirectory(DirEntry& entry, const NameKey& key, bool dot, bool root) {
+void FatVolume::NoteLabelOrDirectory(DirEntry& entry, std::uint64_t base, std::uint32_t ext,
+                                     bool root) {
     if ((entry.attribute & attr::VolumeLabel) && !(entry.attribute & attr::Directory)) {
+        const NameKey key = KeyOfParts(base, ext);
         if (root && !label_) label_ = std::string(key.begin(), key.end());
         return;
     }
-    if (dot) return;
     if (!(entry.attribute & attr::VolumeLabel))
-        directoryKeys_.emplace_back(UpperKey(key),
+        directoryKeys_.emplace_back(UpperKey(KeyOfParts(base, ext)),
                                     static_cast<std::uint32_t>(&entry - entries_.data()));
     if (IsDataCluster(entry.ref) && !claimed_[entry.ref]) {
         claimed_[entry.ref] = true;

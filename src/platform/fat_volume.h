@@ -49,7 +49,7 @@ class FatVolume : public Volume, public std::enable_shared_from_this<FatVolume> 
     // Adds the entries of one directory block to entries_; false at the end mark.
     bool ParseBlock(std::span<const std::uint8_t> block, bool root);
     void AddEntry(const std::uint8_t* raw, bool root);
-    void NoteLabelOrDirectory(DirEntry& entry, const NameKey& key, bool dot, bool root);
+    void NoteLabelOrDirectory(DirEntry& entry, std::uint64_t base, std::uint32_t ext, bool root);
     bool ReadRoot();
     void ReadSubdirectory(std::uint32_t firstCluster);
     const Listing* Load(std::uint32_t firstCluster);

@@ -93,6 +93,23 @@ TEST(FatVolume, ReadsEntriesLabelAndSpaceAsTheToolsWroteThem) {
     EXPECT_EQ(std::uint64_t{free.availableClusters} * 1024, MdirBytesFree(img.Path()));
 }
 
+// FAT16 entries are counted several at a time: sizes that leave the free clusters at each
+// remainder of four, beside what mdir finds free.
+TEST(FatVolume, FreeClustersOfFat16VolumesAreThoseMdirFinds) {
+    TABRY_REQUIRE_FAT_TOOLS();
+    for (const int files : {0, 1, 2, 3, 5}) {
+        SCOPED_TRACE(files);
+        FatImage img(16 * 1024, {"-F", "16", "-s", "4"});
+        for (int i = 0; i < files; ++i)
+            img.File("F" + std::to_string(i) + ".TXT", std::string(2048 * (i + 1) + 1, 'x'));
+        const auto volume = MountFile(img.Path());
+        ASSERT_TRUE(volume);
+        const DiskFree free = *volume->Free();
+        ASSERT_EQ(free.sectorsPerCluster, 4);
+        EXPECT_EQ(std::uint64_t{free.availableClusters} * 2048, MdirBytesFree(img.Path()));
+    }
+}
+
 TEST(FatVolume, TheBootSectorLabelFieldIsNotTheLabel) {
     TABRY_REQUIRE_FAT_TOOLS();
     FatImage img(360);

@@ -423,7 +423,8 @@ void FatVolume::Forget(const Listing& listing) {
     for (const DirEntry& e : listing.entries)
         if (e.enterable) claimed_[e.ref] = false;
     auto node = listings_.extract(static_cast<std::uint32_t>(listing.ref));
-    if (spareListings_.size() < SpareListings && node.mapped().entries.size() <= SpareEntries)
+    if (!node.empty() && spareListings_.size() < SpareListings &&
+        node.mapped().entries.size() <= SpareEntries)
         spareListings_.push_back(std::move(node));
 }
 

@@ -6,6 +6,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/dos_names.h"
 
 namespace tabry {
@@ -75,33 +79,25 @@ Number Characters(const std::uint8_t* raw) {
     return n;
 }
 constexpr std::uint32_t ExtensionBytes = 0xFFFFFF;
-// Safe bytes above an extension's three, so that its number can be looked at as a name's.
-constexpr std::uint64_t ExtensionPadding = 0x4141414141000000ULL;
 
-// Whether none of eight bytes (byte i of the number) is one that SafeNameBytes replaces:
-// controls, DEL and ".\\/:*?". Each test finds the bytes equal to a value as zero bytes, all
-// eight at once.
-constexpr bool AllSafe(std::uint64_t v) {
-    constexpr std::uint64_t Ones = 0x0101010101010101ULL;
-    constexpr std::uint64_t Low7 = 0x7F * Ones;
-    // The high bit of each zero byte, and no other bit.
-    const auto zeros = [](std::uint64_t x) { return ~(((x & Low7) + Low7) | x | Low7); };
-    const std::uint64_t unsafe = zeros(v & (0xE0 * Ones))                      // below 0x20
-                                 | zeros(v ^ (0x7F * Ones))                    // DEL
-                                 | zeros((v | Ones) ^ ('/' * Ones))            // "." and "/"
-                                 | zeros((v & ~(0x10 * Ones)) ^ ('*' * Ones))  // "*" and ":"
-                                 | zeros(v ^ ('?' * Ones)) | zeros(v ^ ('\\' * Ones));
-    return unsafe == 0;
+// Whether none of an entry's eleven name bytes is one that SafeNameBytes replaces (controls,
+// DEL and ".\\/:*?"): on x86-64 the sixteen bytes from the entry's start looked at at once.
+bool NameIsSafe(const std::uint8_t* raw) {
+#if defined(__SSE2__)
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(raw));
+    const auto is = [&v](char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
+    const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(0x1F)), v);
+    const __m128i unsafe =
+        _mm_or_si128(_mm_or_si128(_mm_or_si128(control, is(0x7F)), _mm_or_si128(is('.'), is('/'))),
+                     _mm_or_si128(_mm_or_si128(is('\\'), is(':')), _mm_or_si128(is('*'), is('?'))));
+    constexpr int NameLanes = (1 << NameBytes) - 1;
+    return (_mm_movemask_epi8(unsafe) & NameLanes) == 0;
+#else
+    for (std::size_t i = 0; i < NameBytes; ++i)
+        if (SafeNameBytes[raw[i]] != static_cast<char>(raw[i])) return false;
+    return true;
+#endif
 }
-static_assert(
-    [] {
-        for (int b = 0; b < 256; ++b) {
-            const std::uint64_t v = 0x4141414141414100ULL | static_cast<std::uint64_t>(b);
-            if (AllSafe(v) != (SafeNameBytes[b] == static_cast<char>(b))) return false;
-        }
-        return true;
-    }(),
-    "AllSafe finds exactly the bytes the table replaces");
 
 // The eleven characters of a key from its parts (numbers whose byte i is character i).
 NameKey KeyOfParts(std::uint64_t base, std::uint32_t ext) {
@@ -292,7 +288,7 @@ inline void FatVolume::AddEntry(const std::uint8_t* raw, bool root) {
     auto ext =
         static_cast<std::uint32_t>(Characters<std::uint32_t>(raw + NameKeyBase) & ExtensionBytes);
     // Nearly every name is safe as it stands; the others go through the table byte by byte.
-    if (!AllSafe(base) || !AllSafe(ext | ExtensionPadding)) {
+    if (!NameIsSafe(raw)) {
         const auto& table = dot ? SameBytes : SafeNameBytes;
         base = Looked<std::uint64_t>(table, raw, std::make_index_sequence<NameKeyBase>());
         ext =

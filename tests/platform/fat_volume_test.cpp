@@ -268,6 +268,23 @@ TEST_F(DamagedImage, CrossLinkedAndSelfLinkedDirectoriesAreEnteredOnce) {
     ExpectSurvives();
 }
 
+// Every byte value inside a name's base and its extension: those that paths, patterns, the
+// screen or the printer would take for something else become "_", the others stay.
+TEST_F(DamagedImage, EachByteOfANameIsKeptOrReplacedAlone) {
+    for (int b = 0; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        const bool replaced =
+            b < 0x20 || b == 0x7F || std::string_view(".\\/:*?").find(c) != std::string_view::npos;
+        const char shown = replaced ? '_' : c;
+        WriteAt(img_->Path(), RootSlot(0), std::string("AB") + c + "DEFGHX" + c + "Z");
+        const auto v = Mount();
+        ASSERT_TRUE(v);
+        EXPECT_EQ(v->Root()->entries[0].name.String(),
+                  std::string("AB") + shown + "DEFGH.X" + shown + "Z")
+            << "byte " << b;
+    }
+}
+
 TEST_F(DamagedImage, ControlBytesInNamesBecomeUnderscores) {
     WriteAt(img_->Path(), RootSlot(0),
             "\x1B[2J\x07"

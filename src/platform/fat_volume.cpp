@@ -277,7 +277,8 @@ bool FatVolume::ReadCluster(std::uint32_t cluster, std::span<std::uint8_t> out) 
     return source_->ReadAt(at, out);
 }
 
-inline void FatVolume::AddEntry(const std::uint8_t* raw, bool root) {
+// Runs for every entry read: kept in the loop of ParseBlock.
+[[gnu::always_inline]] inline void FatVolume::AddEntry(const std::uint8_t* raw, bool root) {
     const std::uint8_t attribute = raw[AttributeAt];
     if (raw[0] == DeletedEntry || (attribute & 0x3F) == LongNameAttribute) return;
     // Written where it stays, field by field: an entry built aside and copied in would be

@@ -146,13 +146,21 @@ std::string NameOfKey(const NameKey& key) {
     return name.String();
 }
 
+DirectoryKey MakeDirectoryKey(const NameKey& upper, std::uint32_t place) {
+    DirectoryKey key = 0;
+    for (const char c : upper) key = key << 8 | static_cast<std::uint8_t>(c);
+    return key << 32 | place;
+}
+
 void MarkSharedDirectoryNames(std::vector<DirEntry>& entries, DirectoryKeys& keys) {
     if (keys.size() < 2) return;
     std::sort(keys.begin(), keys.end());
+    const auto name = [](DirectoryKey k) { return k >> 32; };
+    const auto place = [](DirectoryKey k) { return static_cast<std::uint32_t>(k); };
     for (std::size_t k = 1; k < keys.size(); ++k) {
-        if (keys[k].first != keys[k - 1].first) continue;
-        entries[keys[k].second].enterable = false;
-        entries[keys[k - 1].second].enterable = false;
+        if (name(keys[k]) != name(keys[k - 1])) continue;
+        entries[place(keys[k])].enterable = false;
+        entries[place(keys[k - 1])].enterable = false;
     }
 }
 

@@ -81,9 +81,13 @@ inline NameKey UpperKey(const NameKey& key) {
     return upper;
 }
 
-// The upper-cased names of a listing's subdirectories ("." and ".." aside) with their places in
-// it, gathered as the listing is read.
-using DirectoryKeys = std::vector<std::pair<NameKey, std::uint32_t>>;
+// A subdirectory's upper-cased name and its place in its listing as one number: the name's
+// eleven bytes, the first the most significant, above the 32 bits of the place. Numbers order
+// as their names do, and compare at once.
+__extension__ using DirectoryKey = unsigned __int128;
+[[nodiscard]] DirectoryKey MakeDirectoryKey(const NameKey& upper, std::uint32_t place);
+// The keys of a listing's subdirectories ("." and ".." aside), gathered as the listing is read.
+using DirectoryKeys = std::vector<DirectoryKey>;
 // Two directories of one listing whose names agree (upper-cased) cannot be told apart by a
 // path: neither is enterable. `keys` are the listing's; they are sorted for the work.
 void MarkSharedDirectoryNames(std::vector<DirEntry>& entries, DirectoryKeys& keys);

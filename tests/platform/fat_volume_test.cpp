@@ -268,6 +268,20 @@ TEST_F(DamagedImage, CrossLinkedAndSelfLinkedDirectoriesAreEnteredOnce) {
     ExpectSurvives();
 }
 
+// A path cannot tell apart two directories whose names agree but for case: neither is
+// entered, and a third keeps its way in.
+TEST_F(DamagedImage, DirectoriesSharingANameAreNotEnterable) {
+    WriteAt(img_->Path(), RootSlot(2), "s1         ");
+    img_->Dir("S3");
+    const auto v = Mount();
+    const Listing* root = v->Root();
+    ASSERT_EQ(root->entries[1].name.String(), "S1");
+    ASSERT_EQ(root->entries[2].name.String(), "s1");
+    EXPECT_FALSE(root->entries[1].enterable);
+    EXPECT_FALSE(root->entries[2].enterable);
+    EXPECT_TRUE(EntryNamed(*root, "S3").enterable);
+}
+
 // Every byte value inside a name's base and its extension: those that paths, patterns, the
 // screen or the printer would take for something else become "_", the others stay.
 TEST_F(DamagedImage, EachByteOfANameIsKeptOrReplacedAlone) {

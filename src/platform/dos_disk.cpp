@@ -150,13 +150,15 @@ std::optional<DosDisk::Place> DosDisk::Resolve(Drive& drive,
         }
         const auto key = SearchKey(name);
         if (!key || HasWildcards(*key)) return std::nullopt;
+        DosName wanted;
+        AssignNameOfKey(*key, wanted);
         const Listing& here = *trail.back();
         // Two directories of one name are not enterable (the volume marks them so): a path
         // cannot tell them apart.
         const auto found =
             std::find_if(here.entries.begin(), here.entries.end(), [&](const DirEntry& e) {
                 return (e.attribute & attr::Directory) && !(e.attribute & attr::VolumeLabel) &&
-                       KeyOfName(e.name) == *key;
+                       NameIs(e.name, wanted);
             });
         if (found == here.entries.end() || !found->enterable) return std::nullopt;
         const Listing* next = drive.volume->Subdirectory(here, *found);
@@ -293,6 +295,8 @@ bool DosDisk::FindFirst(std::string_view pattern, std::uint8_t mask, SearchRecor
     search.listing = listing;
     search.pattern = *key;
     search.everything = *key == Everything;
+    search.exact = !HasWildcards(*key);
+    if (search.exact) AssignNameOfKey(*key, search.name);
     search.mask = mask;
     record.reservedSearch = lastSearch_;
     record.reservedPosition = 0;
@@ -315,7 +319,9 @@ std::size_t DosDisk::FindNextMany(SearchRecord& record, std::span<SearchRecord> 
     for (; i < entries.size() && found < out.size(); ++i) {
         const DirEntry& e = entries[i];
         if ((e.attribute & hidden) != 0) continue;
-        if (!s.everything && !KeyMatches(s.pattern, KeyOfName(e.name))) continue;
+        if (!s.everything &&
+            !(s.exact ? NameIs(e.name, s.name) : KeyMatches(s.pattern, KeyOfName(e.name))))
+            continue;
         SearchRecord& r = out[found++];
         r.attribute = e.attribute;
         r.size = e.size;
@@ -347,10 +353,12 @@ std::unique_ptr<TextFile> DosDisk::OpenTextFile(std::string_view name) {
     const Listing* listing = DirectoryOf(name, d, last);
     const auto key = SearchKey(last);
     if (listing == nullptr || !key || HasWildcards(*key)) return nullptr;
+    DosName wanted;
+    AssignNameOfKey(*key, wanted);
     constexpr std::uint8_t NotPlain =
         attr::Hidden | attr::System | attr::Directory | attr::VolumeLabel;
     for (const DirEntry& e : listing->entries) {
-        if ((e.attribute & NotPlain) == 0 && KeyOfName(e.name) == *key)
+        if ((e.attribute & NotPlain) == 0 && NameIs(e.name, wanted))
             return d->volume->Open(*listing, e);
     }
     return nullptr;

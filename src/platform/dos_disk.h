@@ -68,6 +68,8 @@ class DosDisk : public DiskServices {
         const Listing* listing = nullptr;
         NameKey pattern{};
         bool everything = false;  // the pattern matches every name ("*.*")
+        bool exact = false;       // it has no wildcards: it matches `name` only
+        DosName name;
         std::uint8_t mask = 0;
     };
 

@@ -147,9 +147,15 @@ std::string NameOfKey(const NameKey& key) {
 }
 
 DirectoryKey MakeDirectoryKey(const NameKey& upper, std::uint32_t place) {
-    DirectoryKey key = 0;
-    for (const char c : upper) key = key << 8 | static_cast<std::uint8_t>(c);
-    return key << 32 | place;
+    std::uint64_t base = 0;
+    std::memcpy(&base, upper.data(), sizeof base);
+    if constexpr (std::endian::native == std::endian::little) base = __builtin_bswap64(base);
+    const auto byte = [&upper](std::size_t at) {
+        return std::uint32_t{static_cast<std::uint8_t>(upper[at])};
+    };
+    const std::uint32_t ext =
+        byte(BaseLength) << 16 | byte(BaseLength + 1) << 8 | byte(BaseLength + 2);
+    return ((DirectoryKey{base} << (8 * ExtLength) | ext) << 32) | place;
 }
 
 void MarkSharedDirectoryNames(std::vector<DirEntry>& entries, DirectoryKeys& keys) {

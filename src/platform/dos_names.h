@@ -81,6 +81,15 @@ inline NameKey UpperKey(const NameKey& key) {
     return upper;
 }
 
+// Whether a shown name is `upper` (the name of a key, upper case) but for case: what comparing
+// their keys tells, without making them.
+[[nodiscard]] inline bool NameIs(const DosName& name, const DosName& upper) {
+    if (name.size() != upper.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (UpperDos(name[i]) != upper[i]) return false;
+    return true;
+}
+
 // A subdirectory's upper-cased name and its place in its listing as one number: the name's
 // eleven bytes, the first the most significant, above the 32 bits of the place. Numbers order
 // as their names do, and compare at once.

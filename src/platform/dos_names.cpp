@@ -146,16 +146,19 @@ std::string NameOfKey(const NameKey& key) {
     return name.String();
 }
 
-DirectoryKey MakeDirectoryKey(const NameKey& upper, std::uint32_t place) {
-    std::uint64_t base = 0;
-    std::memcpy(&base, upper.data(), sizeof base);
-    if constexpr (std::endian::native == std::endian::little) base = __builtin_bswap64(base);
-    const auto byte = [&upper](std::size_t at) {
-        return std::uint32_t{static_cast<std::uint8_t>(upper[at])};
+DirectoryKey MakeDirectoryKey(std::uint64_t base, std::uint32_t ext, std::uint32_t place) {
+    // Each byte upper-cased where it lies, then the bytes turned so that the first is the most
+    // significant.
+    const auto upper = [](std::uint64_t part, std::size_t count) {
+        std::uint64_t turned = 0;
+        for (std::size_t i = 0; i < count; ++i)
+            turned = turned << 8 |
+                     static_cast<std::uint8_t>(UpperDos(static_cast<char>(part >> (8 * i))));
+        return turned;
     };
-    const std::uint32_t ext =
-        byte(BaseLength) << 16 | byte(BaseLength + 1) << 8 | byte(BaseLength + 2);
-    return ((DirectoryKey{base} << (8 * ExtLength) | ext) << 32) | place;
+    return (DirectoryKey{upper(base, BaseLength)} << (8 * ExtLength) | upper(ext, ExtLength))
+               << 32 |
+           place;
 }
 
 void MarkSharedDirectoryNames(std::vector<DirEntry>& entries, DirectoryKeys& keys) {

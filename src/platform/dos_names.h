@@ -74,13 +74,6 @@ inline char UpperDos(char c) {
     return DosCapitals[static_cast<std::uint8_t>(c)];
 }
 
-// Every byte of a key upper-cased with UpperDos.
-inline NameKey UpperKey(const NameKey& key) {
-    NameKey upper;
-    for (std::size_t i = 0; i < key.size(); ++i) upper[i] = UpperDos(key[i]);
-    return upper;
-}
-
 // Whether a shown name is `upper` (the name of a key, upper case) but for case: what comparing
 // their keys tells, without making them.
 [[nodiscard]] inline bool NameIs(const DosName& name, const DosName& upper) {
@@ -94,7 +87,10 @@ inline NameKey UpperKey(const NameKey& key) {
 // eleven bytes, the first the most significant, above the 32 bits of the place. Numbers order
 // as their names do, and compare at once.
 __extension__ using DirectoryKey = unsigned __int128;
-[[nodiscard]] DirectoryKey MakeDirectoryKey(const NameKey& upper, std::uint32_t place);
+// From the parts of the name's key, numbers whose byte i is character i (as AssignNameOfParts
+// takes them), upper-cased here.
+[[nodiscard]] DirectoryKey MakeDirectoryKey(std::uint64_t base, std::uint32_t ext,
+                                            std::uint32_t place);
 // The keys of a listing's subdirectories ("." and ".." aside), gathered as the listing is read.
 using DirectoryKeys = std::vector<DirectoryKey>;
 // Two directories of one listing whose names agree (upper-cased) cannot be told apart by a

@@ -318,8 +318,8 @@ void FatVolume::NoteLabelOrDirectory(DirEntry& entry, std::uint64_t base, std::u
         return;
     }
     if (!(entry.attribute & attr::VolumeLabel))
-        directoryKeys_.push_back(MakeDirectoryKey(
-            UpperKey(KeyOfParts(base, ext)), static_cast<std::uint32_t>(&entry - entries_.data())));
+        directoryKeys_.push_back(
+            MakeDirectoryKey(base, ext, static_cast<std::uint32_t>(&entry - entries_.data())));
     if (IsDataCluster(entry.ref) && !claimed_[entry.ref]) {
         claimed_[entry.ref] = true;
         entry.enterable = true;

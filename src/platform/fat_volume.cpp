@@ -206,12 +206,19 @@ void FatVolume::CountFreeClusters() {
         // low bit, and the four lanes summed into the top one by a multiplication.
         constexpr std::uint64_t Low15 = 0x7FFF7FFF7FFF7FFFULL;
         constexpr std::uint64_t LaneOnes = 0x0001000100010001ULL;
-        for (; c + 4 <= whole; c += 4) {
+        const auto zeroLanes = [f](std::uint32_t at) {
             std::uint64_t four = 0;
-            std::memcpy(&four, f + std::size_t{c} * 2, sizeof four);
-            const std::uint64_t zeros = ~(((four & Low15) + Low15) | four | Low15) >> 15;
-            free += static_cast<std::uint32_t>((zeros * LaneOnes) >> 48);
+            std::memcpy(&four, f + std::size_t{at} * 2, sizeof four);
+            return ~(((four & Low15) + Low15) | four | Low15) >> 15;
+        };
+        // Sixteen entries a step: the lane sums of four words added first (at most 4 each).
+        for (; c + 16 <= whole; c += 16) {
+            const std::uint64_t lanes =
+                zeroLanes(c) + zeroLanes(c + 4) + zeroLanes(c + 8) + zeroLanes(c + 12);
+            free += static_cast<std::uint32_t>((lanes * LaneOnes) >> 48);
         }
+        for (; c + 4 <= whole; c += 4)
+            free += static_cast<std::uint32_t>((zeroLanes(c) * LaneOnes) >> 48);
         for (; c < whole; ++c) {
             std::uint16_t entry = 0;
             std::memcpy(&entry, f + std::size_t{c} * 2, sizeof entry);

@@ -178,6 +178,7 @@ bool FatVolume::LoadFat() {
     fat_ = std::make_unique_for_overwrite<std::uint8_t[]>(fatBytes_);
     if (!source_->ReadAt(g.fatOffset, {fat_.get(), fatBytes_})) return false;
     CountFreeClusters();
+    directoryClusters_ = MaxDirectoryEntries * EntryBytes / g.clusterBytes + 1;
     claimed_.resize(entries);
     seen_.resize(entries);
     return true;
@@ -377,7 +378,7 @@ bool FatVolume::ReadRoot() {
 // the largest directory needs.
 void FatVolume::ReadSubdirectory(std::uint32_t firstCluster) {
     const std::uint32_t endMark = geometry_.fatBits == 12 ? 0xFF8 : 0xFFF8;
-    const std::size_t limit = MaxDirectoryEntries * EntryBytes / geometry_.clusterBytes + 1;
+    const std::size_t limit = directoryClusters_;
     const std::span<std::uint8_t> block = Block(geometry_.clusterBytes);
     std::size_t followed = 0;
     for (std::uint32_t cluster = firstCluster;

@@ -4,9 +4,13 @@
 // current directories, and a drive's free space. Every operation works on the default drive unless
 // given a letter; letters are upper-cased first. Failures give empty results, never an error.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/platform.h"
 
@@ -16,14 +20,30 @@ struct Context;
 
 // The attribute mask of a search that finds the plain files and the subdirectories both.
 inline constexpr std::uint8_t FilesAndSubdirectories = attr::Directory;
+// How many records a search fetches at once.
+inline constexpr std::size_t SearchBatch = 64;
 
 // Runs one search of the current directory (a pattern may name a drive) to its end, in
-// directory order: `take` sees each record found.
+// directory order: `take` sees each record found. The records after the first are fetched in
+// batches into `room`, so a long directory costs the disk services a call per batch, not per
+// name; a walk keeps its room from one directory to the next.
+template <typename Take>
+void SearchDirectory(DiskServices& disk, std::string_view pattern, std::uint8_t mask,
+                     std::span<SearchRecord> room, Take&& take) {
+    SearchRecord cursor;
+    if (room.empty() || !disk.FindFirst(pattern, mask, cursor)) return;
+    room[0] = cursor;
+    std::size_t found = 1 + disk.FindNextMany(cursor, room.subspan(1));
+    for (;;) {
+        for (std::size_t i = 0; i < found; ++i) take(room[i]);
+        if (found < room.size()) return;
+        found = disk.FindNextMany(cursor, room);
+    }
+}
 template <typename Take>
 void SearchDirectory(DiskServices& disk, std::string_view pattern, std::uint8_t mask, Take&& take) {
-    SearchRecord record;
-    for (bool found = disk.FindFirst(pattern, mask, record); found; found = disk.FindNext(record))
-        take(record);
+    std::array<SearchRecord, SearchBatch> room;
+    SearchDirectory(disk, pattern, mask, room, std::forward<Take>(take));
 }
 
 // Of what such a search finds: the plain files (plain, read-only, archive).

@@ -39,24 +39,29 @@ const LineShape& ShapeFor(LabelSize labelSize) {
 __extension__ using SortKey = unsigned __int128;
 constexpr std::size_t SortKeyBytes = 12;
 
-// Eight bytes as a number whose order is theirs: the first byte the most significant.
-std::uint64_t BigEndian(const unsigned char* bytes) {
-    std::uint64_t v = 0;
-    std::memcpy(&v, bytes, sizeof v);
-    if constexpr (std::endian::native == std::endian::little) {
-        v = ((v & 0x00FF00FF00FF00FFULL) << 8) | ((v >> 8) & 0x00FF00FF00FF00FFULL);
-        v = ((v & 0x0000FFFF0000FFFFULL) << 16) | ((v >> 16) & 0x0000FFFF0000FFFFULL);
-        v = (v << 32) | (v >> 32);
-    }
-    return v;
+// The first `count` bytes at `p` (at most eight) as a number whose byte i (from the least
+// significant) is p[i], the rest zero: read with two loads that may overlap, never a byte
+// past the count, and never through memory that was just written byte by byte.
+std::uint64_t Bytes(const char* p, std::size_t count) {
+    const auto at = [p](std::size_t i) { return std::uint64_t{static_cast<unsigned char>(p[i])}; };
+    const auto four = [p](std::size_t i) {
+        std::uint32_t v = 0;
+        std::memcpy(&v, p + i, sizeof v);
+        if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap32(v);
+        return std::uint64_t{v};
+    };
+    if (count >= 4) return four(0) | four(count - 4) << (8 * (count - 4));
+    if (count == 0) return 0;
+    return at(0) | at(count / 2) << (8 * (count / 2)) | at(count - 1) << (8 * (count - 1));
 }
 
 SortKey SortKeyOf(const std::string& text, std::uint32_t index) {
-    std::array<unsigned char, 16> b{};
-    std::memcpy(b.data(), text.data(), std::min(text.size(), SortKeyBytes));
-    const std::uint64_t head = BigEndian(b.data());
-    const std::uint64_t tail = BigEndian(b.data() + 8) >> 32;  // bytes 8 to 11
-    return (SortKey{head} << 64) | (SortKey{tail} << 32) | index;
+    const std::size_t size = std::min(text.size(), SortKeyBytes);
+    const std::uint64_t head = Bytes(text.data(), std::min<std::size_t>(size, 8));
+    const std::uint64_t tail = size > 8 ? Bytes(text.data() + 8, size - 8) : 0;
+    // The first byte the most significant: byte order reversed.
+    return (SortKey{__builtin_bswap64(head)} << 64) |
+           (SortKey{__builtin_bswap32(static_cast<std::uint32_t>(tail))} << 32) | index;
 }
 
 std::uint32_t IndexOf(SortKey key) {

@@ -1,5 +1,6 @@
 #include "catalogue/walk_directory.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ struct Walk {
     WalkObserver* observer;
     std::string here;
     std::vector<SearchRecord> pending;
+    std::array<SearchRecord, SearchBatch> batch{};  // the room of every directory's search
 };
 
 void AddFileName(DiskCatalogue& catalogue, std::string_view name) {
@@ -32,15 +34,26 @@ void AddFileName(DiskCatalogue& catalogue, std::string_view name) {
         catalogue.FileNames.emplace_back(name);
 }
 
+// The poll after each name. Nearly always nothing has been typed: that case costs one look at
+// the keyboard, made here, which is all that serving the keys would do then.
+inline void PollAfterName(Context& ctx) {
+    if (ctx.pendingKeys.empty()) {
+        const auto typed = ctx.platform.keyboard.Poll();
+        if (!typed) return;
+        ctx.pendingKeys.push_back(*typed);
+    }
+    PollForEscape(ctx);
+}
+
 // One pass over the entries of the current directory: its files go to the catalogue as they
 // come, its subdirectories wait in `pending`.
 void ReadEntries(Walk& walk) {
-    SearchDirectory(walk.ctx.platform.disk, AllFiles, FilesAndSubdirectories,
+    SearchDirectory(walk.ctx.platform.disk, AllFiles, FilesAndSubdirectories, walk.batch,
                     [&](const SearchRecord& record) {
                         if (IsPlainFile(record)) {
                             AddFileName(walk.ctx.catalogue, record.name);
                             if (walk.observer != nullptr) walk.observer->File(walk.here, record);
-                            PollForEscape(walk.ctx);
+                            PollAfterName(walk.ctx);
                         } else if (IsWalkableDirectory(record)) {
                             walk.pending.push_back(record);
                         }

@@ -150,19 +150,21 @@ std::optional<DosDisk::Place> DosDisk::Resolve(Drive& drive,
         }
         const auto key = SearchKey(name);
         if (!key || HasWildcards(*key)) return std::nullopt;
+        DosName wanted;
+        AssignNameOfKey(*key, wanted);
         const Listing& here = *trail.back();
         // Two directories of one name are not enterable (the volume marks them so): a path
         // cannot tell them apart.
         const auto found =
             std::find_if(here.entries.begin(), here.entries.end(), [&](const DirEntry& e) {
                 return (e.attribute & attr::Directory) && !(e.attribute & attr::VolumeLabel) &&
-                       UpperKey(e.shown) == *key;
+                       NameIs(e.name, wanted);
             });
         if (found == here.entries.end() || !found->enterable) return std::nullopt;
         const Listing* next = drive.volume->Subdirectory(here, *found);
         if (next == nullptr) return std::nullopt;
         trail.push_back(next);
-        place.path.push_back(NameOfKey(found->shown));
+        place.path.push_back(found->name.String());
     }
     place.trail = std::move(trail);
     return place;
@@ -271,7 +273,7 @@ bool DosDisk::EnterFound(const SearchRecord& record) {
     const Listing* next = d->volume->Subdirectory(*here, e);
     if (next == nullptr) return false;
     d->trail.push_back(next);
-    d->current.push_back(NameOfKey(e.shown));
+    d->current.push_back(e.name.String());
     return true;
 }
 
@@ -280,12 +282,22 @@ bool DosDisk::FindFirst(std::string_view pattern, std::uint8_t mask, SearchRecor
     Drive* d = nullptr;
     std::string_view name;
     const Listing* listing = DirectoryOf(pattern, d, name);
-    const auto key = SearchKey(name);
+    static constexpr NameKey Everything = {'?', '?', '?', '?', '?', '?', '?', '?', '?', '?', '?'};
+    // A walk searches every directory for "*.*": its key is known.
+    const auto key = name == "*.*" ? std::optional<NameKey>(Everything) : SearchKey(name);
     if (listing == nullptr || !key) return false;
     if (++lastSearch_ == 0) ++lastSearch_;
-    static constexpr NameKey Everything = {'?', '?', '?', '?', '?', '?', '?', '?', '?', '?', '?'};
-    searches_[lastSearch_ % SearchSlots] =
-        Search{lastSearch_, d->volume, listing, *key, *key == Everything, mask};
+    // Filled in place: the slot mostly holds the same volume already, which then is not
+    // counted up and down again.
+    Search& search = searches_[lastSearch_ % SearchSlots];
+    if (search.volume != d->volume) search.volume = d->volume;
+    search.id = lastSearch_;
+    search.listing = listing;
+    search.pattern = *key;
+    search.everything = *key == Everything;
+    search.exact = !HasWildcards(*key);
+    if (search.exact) AssignNameOfKey(*key, search.name);
+    search.mask = mask;
     record.reservedSearch = lastSearch_;
     record.reservedPosition = 0;
     record.reservedDirectory = listing->ref;
@@ -293,23 +305,34 @@ bool DosDisk::FindFirst(std::string_view pattern, std::uint8_t mask, SearchRecor
 }
 
 bool DosDisk::FindNext(SearchRecord& record) {
-    if (record.reservedSearch == 0) return false;
+    return FindNextMany(record, {&record, 1}) == 1;
+}
+
+std::size_t DosDisk::FindNextMany(SearchRecord& record, std::span<SearchRecord> out) {
+    if (record.reservedSearch == 0) return 0;
     const Search& s = searches_[record.reservedSearch % SearchSlots];
-    if (s.id != record.reservedSearch) return false;
+    if (s.id != record.reservedSearch) return 0;
     const std::vector<DirEntry>& entries = s.listing->entries;
     const std::uint8_t hidden = SearchHiddenBits & ~s.mask;
-    for (std::size_t i = record.reservedPosition; i < entries.size(); ++i) {
+    std::size_t found = 0;
+    std::size_t i = record.reservedPosition;
+    for (; i < entries.size() && found < out.size(); ++i) {
         const DirEntry& e = entries[i];
         if ((e.attribute & hidden) != 0) continue;
-        if (!s.everything && !KeyMatches(s.pattern, UpperKey(e.shown))) continue;
-        record.attribute = e.attribute;
-        record.size = e.size;
-        AssignNameOfKey(e.shown, record.name);
-        record.reservedPosition = static_cast<std::uint32_t>(i + 1);
-        return true;
+        if (!s.everything &&
+            !(s.exact ? NameIs(e.name, s.name) : KeyMatches(s.pattern, KeyOfName(e.name))))
+            continue;
+        SearchRecord& r = out[found++];
+        r.attribute = e.attribute;
+        r.size = e.size;
+        r.name = e.name;
+        r.reservedSearch = record.reservedSearch;
+        r.reservedPosition = static_cast<std::uint32_t>(i + 1);
+        r.reservedDirectory = record.reservedDirectory;
     }
-    record.reservedPosition = static_cast<std::uint32_t>(entries.size());
-    return false;
+    record.reservedPosition = static_cast<std::uint32_t>(i);
+    if (found > 0 && &out[found - 1] != &record) record = out[found - 1];
+    return found;
 }
 
 std::optional<DiskFree> DosDisk::GetDiskFreeSpace(char drive) {
@@ -330,10 +353,12 @@ std::unique_ptr<TextFile> DosDisk::OpenTextFile(std::string_view name) {
     const Listing* listing = DirectoryOf(name, d, last);
     const auto key = SearchKey(last);
     if (listing == nullptr || !key || HasWildcards(*key)) return nullptr;
+    DosName wanted;
+    AssignNameOfKey(*key, wanted);
     constexpr std::uint8_t NotPlain =
         attr::Hidden | attr::System | attr::Directory | attr::VolumeLabel;
     for (const DirEntry& e : listing->entries) {
-        if ((e.attribute & NotPlain) == 0 && UpperKey(e.shown) == *key)
+        if ((e.attribute & NotPlain) == 0 && NameIs(e.name, wanted))
             return d->volume->Open(*listing, e);
     }
     return nullptr;

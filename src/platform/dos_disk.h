@@ -34,6 +34,7 @@ class DosDisk : public DiskServices {
     bool EnterFound(const SearchRecord& record) override;
     bool FindFirst(std::string_view pattern, std::uint8_t mask, SearchRecord& record) override;
     bool FindNext(SearchRecord& record) override;
+    std::size_t FindNextMany(SearchRecord& record, std::span<SearchRecord> out) override;
     std::optional<DiskFree> GetDiskFreeSpace(char drive) override;
     std::optional<std::string> GetVolumeLabel(char drive) override;
     std::unique_ptr<TextFile> OpenTextFile(std::string_view name) override;
@@ -67,6 +68,8 @@ class DosDisk : public DiskServices {
         const Listing* listing = nullptr;
         NameKey pattern{};
         bool everything = false;  // the pattern matches every name ("*.*")
+        bool exact = false;       // it has no wildcards: it matches `name` only
+        DosName name;
         std::uint8_t mask = 0;
     };
 

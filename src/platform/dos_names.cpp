@@ -12,8 +12,8 @@ namespace tabry {
 
 namespace {
 
-constexpr std::size_t BaseLength = 8;
-constexpr std::size_t ExtLength = 3;
+constexpr std::size_t BaseLength = NameKeyBase;
+constexpr std::size_t ExtLength = NameKeyExt;
 
 constexpr std::string_view ForbiddenInNames = "\"*+,./:;<=>?[\\]|";
 
@@ -116,32 +116,28 @@ bool KeyMatches(const NameKey& pattern, const NameKey& key) {
     return true;
 }
 
-// How many of the key's eight name bytes are left when the trailing blanks go: all eight are
-// looked at at once, as one number in which the blanks became zero bytes.
-std::size_t TrimmedBase(const NameKey& key) {
-    std::uint64_t v = 0;
-    std::memcpy(&v, key.data(), sizeof v);
-    v ^= 0x2020202020202020ULL;
-    if (v == 0) return 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        return (static_cast<std::size_t>(std::bit_width(v)) + 7) / 8;
-    } else {
-        return BaseLength - static_cast<std::size_t>(std::countr_zero(v)) / 8;
-    }
+namespace {
+
+// The characters of a key from `at` on, as a number whose byte i is character at + i.
+template <typename Number, std::size_t Count>
+Number Characters(const NameKey& key, std::size_t at) {
+    Number n = 0;
+    for (std::size_t i = 0; i < Count; ++i)
+        n |= Number{static_cast<std::uint8_t>(key[at + i])} << (8 * i);
+    return n;
 }
 
+}  // namespace
+
 void AssignNameOfKey(const NameKey& key, DosName& out) {
-    const std::size_t base = TrimmedBase(key);
-    std::size_t ext = ExtLength;
-    while (ext > 0 && key[BaseLength + ext - 1] == ' ') --ext;
-    // Both parts are copied whole, the extension after the trimmed name: this runs for every
-    // entry a search finds, so the name is made in one piece and taken in one copy.
-    std::array<char, DosName::Capacity> name{};
-    static_assert(BaseLength + 1 + ExtLength == DosName::Capacity);
-    std::copy_n(key.begin(), BaseLength, name.begin());
-    name[base] = '.';
-    std::copy_n(key.begin() + BaseLength, ExtLength, name.begin() + base + 1);
-    out.Assign(name, ext > 0 ? base + 1 + ext : base);
+    AssignNameOfParts(Characters<std::uint64_t, NameKeyBase>(key, 0),
+                      Characters<std::uint32_t, NameKeyExt>(key, NameKeyBase), out);
+}
+
+NameKey KeyOfName(const DosName& name) {
+    NameKey blank;
+    blank.fill(' ');
+    return SearchKey(name.View()).value_or(blank);
 }
 
 std::string NameOfKey(const NameKey& key) {
@@ -150,21 +146,30 @@ std::string NameOfKey(const NameKey& key) {
     return name.String();
 }
 
+DirectoryKey MakeDirectoryKey(std::uint64_t base, std::uint32_t ext, std::uint32_t place) {
+    // Each byte upper-cased where it lies, then the bytes turned so that the first is the most
+    // significant.
+    const auto upper = [](std::uint64_t part, std::size_t count) {
+        std::uint64_t turned = 0;
+        for (std::size_t i = 0; i < count; ++i)
+            turned = turned << 8 |
+                     static_cast<std::uint8_t>(UpperDos(static_cast<char>(part >> (8 * i))));
+        return turned;
+    };
+    return (DirectoryKey{upper(base, BaseLength)} << (8 * ExtLength) | upper(ext, ExtLength))
+               << 32 |
+           place;
+}
+
 void MarkSharedDirectoryNames(std::vector<DirEntry>& entries, DirectoryKeys& keys) {
-    keys.clear();
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const DirEntry& e = entries[i];
-        // "." and ".." are never shared: any other name has its dots made "_".
-        if ((e.attribute & attr::Directory) && !(e.attribute & attr::VolumeLabel) &&
-            e.shown[0] != '.')
-            keys.emplace_back(UpperKey(e.shown), static_cast<std::uint32_t>(i));
-    }
     if (keys.size() < 2) return;
     std::sort(keys.begin(), keys.end());
+    const auto name = [](DirectoryKey k) { return k >> 32; };
+    const auto place = [](DirectoryKey k) { return static_cast<std::uint32_t>(k); };
     for (std::size_t k = 1; k < keys.size(); ++k) {
-        if (keys[k].first != keys[k - 1].first) continue;
-        entries[keys[k].second].enterable = false;
-        entries[keys[k - 1].second].enterable = false;
+        if (name(keys[k]) != name(keys[k - 1])) continue;
+        entries[place(keys[k])].enterable = false;
+        entries[place(keys[k - 1])].enterable = false;
     }
 }
 

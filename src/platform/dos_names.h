@@ -3,6 +3,8 @@
 // names that host files get on a directory drive.
 
 #include <array>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,6 +29,22 @@ namespace tabry {
 std::string NameOfKey(const NameKey& key);
 // The same, written into a search record's name.
 void AssignNameOfKey(const NameKey& key, DosName& out);
+// The same from the key's parts as numbers whose byte i is character i: the eight bytes of
+// the name and the three of the extension. This runs for every entry of every directory read:
+// the lengths are found in registers, each part's blanks made zero bytes.
+inline void AssignNameOfParts(std::uint64_t base, std::uint32_t ext, DosName& out) {
+    static_assert(NameKeyBase + 1 + NameKeyExt == DosName::Capacity);
+    const auto trimmed = [](std::uint64_t part, std::uint64_t blanks) {
+        return (static_cast<std::size_t>(std::bit_width(part ^ blanks)) + 7) / 8;
+    };
+    const std::size_t baseLength = trimmed(base, 0x2020202020202020ULL);
+    const std::size_t extLength = trimmed(ext, 0x202020);
+    out.AssignParts(base, '.' | ext << 8, baseLength,
+                    extLength > 0 ? baseLength + 1 + extLength : baseLength);
+}
+
+// The upper-cased key of a shown name, what searches and paths compare.
+[[nodiscard]] NameKey KeyOfName(const DosName& name);
 
 // One code point of UTF-8 text at `pos`, which moves past it; nothing for a byte that does not
 // start a valid sequence (the byte is then consumed alone). Pre: pos < text.size().
@@ -56,17 +74,27 @@ inline char UpperDos(char c) {
     return DosCapitals[static_cast<std::uint8_t>(c)];
 }
 
-// Every byte of a key upper-cased with UpperDos.
-inline NameKey UpperKey(const NameKey& key) {
-    NameKey upper;
-    for (std::size_t i = 0; i < key.size(); ++i) upper[i] = UpperDos(key[i]);
-    return upper;
+// Whether a shown name is `upper` (the name of a key, upper case) but for case: what comparing
+// their keys tells, without making them.
+[[nodiscard]] inline bool NameIs(const DosName& name, const DosName& upper) {
+    if (name.size() != upper.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (UpperDos(name[i]) != upper[i]) return false;
+    return true;
 }
 
+// A subdirectory's upper-cased name and its place in its listing as one number: the name's
+// eleven bytes, the first the most significant, above the 32 bits of the place. Numbers order
+// as their names do, and compare at once.
+__extension__ using DirectoryKey = unsigned __int128;
+// From the parts of the name's key, numbers whose byte i is character i (as AssignNameOfParts
+// takes them), upper-cased here.
+[[nodiscard]] DirectoryKey MakeDirectoryKey(std::uint64_t base, std::uint32_t ext,
+                                            std::uint32_t place);
+// The keys of a listing's subdirectories ("." and ".." aside), gathered as the listing is read.
+using DirectoryKeys = std::vector<DirectoryKey>;
 // Two directories of one listing whose names agree (upper-cased) cannot be told apart by a
-// path: neither is enterable. `keys` is room for the work, kept by the caller from one listing
-// to the next.
-using DirectoryKeys = std::vector<std::pair<NameKey, std::uint32_t>>;
+// path: neither is enterable. `keys` are the listing's; they are sorted for the work.
 void MarkSharedDirectoryNames(std::vector<DirEntry>& entries, DirectoryKeys& keys);
 
 // Gives each host name of one directory a distinct 8.3 name, upper case, in code page 437: a

@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/dos_names.h"
 
@@ -13,6 +18,7 @@ namespace {
 
 constexpr std::size_t EntryBytes = 32;
 constexpr std::size_t NameBytes = 11;
+constexpr std::uint64_t FirstByte = 0xFF;
 constexpr std::size_t AttributeAt = 11;
 constexpr std::size_t FirstClusterAt = 26;
 constexpr std::size_t SizeAt = 28;
@@ -20,6 +26,9 @@ constexpr std::uint8_t EndOfDirectory = 0x00;
 constexpr std::uint8_t DeletedEntry = 0xE5;
 constexpr std::uint8_t KanjiLead = 0x05;  // stands for a first byte of E5
 constexpr std::uint8_t LongNameAttribute = 0x0F;
+// How many listings let go of are kept for the next ones, and up to how many entries long.
+constexpr std::size_t SpareListings = 4;
+constexpr std::size_t SpareEntries = 512;
 // The root directory is read in pieces of this size, so that its end mark ends the reading.
 constexpr std::size_t RootChunk = 4096;
 
@@ -44,10 +53,62 @@ constexpr std::array<char, 256> MakeSafeNameBytes() {
 }
 constexpr std::array<char, 256> SafeNameBytes = MakeSafeNameBytes();
 
-// The eleven name bytes of an entry made safe, each looked up on its own (no loop to run).
-template <std::size_t... At>
-void SafeName(const std::uint8_t* raw, NameKey& shown, std::index_sequence<At...>) {
-    ((shown[At] = SafeNameBytes[raw[At]]), ...);
+constexpr std::array<char, 256> SameBytes = [] {
+    std::array<char, 256> table{};
+    for (int b = 0; b < 256; ++b) table[b] = static_cast<char>(b);
+    return table;
+}();
+
+// Bytes of an entry through a table, as a number whose byte i is the looked-up byte raw[i]:
+// each looked up on its own (no loop to run) and gathered in a register.
+template <typename Number, std::size_t... At>
+Number Looked(const std::array<char, 256>& table, const std::uint8_t* raw,
+              std::index_sequence<At...>) {
+    return ((Number{static_cast<std::uint8_t>(table[raw[At]])} << (8 * At)) | ...);
+}
+
+// Bytes of an entry as they lie, as a number whose byte i is raw[i].
+template <typename Number>
+Number Characters(const std::uint8_t* raw) {
+    Number n = 0;
+    std::memcpy(&n, raw, sizeof n);
+    if constexpr (std::endian::native == std::endian::big) {
+        if constexpr (sizeof n == 8) n = __builtin_bswap64(n);
+        if constexpr (sizeof n == 4) n = __builtin_bswap32(n);
+    }
+    return n;
+}
+constexpr std::uint32_t ExtensionBytes = 0xFFFFFF;
+
+// Whether none of an entry's eleven name bytes is one that SafeNameBytes replaces (controls,
+// DEL and ".\\/:*?"): on x86-64 the sixteen bytes from the entry's start looked at at once.
+bool NameIsSafe(const std::uint8_t* raw) {
+#if defined(__SSE2__)
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(raw));
+    const auto is = [&v](char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
+    const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(0x1F)), v);
+    const __m128i unsafe =
+        _mm_or_si128(_mm_or_si128(_mm_or_si128(control, is(0x7F)), _mm_or_si128(is('.'), is('/'))),
+                     _mm_or_si128(_mm_or_si128(is('\\'), is(':')), _mm_or_si128(is('*'), is('?'))));
+    constexpr int NameLanes = (1 << NameBytes) - 1;
+    return (_mm_movemask_epi8(unsafe) & NameLanes) == 0;
+#else
+    for (std::size_t i = 0; i < NameBytes; ++i)
+        if (SafeNameBytes[raw[i]] != static_cast<char>(raw[i])) return false;
+    return true;
+#endif
+}
+
+// The eleven characters of a key from its parts (numbers whose byte i is character i).
+NameKey KeyOfParts(std::uint64_t base, std::uint32_t ext) {
+    if constexpr (std::endian::native == std::endian::big) {
+        base = __builtin_bswap64(base);
+        ext = __builtin_bswap32(ext) >> 8;
+    }
+    NameKey key;
+    std::memcpy(key.data(), &base, NameKeyBase);
+    std::memcpy(key.data() + NameKeyBase, &ext, NameKeyExt);
+    return key;
 }
 
 class FatFile : public TextFile {
@@ -117,6 +178,7 @@ bool FatVolume::LoadFat() {
     fat_ = std::make_unique_for_overwrite<std::uint8_t[]>(fatBytes_);
     if (!source_->ReadAt(g.fatOffset, {fat_.get(), fatBytes_})) return false;
     CountFreeClusters();
+    directoryClusters_ = MaxDirectoryEntries * EntryBytes / g.clusterBytes + 1;
     claimed_.resize(entries);
     seen_.resize(entries);
     return true;
@@ -140,7 +202,25 @@ void FatVolume::CountFreeClusters() {
     std::uint32_t free = 0;
     std::uint32_t c = 2;
     if (geometry_.fatBits == 16) {
-        for (const auto whole = std::min<std::size_t>(last, fatBytes_ / 2); c < whole; ++c) {
+        const auto whole = static_cast<std::uint32_t>(std::min<std::size_t>(last, fatBytes_ / 2));
+        // Four entries at a time: the high bit of each zero 16-bit lane, moved to the lane's
+        // low bit, and the four lanes summed into the top one by a multiplication.
+        constexpr std::uint64_t Low15 = 0x7FFF7FFF7FFF7FFFULL;
+        constexpr std::uint64_t LaneOnes = 0x0001000100010001ULL;
+        const auto zeroLanes = [f](std::uint32_t at) {
+            std::uint64_t four = 0;
+            std::memcpy(&four, f + std::size_t{at} * 2, sizeof four);
+            return ~(((four & Low15) + Low15) | four | Low15) >> 15;
+        };
+        // Sixteen entries a step: the lane sums of four words added first (at most 4 each).
+        for (; c + 16 <= whole; c += 16) {
+            const std::uint64_t lanes =
+                zeroLanes(c) + zeroLanes(c + 4) + zeroLanes(c + 8) + zeroLanes(c + 12);
+            free += static_cast<std::uint32_t>((lanes * LaneOnes) >> 48);
+        }
+        for (; c + 4 <= whole; c += 4)
+            free += static_cast<std::uint32_t>((zeroLanes(c) * LaneOnes) >> 48);
+        for (; c < whole; ++c) {
             std::uint16_t entry = 0;
             std::memcpy(&entry, f + std::size_t{c} * 2, sizeof entry);
             free += entry == 0;
@@ -205,33 +285,60 @@ bool FatVolume::ReadCluster(std::uint32_t cluster, std::span<std::uint8_t> out) 
     return source_->ReadAt(at, out);
 }
 
-inline void FatVolume::AddEntry(const std::uint8_t* raw, bool root) {
+// Runs for every entry read: kept in the loop of ParseBlock.
+[[gnu::always_inline]] inline void FatVolume::AddEntry(const std::uint8_t* raw, bool root) {
     const std::uint8_t attribute = raw[AttributeAt];
     if (raw[0] == DeletedEntry || (attribute & 0x3F) == LongNameAttribute) return;
     // Written where it stays, field by field: an entry built aside and copied in would be
     // read back whole right after its bytes were stored one by one.
     DirEntry& entry = entries_.emplace_back();
     const bool dot = raw[0] == '.' && IsDotEntry(raw);
-    if (dot) {
-        std::copy_n(raw, NameBytes, entry.shown.begin());
-    } else {
-        SafeName(raw, entry.shown, std::make_index_sequence<NameBytes>());
+    std::uint64_t base = Characters<std::uint64_t>(raw);
+    auto ext =
+        static_cast<std::uint32_t>(Characters<std::uint32_t>(raw + NameKeyBase) & ExtensionBytes);
+    // Nearly every name is safe as it stands; the others go through the table byte by byte.
+    if (!NameIsSafe(raw)) {
+        const auto& table = dot ? SameBytes : SafeNameBytes;
+        base = Looked<std::uint64_t>(table, raw, std::make_index_sequence<NameKeyBase>());
+        ext =
+            Looked<std::uint32_t>(table, raw + NameKeyBase, std::make_index_sequence<NameKeyExt>());
     }
-    if (raw[0] == KanjiLead) entry.shown[0] = static_cast<char>(DeletedEntry);
-    if (entry.shown[0] == ' ') entry.shown[0] = '_';
+    if (raw[0] == KanjiLead) {
+        base = (base & ~FirstByte) | DeletedEntry;
+    } else if ((base & FirstByte) == ' ') {
+        base = (base & ~FirstByte) | '_';
+    }
+    AssignNameOfParts(base, ext, entry.name);
     entry.attribute = attribute;
     entry.ref = static_cast<std::uint16_t>(Word(raw, FirstClusterAt));
     entry.size = Word(raw, SizeAt) | (Word(raw, SizeAt + 2) << 16);
-    if ((attribute & attr::VolumeLabel) && !(attribute & attr::Directory)) {
-        if (root && !label_) label_ = std::string(entry.shown.begin(), entry.shown.end());
-    } else if ((attribute & attr::Directory) && !dot && IsDataCluster(entry.ref) &&
-               !claimed_[entry.ref]) {
+    const bool label = (attribute & attr::VolumeLabel) && !(attribute & attr::Directory);
+    if (label || ((attribute & attr::Directory) && !dot))
+        NoteLabelOrDirectory(entry, base, ext, root);
+}
+
+// The label is kept; a subdirectory's name is gathered, and it is claimed if it can be.
+void FatVolume::NoteLabelOrDirectory(DirEntry& entry, std::uint64_t base, std::uint32_t ext,
+                                     bool root) {
+    if ((entry.attribute & attr::VolumeLabel) && !(entry.attribute & attr::Directory)) {
+        const NameKey key = KeyOfParts(base, ext);
+        if (root && !label_) label_ = std::string(key.begin(), key.end());
+        return;
+    }
+    if (!(entry.attribute & attr::VolumeLabel))
+        directoryKeys_.push_back(
+            MakeDirectoryKey(base, ext, static_cast<std::uint32_t>(&entry - entries_.data())));
+    if (IsDataCluster(entry.ref) && !claimed_[entry.ref]) {
         claimed_[entry.ref] = true;
         entry.enterable = true;
     }
 }
 
 bool FatVolume::ParseBlock(std::span<const std::uint8_t> block, bool root) {
+    // Room for the whole block at once (growing as a vector grows), so that adding an entry
+    // never does.
+    const std::size_t needed = entries_.size() + block.size() / EntryBytes;
+    if (entries_.capacity() < needed) entries_.reserve(std::max(needed, 2 * entries_.capacity()));
     for (std::size_t at = 0; at + EntryBytes <= block.size(); at += EntryBytes) {
         if (block[at] == EndOfDirectory || entries_.size() >= MaxDirectoryEntries) return false;
         AddEntry(block.data() + at, root);
@@ -271,7 +378,7 @@ bool FatVolume::ReadRoot() {
 // the largest directory needs.
 void FatVolume::ReadSubdirectory(std::uint32_t firstCluster) {
     const std::uint32_t endMark = geometry_.fatBits == 12 ? 0xFF8 : 0xFFF8;
-    const std::size_t limit = MaxDirectoryEntries * EntryBytes / geometry_.clusterBytes + 1;
+    const std::size_t limit = directoryClusters_;
     const std::span<std::uint8_t> block = Block(geometry_.clusterBytes);
     std::size_t followed = 0;
     for (std::uint32_t cluster = firstCluster;
@@ -290,16 +397,27 @@ void FatVolume::ReadSubdirectory(std::uint32_t firstCluster) {
 const Listing* FatVolume::Load(std::uint32_t firstCluster) {
     if (const auto it = listings_.find(firstCluster); it != listings_.end()) return &it->second;
     entries_.clear();
+    directoryKeys_.clear();
     if (firstCluster == 0) {
         if (!ReadRoot()) return nullptr;
     } else {
         ReadSubdirectory(firstCluster);
     }
     MarkSharedDirectoryNames(entries_, directoryKeys_);
-    Listing& listing = listings_[firstCluster];
+    Listing& listing = NewListing(firstCluster);
     listing.ref = firstCluster;
     listing.entries.assign(entries_.begin(), entries_.end());
     return &listing;
+}
+
+// A listing's place in the map, taken from those let go before when there is one: a walk lets
+// go of a directory and reads the next one at every step, so their room is used again.
+Listing& FatVolume::NewListing(std::uint32_t firstCluster) {
+    if (spareListings_.empty()) return listings_[firstCluster];
+    auto node = std::move(spareListings_.back());
+    spareListings_.pop_back();
+    node.key() = firstCluster;
+    return listings_.insert(std::move(node)).position->second;
 }
 
 // A walk keeps only the listings on its way down, so a large disk's entries are not all held at
@@ -309,7 +427,10 @@ void FatVolume::Forget(const Listing& listing) {
     if (listing.ref == 0) return;
     for (const DirEntry& e : listing.entries)
         if (e.enterable) claimed_[e.ref] = false;
-    listings_.erase(static_cast<std::uint32_t>(listing.ref));
+    auto node = listings_.extract(static_cast<std::uint32_t>(listing.ref));
+    if (!node.empty() && spareListings_.size() < SpareListings &&
+        node.mapped().entries.size() <= SpareEntries)
+        spareListings_.push_back(std::move(node));
 }
 
 const Listing* FatVolume::Root() {

@@ -4,10 +4,10 @@
 // chains as they are consumed. A damaged volume never leads a read astray: a chain that loops,
 // leaves the FAT or meets a free or bad cluster ends there, as a failing read would.
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/byte_source.h"
@@ -49,9 +49,11 @@ class FatVolume : public Volume, public std::enable_shared_from_this<FatVolume> 
     // Adds the entries of one directory block to entries_; false at the end mark.
     bool ParseBlock(std::span<const std::uint8_t> block, bool root);
     void AddEntry(const std::uint8_t* raw, bool root);
+    void NoteLabelOrDirectory(DirEntry& entry, std::uint64_t base, std::uint32_t ext, bool root);
     bool ReadRoot();
     void ReadSubdirectory(std::uint32_t firstCluster);
     const Listing* Load(std::uint32_t firstCluster);
+    Listing& NewListing(std::uint32_t firstCluster);
     bool ReadRootPiece(std::uint32_t at, std::span<std::uint8_t>& piece) const;
 
     std::shared_ptr<ByteSource> source_;
@@ -59,8 +61,11 @@ class FatVolume : public Volume, public std::enable_shared_from_this<FatVolume> 
     std::unique_ptr<std::uint8_t[]> fat_;
     std::size_t fatBytes_ = 0;
     std::uint32_t freeClusters_ = 0;
-    // Node-based, so that a listing stays where it is while others are added.
-    std::unordered_map<std::uint32_t, Listing> listings_;
+    std::size_t directoryClusters_ = 0;  // the most that one directory's chain is followed
+    // Node-based, so that a listing stays where it is while others are added; ordered rather
+    // than hashed, since a walk holds only the few on its way down.
+    std::map<std::uint32_t, Listing> listings_;
+    std::vector<std::map<std::uint32_t, Listing>::node_type> spareListings_;
     // The subdirectory clusters already named by an entry: a directory is entered by one name
     // only, so cross-linked or looping trees are walked once.
     std::vector<bool> claimed_;

@@ -69,7 +69,7 @@ class HostFile : public TextFile {
 
 DirEntry DotEntry(std::string_view name) {
     DirEntry e;
-    e.shown = *SearchKey(name);
+    AssignNameOfKey(*SearchKey(name), e.name);
     e.attribute = attr::Directory;
     return e;
 }
@@ -160,7 +160,7 @@ const Listing* HostVolume::Load(const std::string& path, bool isRoot) {
         if (entries.size() >= MaxDirectoryEntries) break;
         DirEntry entry;
         if (!ClassifyEntry(dirFd, path, d->d_name, entry)) continue;
-        entry.shown = *SearchKey(names.Make(d->d_name));
+        AssignNameOfKey(*SearchKey(names.Make(d->d_name)), entry.name);
         add(entry, d->d_name);
     }
     entries.shrink_to_fit();

@@ -4,11 +4,14 @@
 // platform implement them. No operation here throws on failure: results tell.
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -99,9 +102,19 @@ class DosName {
         length_ = static_cast<std::uint8_t>(text.size() < Capacity ? text.size() : Capacity);
         for (std::size_t i = 0; i < length_; ++i) chars_[i] = text[i];
     }
-    // The first `length` of `chars` (pre: length <= Capacity), taken whole.
-    void Assign(const std::array<char, Capacity>& chars, std::size_t length) {
-        chars_ = chars;
+    // The name of a key's parts, numbers whose byte i (from the least significant) is
+    // character i: the eight bytes of the base, of which the first `baseLength` count, then
+    // the dot and the three bytes of the extension, of which `length` leaves what counts.
+    // Two stores, one over the other: what lies past the length is never looked at.
+    void AssignParts(std::uint64_t base, std::uint32_t dotAndExt, std::size_t baseLength,
+                     std::size_t length) {
+        static_assert(Capacity == sizeof base + sizeof dotAndExt);
+        if constexpr (std::endian::native == std::endian::big) {
+            base = __builtin_bswap64(base);
+            dotAndExt = __builtin_bswap32(dotAndExt);
+        }
+        std::memcpy(chars_.data(), &base, sizeof base);
+        std::memcpy(chars_.data() + baseLength, &dotAndExt, sizeof dotAndExt);
         length_ = static_cast<std::uint8_t>(length);
     }
     [[nodiscard]] std::string_view View() const { return {chars_.data(), length_}; }
@@ -180,6 +193,15 @@ class DiskServices {
                                          SearchRecord& record) = 0;
     // Find next: the next match of the search the record belongs to; false at its end.
     [[nodiscard]] virtual bool FindNext(SearchRecord& record) = 0;
+    // Find next, many at a time: the records that FindNext would give one by one, into `out`
+    // from its front, as many as it holds or the search has left; how many. `record` then
+    // stands where the last of them does. A long search costs a call per batch this way.
+    [[nodiscard]] virtual std::size_t FindNextMany(SearchRecord& record,
+                                                   std::span<SearchRecord> out) {
+        std::size_t found = 0;
+        while (found < out.size() && FindNext(record)) out[found++] = record;
+        return found;
+    }
     // Free space of a drive (0: the default drive); nothing when it cannot be read.
     [[nodiscard]] virtual std::optional<DiskFree> GetDiskFreeSpace(char drive) = 0;
     // The volume label of a drive: its 11 characters, or nothing when it has none.

@@ -31,6 +31,9 @@ class SourceDisk : public DiskServices {
         return disk_->FindFirst(pattern, mask, record);
     }
     bool FindNext(SearchRecord& record) override { return disk_->FindNext(record); }
+    std::size_t FindNextMany(SearchRecord& record, std::span<SearchRecord> out) override {
+        return disk_->FindNextMany(record, out);
+    }
     std::optional<DiskFree> GetDiskFreeSpace(char drive) override {
         return disk_->GetDiskFreeSpace(drive);
     }

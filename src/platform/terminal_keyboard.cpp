@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 
 #include <poll.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <curses.h>
@@ -18,8 +20,16 @@ using SteadyClock = std::chrono::steady_clock;
 
 // Long work polls after every step (each file name of a disk walk): the terminal itself is
 // looked at no more often than this, which no typist can tell and which spares a system call
-// per step.
-constexpr auto PollInterval = std::chrono::milliseconds(1);
+// per step. The time is the coarse clock's, which moves in ticks of a few milliseconds (so
+// the terminal is looked at once a tick) and costs a third of the fine clock's reading: the
+// reading was the largest cost of a step.
+constexpr std::int64_t PollIntervalNs = 1'000'000;
+
+std::int64_t CoarseNanoseconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
+}
 
 // Keys whose strings the terminal description names but ncurses gives codes only at run time.
 struct NamedKey {
@@ -51,8 +61,8 @@ TerminalKeyboard::TerminalKeyboard(Terminal& terminal) : terminal_(terminal) {
 
 std::optional<Key> TerminalKeyboard::Poll() {
     if (queue_.empty()) {
-        const auto now = SteadyClock::now();
-        if (now - lastLook_ >= PollInterval) {
+        const std::int64_t now = CoarseNanoseconds();
+        if (now - lastLook_ >= PollIntervalNs) {
             lastLook_ = now;
             ReadWaiting();
         }

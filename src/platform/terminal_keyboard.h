@@ -3,8 +3,9 @@
 // turns what comes into the program's keys, and keys read ahead wait in a small queue. A size
 // change is handled here as it arrives and never reaches the program as a key.
 
-#include <chrono>
+#include <cstdint>
 #include <deque>
+#include <limits>
 
 #include "platform/key_decoder.h"
 #include "platform/platform.h"
@@ -29,8 +30,8 @@ class TerminalKeyboard : public Keyboard {
     Terminal& terminal_;
     KeyDecoder decoder_;
     std::deque<Key> queue_;
-    // When Poll last looked at the terminal.
-    std::chrono::steady_clock::time_point lastLook_{};
+    // When Poll last looked at the terminal, on the coarse clock (nanoseconds); never yet.
+    std::int64_t lastLook_ = std::numeric_limits<std::int64_t>::min() / 2;
 };
 
 }  // namespace tabry

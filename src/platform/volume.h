@@ -15,26 +15,28 @@
 namespace tabry {
 
 // The eleven blank-padded bytes of a name and its extension: what searches compare (upper
-// case) and what a search record shows (as the directory holds it).
+// case).
 using NameKey = std::array<char, 11>;
+inline constexpr std::size_t NameKeyBase = 8;  // the name's bytes, then the extension's
+inline constexpr std::size_t NameKeyExt = 3;
 
-// One entry of a directory, as lean as the scan of a large disk wants it: the name is kept in
-// its eleven bytes, and a search record's text and the key that searches compare are made
-// from them when asked for (NameOfKey, UpperKey).
+// One entry of a directory, as lean as the scan of a large disk wants it: the name is kept as
+// a search record shows it, made once as the directory is read; the key that searches compare
+// is made from it when asked for (KeyOfName).
 struct DirEntry {
-    NameKey shown{};  // as a search record shows it, blank padded
+    std::uint32_t size = 0;
+    // The volume's own reference: the first cluster, or on host directories the number of the
+    // entry's host name.
+    std::uint16_t ref = 0;
+    DosName name;
     std::uint8_t attribute = 0;
     // A subdirectory that can be made current (false for "." and "..", which paths resolve by
     // themselves, for entries that lead nowhere or to a directory reached by another name, and
     // for directories whose name another directory of the listing shares: no path tells them
     // apart).
     bool enterable = false;
-    // The volume's own reference: the first cluster, or on host directories the number of the
-    // entry's host name.
-    std::uint16_t ref = 0;
-    std::uint32_t size = 0;
 };
-static_assert(sizeof(DirEntry) <= 20, "a directory entry stays lean: disks of 16,000 files");
+static_assert(sizeof(DirEntry) <= 24, "a directory entry stays lean: disks of 16,000 files");
 
 struct Listing {
     std::uint64_t ref = 0;  // the volume's own reference of this directory

@@ -45,6 +45,39 @@ TEST_F(DosDiskOverImage, MasksSelectAsDosDoes) {
     EXPECT_EQ(Found(*disk_, "*.*", 0), Names{});
 }
 
+// Many at a time or one by one, a search finds the same records, and a record from a batch
+// enters its directory as one from find next does.
+TEST(DosDiskSearches, BatchesGiveWhatFindNextGives) {
+    TABRY_REQUIRE_FAT_TOOLS();
+    FatImage img(360);
+    std::vector<std::pair<std::string, std::string>> files;
+    for (int i = 0; i < 150; ++i) files.emplace_back("F" + std::to_string(i) + ".TXT", "x");
+    img.Dir("SUB").Files("SUB", files).File("SUB/HID.TXT").Attrib("SUB/HID.TXT", "+h");
+    img.Dir("SUB/LAST");
+    DosDisk disk({{'A', img.Path()}}, 'A');
+    ASSERT_TRUE(disk.ChangeDirectory("SUB"));
+    const Names expected = Found(disk, "*.*", attr::Directory);
+    ASSERT_EQ(expected.size(), 153U);  // ".", "..", the files and LAST
+    for (const std::size_t batch : {1, 7, 64, 151, 200}) {
+        SCOPED_TRACE(batch);
+        SearchRecord cursor;
+        ASSERT_TRUE(disk.FindFirst("*.*", attr::Directory, cursor));
+        std::vector<SearchRecord> found{cursor};
+        std::vector<SearchRecord> room(batch);
+        for (std::size_t n = batch; n == batch;) {
+            n = disk.FindNextMany(cursor, room);
+            found.insert(found.end(), room.begin(), room.begin() + static_cast<long>(n));
+        }
+        EXPECT_EQ(disk.FindNextMany(cursor, room), 0U);
+        Names names;
+        for (const SearchRecord& r : found) names.push_back(r.name.String());
+        EXPECT_EQ(names, expected);
+        ASSERT_TRUE(disk.EnterFound(found.back()));
+        EXPECT_EQ(disk.GetCurrentDirectory(0), "SUB\\LAST");
+        ASSERT_TRUE(disk.ChangeDirectory(".."));
+    }
+}
+
 TEST_F(DosDiskOverImage, NamesAndPatternsIgnoreCase) {
     EXPECT_EQ(Found(*disk_, "plain.txt", 0), Names{"PLAIN.TXT"});
     EXPECT_EQ(Found(*disk_, "a:ro.TXT", 0), Names{"RO.TXT"});

@@ -26,14 +26,14 @@ struct Shown {
 std::vector<Shown> Entries(const Listing* listing) {
     std::vector<Shown> out;
     if (listing != nullptr) {
-        for (const auto& e : listing->entries) out.push_back({NameOfKey(e.shown), e.attribute});
+        for (const auto& e : listing->entries) out.push_back({e.name.String(), e.attribute});
     }
     return out;
 }
 
 const DirEntry& EntryNamed(const Listing& listing, std::string_view name) {
     for (const auto& e : listing.entries) {
-        if (NameOfKey(e.shown) == name) return e;
+        if (e.name.String() == name) return e;
     }
     throw std::runtime_error("no entry " + std::string(name));
 }
@@ -91,6 +91,23 @@ TEST(FatVolume, ReadsEntriesLabelAndSpaceAsTheToolsWroteThem) {
     EXPECT_EQ(free.bytesPerSector, 512);
     EXPECT_EQ(free.totalClusters, 354);
     EXPECT_EQ(std::uint64_t{free.availableClusters} * 1024, MdirBytesFree(img.Path()));
+}
+
+// FAT16 entries are counted several at a time: sizes that leave the free clusters at each
+// remainder of four, beside what mdir finds free.
+TEST(FatVolume, FreeClustersOfFat16VolumesAreThoseMdirFinds) {
+    TABRY_REQUIRE_FAT_TOOLS();
+    for (const int files : {0, 1, 2, 3, 5}) {
+        SCOPED_TRACE(files);
+        FatImage img(16 * 1024, {"-F", "16", "-s", "4"});
+        for (int i = 0; i < files; ++i)
+            img.File("F" + std::to_string(i) + ".TXT", std::string(2048 * (i + 1) + 1, 'x'));
+        const auto volume = MountFile(img.Path());
+        ASSERT_TRUE(volume);
+        const DiskFree free = *volume->Free();
+        ASSERT_EQ(free.sectorsPerCluster, 4);
+        EXPECT_EQ(std::uint64_t{free.availableClusters} * 2048, MdirBytesFree(img.Path()));
+    }
 }
 
 TEST(FatVolume, TheBootSectorLabelFieldIsNotTheLabel) {
@@ -251,13 +268,44 @@ TEST_F(DamagedImage, CrossLinkedAndSelfLinkedDirectoriesAreEnteredOnce) {
     ExpectSurvives();
 }
 
+// A path cannot tell apart two directories whose names agree but for case: neither is
+// entered, and a third keeps its way in.
+TEST_F(DamagedImage, DirectoriesSharingANameAreNotEnterable) {
+    WriteAt(img_->Path(), RootSlot(2), "s1         ");
+    img_->Dir("S3");
+    const auto v = Mount();
+    const Listing* root = v->Root();
+    ASSERT_EQ(root->entries[1].name.String(), "S1");
+    ASSERT_EQ(root->entries[2].name.String(), "s1");
+    EXPECT_FALSE(root->entries[1].enterable);
+    EXPECT_FALSE(root->entries[2].enterable);
+    EXPECT_TRUE(EntryNamed(*root, "S3").enterable);
+}
+
+// Every byte value inside a name's base and its extension: those that paths, patterns, the
+// screen or the printer would take for something else become "_", the others stay.
+TEST_F(DamagedImage, EachByteOfANameIsKeptOrReplacedAlone) {
+    for (int b = 0; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        const bool replaced =
+            b < 0x20 || b == 0x7F || std::string_view(".\\/:*?").find(c) != std::string_view::npos;
+        const char shown = replaced ? '_' : c;
+        WriteAt(img_->Path(), RootSlot(0), std::string("AB") + c + "DEFGHX" + c + "Z");
+        const auto v = Mount();
+        ASSERT_TRUE(v);
+        EXPECT_EQ(v->Root()->entries[0].name.String(),
+                  std::string("AB") + shown + "DEFGH.X" + shown + "Z")
+            << "byte " << b;
+    }
+}
+
 TEST_F(DamagedImage, ControlBytesInNamesBecomeUnderscores) {
     WriteAt(img_->Path(), RootSlot(0),
             "\x1B[2J\x07"
             "A/B"
             "T\x9BT");
     const auto v = Mount();
-    EXPECT_EQ(NameOfKey(v->Root()->entries[0].shown), "_[2J_A_B.T\x9BT");
+    EXPECT_EQ(v->Root()->entries[0].name.String(), "_[2J_A_B.T\x9BT");
 }
 
 TEST_F(DamagedImage, ATruncatedImageKeepsWhatCanBeRead) {

@@ -38,7 +38,7 @@ void Check(bool condition) {
 
 void ReadEverything(FatVolume& volume, const Listing& dir) {
     for (const DirEntry& e : dir.entries) {
-        const std::string name = NameOfKey(e.shown);
+        const std::string name = e.name.String();
         for (const char c : name) Check(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F);
         Check(!name.empty() && name.size() <= 12);
         if (e.attribute & attr::Directory) {

@@ -4,13 +4,11 @@
 // current directories, and a drive's free space. Every operation works on the default drive unless
 // given a letter; letters are upper-cased first. Failures give empty results, never an error.
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "platform/platform.h"
 
@@ -39,11 +37,6 @@ void SearchDirectory(DiskServices& disk, std::string_view pattern, std::uint8_t 
         if (found < room.size()) return;
         found = disk.FindNextMany(cursor, room);
     }
-}
-template <typename Take>
-void SearchDirectory(DiskServices& disk, std::string_view pattern, std::uint8_t mask, Take&& take) {
-    std::array<SearchRecord, SearchBatch> room;
-    SearchDirectory(disk, pattern, mask, room, std::forward<Take>(take));
 }
 
 // Of what such a search finds: the plain files (plain, read-only, archive).

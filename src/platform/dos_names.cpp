@@ -116,34 +116,15 @@ bool KeyMatches(const NameKey& pattern, const NameKey& key) {
     return true;
 }
 
-namespace {
-
-// The characters of a key from `at` on, as a number whose byte i is character at + i.
-template <typename Number, std::size_t Count>
-Number Characters(const NameKey& key, std::size_t at) {
-    Number n = 0;
-    for (std::size_t i = 0; i < Count; ++i)
-        n |= Number{static_cast<std::uint8_t>(key[at + i])} << (8 * i);
-    return n;
-}
-
-}  // namespace
-
 void AssignNameOfKey(const NameKey& key, DosName& out) {
-    AssignNameOfParts(Characters<std::uint64_t, NameKeyBase>(key, 0),
-                      Characters<std::uint32_t, NameKeyExt>(key, NameKeyBase), out);
+    AssignNameOfParts(BytesAsNumber<std::uint64_t>(key.data()),
+                      BytesAsNumber<std::uint32_t, NameKeyExt>(key.data() + NameKeyBase), out);
 }
 
 NameKey KeyOfName(const DosName& name) {
     NameKey blank;
     blank.fill(' ');
     return SearchKey(name.View()).value_or(blank);
-}
-
-std::string NameOfKey(const NameKey& key) {
-    DosName name;
-    AssignNameOfKey(key, name);
-    return name.String();
 }
 
 DirectoryKey MakeDirectoryKey(std::uint64_t base, std::uint32_t ext, std::uint32_t place) {

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,13 +26,27 @@ namespace tabry {
 [[nodiscard]] bool HasWildcards(const NameKey& key);
 // True when every byte of the key matches the pattern's byte or the pattern has "?" there.
 [[nodiscard]] bool KeyMatches(const NameKey& pattern, const NameKey& key);
-// The shown name of a key: name, then a dot and the extension when it has one.
-std::string NameOfKey(const NameKey& key);
-// The same, written into a search record's name.
+// The shown name of a key, written into a search record's name: name, then a dot and the
+// extension when it has one.
 void AssignNameOfKey(const NameKey& key, DosName& out);
-// The same from the key's parts as numbers whose byte i is character i: the eight bytes of
-// the name and the three of the extension. This runs for every entry of every directory read:
-// the lengths are found in registers, each part's blanks made zero bytes.
+
+// `Count` bytes from `p` as a number whose byte i (from the least significant) is p[i], the
+// form in which the name's parts are handed to AssignNameOfParts and MakeDirectoryKey.
+template <typename Number, std::size_t Count = sizeof(Number)>
+Number BytesAsNumber(const void* p) {
+    static_assert(Count <= sizeof(Number) && (sizeof(Number) == 4 || sizeof(Number) == 8));
+    Number n = 0;
+    std::memcpy(&n, p, Count);
+    if constexpr (std::endian::native == std::endian::big) {
+        if constexpr (sizeof(Number) == 8) n = __builtin_bswap64(n);
+        if constexpr (sizeof(Number) == 4) n = __builtin_bswap32(n);
+    }
+    return n;
+}
+
+// The same as AssignNameOfKey from the key's parts as BytesAsNumber gives them: the eight
+// bytes of the name and the three of the extension. This runs for every entry of every
+// directory read: the lengths are found in registers, each part's blanks made zero bytes.
 inline void AssignNameOfParts(std::uint64_t base, std::uint32_t ext, DosName& out) {
     static_assert(NameKeyBase + 1 + NameKeyExt == DosName::Capacity);
     const auto trimmed = [](std::uint64_t part, std::uint64_t blanks) {

@@ -53,32 +53,12 @@ constexpr std::array<char, 256> MakeSafeNameBytes() {
 }
 constexpr std::array<char, 256> SafeNameBytes = MakeSafeNameBytes();
 
-constexpr std::array<char, 256> SameBytes = [] {
-    std::array<char, 256> table{};
-    for (int b = 0; b < 256; ++b) table[b] = static_cast<char>(b);
-    return table;
-}();
-
-// Bytes of an entry through a table, as a number whose byte i is the looked-up byte raw[i]:
-// each looked up on its own (no loop to run) and gathered in a register.
+// Bytes of an entry made safe, as a number whose byte i is that of raw[i]: each looked up on
+// its own (no loop to run) and gathered in a register.
 template <typename Number, std::size_t... At>
-Number Looked(const std::array<char, 256>& table, const std::uint8_t* raw,
-              std::index_sequence<At...>) {
-    return ((Number{static_cast<std::uint8_t>(table[raw[At]])} << (8 * At)) | ...);
+Number SafeBytes(const std::uint8_t* raw, std::index_sequence<At...>) {
+    return ((Number{static_cast<std::uint8_t>(SafeNameBytes[raw[At]])} << (8 * At)) | ...);
 }
-
-// Bytes of an entry as they lie, as a number whose byte i is raw[i].
-template <typename Number>
-Number Characters(const std::uint8_t* raw) {
-    Number n = 0;
-    std::memcpy(&n, raw, sizeof n);
-    if constexpr (std::endian::native == std::endian::big) {
-        if constexpr (sizeof n == 8) n = __builtin_bswap64(n);
-        if constexpr (sizeof n == 4) n = __builtin_bswap32(n);
-    }
-    return n;
-}
-constexpr std::uint32_t ExtensionBytes = 0xFFFFFF;
 
 // Whether none of an entry's eleven name bytes is one that SafeNameBytes replaces (controls,
 // DEL and ".\\/:*?"): on x86-64 the sixteen bytes from the entry's start looked at at once.
@@ -293,15 +273,13 @@ bool FatVolume::ReadCluster(std::uint32_t cluster, std::span<std::uint8_t> out) 
     // read back whole right after its bytes were stored one by one.
     DirEntry& entry = entries_.emplace_back();
     const bool dot = raw[0] == '.' && IsDotEntry(raw);
-    std::uint64_t base = Characters<std::uint64_t>(raw);
-    auto ext =
-        static_cast<std::uint32_t>(Characters<std::uint32_t>(raw + NameKeyBase) & ExtensionBytes);
-    // Nearly every name is safe as it stands; the others go through the table byte by byte.
-    if (!NameIsSafe(raw)) {
-        const auto& table = dot ? SameBytes : SafeNameBytes;
-        base = Looked<std::uint64_t>(table, raw, std::make_index_sequence<NameKeyBase>());
-        ext =
-            Looked<std::uint32_t>(table, raw + NameKeyBase, std::make_index_sequence<NameKeyExt>());
+    std::uint64_t base = BytesAsNumber<std::uint64_t>(raw);
+    auto ext = BytesAsNumber<std::uint32_t, NameKeyExt>(raw + NameKeyBase);
+    // Nearly every name is safe as it stands ("." and ".." are kept as they are); the others
+    // go through the table byte by byte.
+    if (!dot && !NameIsSafe(raw)) {
+        base = SafeBytes<std::uint64_t>(raw, std::make_index_sequence<NameKeyBase>());
+        ext = SafeBytes<std::uint32_t>(raw + NameKeyBase, std::make_index_sequence<NameKeyExt>());
     }
     if (raw[0] == KanjiLead) {
         base = (base & ~FirstByte) | DeletedEntry;

@@ -56,29 +56,48 @@ class BytesFile : public TextFile {
     std::size_t at_ = 0;
 };
 
-// Reads every byte of an open file or device; false on a read error or past MaxSourceBytes.
+// Reads every byte of an open file or device into `out` (kept from one disk to the next by
+// its thread, so that its pages are not faulted in again); false on a read error or past
+// MaxSourceBytes.
 bool ReadAll(int fd, std::vector<std::uint8_t>& out, std::string& problem) {
-    out.clear();
+    struct stat st {};
+    const std::size_t expected =
+        ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0;
+    std::size_t size = 0;
     for (;;) {
-        const std::size_t at = out.size();
-        if (at > MaxSourceBytes) {
+        if (size > MaxSourceBytes) {
             problem = "larger than any floppy disk";
             return false;
         }
-        out.resize(at + ReadPiece);
-        const ssize_t n = ::read(fd, out.data() + at, ReadPiece);
-        if (n < 0 && errno == EINTR) {
-            out.resize(at);
-            continue;
-        }
+        // Room for the whole file and one byte more (which tells its end), or another piece.
+        const std::size_t room = std::max(expected + 1, size + ReadPiece);
+        if (out.size() < room) out.resize(room);
+        const ssize_t n = ::read(fd, out.data() + size, out.size() - size);
+        if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             problem = std::strerror(errno);
             return false;
         }
-        out.resize(at + static_cast<std::size_t>(n));
-        if (n == 0) return true;
+        if (n == 0) break;
+        size += static_cast<std::size_t>(n);
     }
+    out.resize(size);
+    return true;
 }
+
+// Bytes in memory that the source does not own.
+class ViewByteSource : public ByteSource {
+  public:
+    explicit ViewByteSource(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+    bool ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) override {
+        if (offset > bytes_.size() || out.size() > bytes_.size() - offset) return false;
+        std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(offset), out.size(), out.begin());
+        return true;
+    }
+
+  private:
+    std::span<const std::uint8_t> bytes_;
+};
 
 // The walk of a volume's tree into the record: FAT volumes with their entries' details and
 // contents read along the chains, other volumes through their files.
@@ -210,7 +229,7 @@ std::string GeometryText(const FatGeometry& g, std::span<const std::uint8_t, Boo
 // The sector image's checksums: `bytes` bytes from the start, an unreadable sector as zeros.
 Digests ImageDigests(ByteSource& source, std::uint64_t bytes, std::uint32_t sectorBytes) {
     Hasher hasher;
-    std::vector<std::uint8_t> piece(ReadPiece);
+    thread_local std::vector<std::uint8_t> piece(ReadPiece);
     for (std::uint64_t at = 0; at < bytes;) {
         const std::size_t n =
             static_cast<std::size_t>(std::min<std::uint64_t>(ReadPiece, bytes - at));
@@ -258,7 +277,7 @@ ReadOutcome ReadFat(std::shared_ptr<ByteSource> bytes, std::uint64_t size, DiskR
 ReadOutcome ReadImage(const std::string& path, bool regularFile, DiskRecord disk) {
     const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!fd.Valid()) return {std::nullopt, std::strerror(errno)};
-    std::vector<std::uint8_t> bytes;
+    thread_local std::vector<std::uint8_t> bytes;
     std::string problem;
     if (!ReadAll(fd.Get(), bytes, problem)) return {std::nullopt, problem};
     disk.sourceBytes = bytes.size();
@@ -272,7 +291,7 @@ ReadOutcome ReadImage(const std::string& path, bool regularFile, DiskRecord disk
         disk.format = regularFile ? "raw" : "device";
         const Digests whole = disk.sourceDigests;
         const std::uint64_t size = bytes.size();
-        auto source = std::make_shared<MemoryByteSource>(std::move(bytes));
+        auto source = std::make_shared<ViewByteSource>(bytes);
         ReadOutcome raw = ReadFat(source, size, disk, &whole);
         if (raw.disk || !regularFile) return raw;
     }

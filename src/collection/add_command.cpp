@@ -137,7 +137,12 @@ int AddCommand(Store& store, const std::vector<std::string>& sources, const Stre
         const DiskRecord& disk = *outcome.disk;
         const AddOutcome added = store.Add(disk, NowUtc());
         ++stored;
-        std::string line = "disk " + std::to_string(k + 1) + " of " + total + ": " + shown;
+        std::string line = "disk ";
+        line += std::to_string(k + 1);
+        line += " of ";
+        line += total;
+        line += ": ";
+        line += shown;
         if (disk.volumeLabel) line += " (" + TerminalSafe(*disk.volumeLabel) + ")";
         Say(io,
             line + ", " + std::to_string(disk.fileCount) + " files: " + std::string(WordOf(added)));

@@ -59,7 +59,7 @@ int Run(CLI::App& app, const Arguments& a) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     std::setlocale(LC_ALL, "");
     xmlInitParser();
     CLI::App app("tabry-catalogue: a catalogue of a collection of floppy disks", "tabry-catalogue");
@@ -94,4 +94,7 @@ int main(int argc, char** argv) {
     const int status = Run(app, a);
     xmlCleanupParser();
     return status;
+} catch (const std::exception& e) {
+    std::fprintf(stderr, "tabry-catalogue: %s\n", TerminalSafe(e.what()).c_str());
+    return SomeFailed;
 }

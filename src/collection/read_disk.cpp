@@ -246,7 +246,7 @@ Digests ImageDigests(ByteSource& source, std::uint64_t bytes, std::uint32_t sect
     return hasher.Finish();
 }
 
-ReadOutcome ReadFat(std::shared_ptr<ByteSource> bytes, std::uint64_t size, DiskRecord disk,
+ReadOutcome ReadFat(const std::shared_ptr<ByteSource>& bytes, std::uint64_t size, DiskRecord disk,
                     const Digests* whole) {
     std::array<std::uint8_t, BootSectorSize> boot{};
     const bool haveBoot = bytes->ReadAt(0, boot);

@@ -15,6 +15,7 @@ RunResult RunCaught(const std::vector<std::string>& argv) {
     const std::string out = scratch.Path() + "/out";
     const std::string err = scratch.Path() + "/err";
     std::vector<char*> args;
+    args.reserve(argv.size() + 1);
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     posix_spawn_file_actions_t actions;
@@ -51,7 +52,7 @@ std::vector<nlohmann::json> CatalogueRig::Lines(const std::string& out) {
 }
 
 std::string CatalogueRig::Keep(const FatImage& image, const std::string& name) const {
-    const std::string path = dir_.Path() + "/" + name;
+    std::string path = dir_.Path() + "/" + name;
     std::filesystem::copy_file(image.Path(), path,
                                std::filesystem::copy_options::overwrite_existing);
     return path;

@@ -17,7 +17,7 @@ namespace {
 // "NAME EXT SIZE DATE TIME LONGNAME" of each entry, as both sides show it.
 using Rows = std::vector<std::string>;
 
-std::string Row(std::string base, std::string ext, const std::string& size,
+std::string Row(const std::string& base, const std::string& ext, const std::string& size,
                 const std::string& date, const std::string& time, const std::string& longName) {
     return base + "|" + ext + "|" + size + "|" + date + "|" + time + "|" + longName;
 }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "e2e/batch_run.h"
@@ -111,7 +112,7 @@ TEST_F(Spooler, TheVirtualPrinterWritesAPdfOfTheLabels) {
 
 // ---- The spooler's own printer kind: TABRY_LPT1=cups:QUEUE ----
 
-const std::string ExitReset = "\x1b@";
+constexpr std::string_view ExitReset = "\x1b@";
 const ScreenText LabelsNotPrinted = {25, 17, " Printer not ready: the labels were not printed "};
 
 // A raw queue of a private spooler whose device is a network printer this test plays; the

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/cups_library.h"
+#include "platform/printer_port_io.h"
 
 namespace tabry {
 
@@ -94,6 +95,8 @@ std::string SendSpoolerJob(const std::string& queue, std::string_view bytes,
                            std::chrono::milliseconds timeout) {
     const CupsLibrary* cups = LoadCupsLibrary();
     if (cups == nullptr) return "the spooler's library (libcups.so.2) is not installed";
+    // A spooler that drops the connection must not end the program.
+    const SigpipeGuard guard;
     const Connection connection(*cups, timeout);
     http_t* http = connection.Get();
     if (http == nullptr) return SpoolerReason(*cups, "the spooler cannot be reached");

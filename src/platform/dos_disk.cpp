@@ -119,7 +119,7 @@ void DosDisk::Refresh(Drive& drive) {
     if (S_ISREG(st.st_mode) && (drive.volume || drive.undecodable) && drive.identity == id) return;
     drive.undecodable = false;
     if (S_ISDIR(st.st_mode)) {
-        drive.volume = HostVolume::Open(drive.path, readingHook_);
+        drive.volume = HostVolume::Open(drive.path, readingHook_, hostEntryLimit_);
     } else {
         MountedImage image = MountImage(drive.path, S_ISREG(st.st_mode));
         drive.volume = std::move(image.volume);

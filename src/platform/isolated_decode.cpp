@@ -21,6 +21,7 @@
 #include <system_error>
 
 #include "platform/archive_decoder.h"
+#include "platform/decode_sandbox.h"
 
 namespace tabry {
 
@@ -113,7 +114,8 @@ ChildFds MoveClear(const ChildFds& fds) {
 }
 
 // Closes every descriptor from 3 up but the child's own: it holds nothing of the program's (its
-// terminal, its printer), only the archive, the image it writes and its end mark.
+// terminal, its printer, the archive's file), only its copy of the archive, the image it
+// writes and its end mark.
 void CloseAllBut(const ChildFds& fds) {
     std::array<int, 3> keep = {fds.archive, fds.image, fds.done};
     std::sort(keep.begin(), keep.end());
@@ -161,6 +163,22 @@ bool AwaitEnd(int done, std::chrono::milliseconds limit) {
     }
 }
 
+// The child's work: cut loose, a copy of the archive made, everything else closed, confined,
+// and only then the copy handed to libdsk.
+[[noreturn]] void DecodeInChild(pid_t parent, const ChildFds& given,
+                                std::span<const char* const> formats, const DecodeLimits& limits,
+                                const std::string& tempDir) {
+    const ChildFds fds = MoveClear(given);
+    if (fds.archive < 0 || fds.image < 0 || fds.done < 0) ::_exit(ChildFailed);
+    Seclude(parent, limits, tempDir);
+    const auto copy = ArchiveCopy::Of(fds.archive);
+    if (!copy) ::_exit(ChildFailed);
+    CloseAllBut({copy->Descriptor(), fds.image, fds.done});
+    if (!ConfineDecoder(tempDir)) ::_exit(ChildFailed);
+    SectorImageWriter writer(fds.image);
+    ::_exit(DecodeCopy(*copy, formats, writer) ? 0 : ChildFailed);
+}
+
 // The child's exit status, 0 only for a clean exit with status 0.
 int Reap(pid_t child) {
     int status = 0;
@@ -181,14 +199,8 @@ std::unique_ptr<SectorImageSource> DecodeIsolated(int fd, std::span<const char* 
     if (::pipe2(done, O_CLOEXEC) != 0) return nullptr;
     const pid_t parent = ::getpid();
     const pid_t child = ::fork();
-    if (child == 0) {
-        const ChildFds fds = MoveClear({fd, image->Descriptor(), done[1]});
-        if (fds.archive < 0 || fds.image < 0 || fds.done < 0) ::_exit(ChildFailed);
-        Seclude(parent, limits, tempDir.Path());
-        CloseAllBut(fds);
-        SectorImageWriter writer(fds.image);
-        ::_exit(DecodeArchive(fds.archive, formats, writer) ? 0 : ChildFailed);
-    }
+    if (child == 0)
+        DecodeInChild(parent, {fd, image->Descriptor(), done[1]}, formats, limits, tempDir.Path());
     ::close(done[1]);
     if (child < 0) {
         ::close(done[0]);

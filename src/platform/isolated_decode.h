@@ -4,9 +4,11 @@
 // go to /dev/null and it leaves the terminal's process group, so it can neither write to the
 // terminal nor take its signals; libdsk's temporary files (it makes them to unpack an image
 // packed whole) go to a private directory that is removed, with whatever is left in it, once
-// the child has ended, and for any other image there is nowhere they could go. The parent reads
-// nothing from the child but the finished sector image it leaves in a file in memory, checked
-// before use.
+// the child has ended, and for any other image there is nowhere they could go. Before libdsk
+// sees a byte the child holds nothing but its own copy of the archive, the image file and its
+// end mark, and is confined to the calls and files the decode needs (decode_sandbox.h). The
+// parent reads nothing from the child but the finished sector image it leaves in a file in
+// memory, checked before use.
 
 #include <chrono>
 #include <cstdint>

@@ -81,6 +81,7 @@ class DosDisk : public DiskServices {
     // a letter: looked at again first).
     Drive* Use(char letter);
     void Refresh(Drive& drive);
+    void MountImage(Drive& drive, bool regularFile);
     std::optional<Place> Resolve(Drive& drive, const std::vector<std::string>& components);
     const Listing* CurrentListing(Drive& drive);
     bool LeaveDirectory(Drive& drive);

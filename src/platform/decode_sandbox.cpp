@@ -10,7 +10,9 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <string_view>
 
 #include "platform/unique_fd.h"
 
@@ -45,15 +47,18 @@ constexpr int DecodeCalls[] = {
 // With a scratch directory: libdsk removes the files it unpacked there.
 constexpr int ScratchCalls[] = {SCMP_SYS(unlink), SCMP_SYS(unlinkat)};
 #ifdef TABRY_DECODE_ASAN
-constexpr int SanitizerCalls[] = {
-    SCMP_SYS(sigaltstack), SCMP_SYS(sched_yield), SCMP_SYS(readlink),
-    SCMP_SYS(prctl),       SCMP_SYS(getppid),     SCMP_SYS(futex),
-};
+constexpr int SanitizerCalls[] = {SCMP_SYS(sigaltstack), SCMP_SYS(futex), SCMP_SYS(sched_yield)};
 #endif
+// Valgrind's own calls, as it runs the child.
+constexpr int ValgrindCalls[] = {SCMP_SYS(futex),    SCMP_SYS(rt_sigtimedwait), SCMP_SYS(statx),
+                                 SCMP_SYS(readlink), SCMP_SYS(prlimit64),       SCMP_SYS(writev)};
 // Calls allowed only as long as they send a signal to the child itself (abort's).
 constexpr int SelfSignalCalls[] = {SCMP_SYS(kill), SCMP_SYS(tkill), SCMP_SYS(tgkill)};
-// Calls that map memory, allowed unless they make it executable.
+// Calls that map memory, allowed unless they make it executable: but under valgrind, whose
+// translations of the program's code are mapped executable as it runs (valgrind's core is
+// preloaded into the program it runs).
 constexpr int MappingCalls[] = {SCMP_SYS(mmap), SCMP_SYS(mprotect)};
+constexpr std::string_view ValgrindPreload = "/vgpreload_core-";
 constexpr unsigned MappingProtectionArg = 2;
 // What makes an open more than a read.
 constexpr std::uint64_t WritingOpenFlags = O_ACCMODE | O_CREAT | O_TRUNC;
@@ -71,7 +76,16 @@ struct FilterReleaser {
 };
 using Filter = std::unique_ptr<void, FilterReleaser>;
 
+bool UnderValgrind() {
+    const char* preload = std::getenv("LD_PRELOAD");
+    return preload != nullptr &&
+           std::string_view(preload).find(ValgrindPreload) != std::string_view::npos;
+}
+
+// Valgrind does not run the child's Landlock calls (nor would its own reads of the program's
+// files pass): under it files are not confined.
 int LandlockAbi() {
+    if (UnderValgrind()) return 0;
     const long abi =
         ::syscall(SYS_landlock_create_ruleset, nullptr, 0, LANDLOCK_CREATE_RULESET_VERSION);
     return abi < 0 ? 0 : static_cast<int>(abi);
@@ -118,10 +132,13 @@ bool AllowBounded(void* filter, bool scratch) {
         if (seccomp_rule_add(filter, SCMP_ACT_ALLOW, call, 1, SCMP_A0(SCMP_CMP_EQ, self)) != 0)
             return false;
     }
+    const bool executable = UnderValgrind();
     for (const int call : MappingCalls) {
-        if (seccomp_rule_add(filter, SCMP_ACT_ALLOW, call, 1,
-                             SCMP_CMP(MappingProtectionArg, SCMP_CMP_MASKED_EQ, PROT_EXEC, 0)) != 0)
-            return false;
+        const int added = executable ? seccomp_rule_add(filter, SCMP_ACT_ALLOW, call, 0)
+                                     : seccomp_rule_add(filter, SCMP_ACT_ALLOW, call, 1,
+                                                        SCMP_CMP(MappingProtectionArg,
+                                                                 SCMP_CMP_MASKED_EQ, PROT_EXEC, 0));
+        if (added != 0) return false;
     }
     if (scratch) return seccomp_rule_add(filter, SCMP_ACT_ALLOW, SCMP_SYS(openat), 0) == 0;
     return seccomp_rule_add(filter, SCMP_ACT_ALLOW, SCMP_SYS(openat), 1,
@@ -137,6 +154,7 @@ bool ConfineCalls(bool scratch) {
 #ifdef TABRY_DECODE_ASAN
     if (!AllowAll(filter.get(), SanitizerCalls)) return false;
 #endif
+    if (UnderValgrind() && !AllowAll(filter.get(), ValgrindCalls)) return false;
     return seccomp_load(filter.get()) == 0;
 }
 

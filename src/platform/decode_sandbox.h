@@ -8,6 +8,8 @@
 //     reading only unless the child has a scratch directory;
 //   - where the kernel has Landlock, every file but those it holds already (its private copy
 //     of the archive, reached through /proc/self/fd) and those in its scratch directory.
+// Under valgrind, which translates the child's code as it runs, memory may be made executable,
+// valgrind's own calls pass and files are not confined.
 // What the child holds when it is confined is the caller's to settle (its copy, its image
 // file, its end mark).
 

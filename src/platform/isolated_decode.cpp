@@ -152,18 +152,26 @@ void Seclude(pid_t parent, const DecodeLimits& limits, const std::string& tempDi
 }
 
 // Waits for the child to close its end of `done` (it does so only by ending) up to the limit,
-// calling `serve` before each step of the wait; true when it ended in time.
+// calling `serve` before each step of the wait; true when it ended in time. The time spent in
+// `serve` (a help screen the user reads) is not the child's: the limit is moved on by it.
 bool AwaitEnd(int done, std::chrono::milliseconds limit, const ReadingHook& serve) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
+    using Clock = std::chrono::steady_clock;
+    auto deadline = Clock::now() + limit;
     for (;;) {
-        if (serve) serve();
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) return false;
+        if (serve) {
+            const auto before = Clock::now();
+            serve();
+            deadline += Clock::now() - before;
+        }
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        const auto wait = std::clamp(left, std::chrono::milliseconds(0), ServeStep);
         pollfd p{done, POLLIN, 0};
-        if (::poll(&p, 1, static_cast<int>(std::min(left, ServeStep).count())) <= 0) continue;
-        char byte;
-        if (::read(done, &byte, 1) == 0) return true;
+        if (::poll(&p, 1, static_cast<int>(wait.count())) > 0) {
+            char byte;
+            if (::read(done, &byte, 1) == 0) return true;
+        } else if (left.count() <= 0) {
+            return false;
+        }
     }
 }
 

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <sstream>
+#include <thread>
+#include <utility>
 
 #include "catalogue/catalogue_rig.h"
 #include "catalogue/disk_directory.h"
@@ -299,11 +301,12 @@ TEST_F(ArchiveTest, AnUnreadableArchiveThatChangesIsReadAgain) {
 // libdsk holds unpacked in memory.
 class Limits : public ArchiveTest {
   protected:
-    std::unique_ptr<SectorImageSource> Decode(const DecodeLimits& limits) {
+    std::unique_ptr<SectorImageSource> Decode(const DecodeLimits& limits,
+                                              const ReadingHook& serve = {}) {
         const auto raw = LateDirectoryDisk();
         const std::string archive = Archive(*raw, TeleDisk, "disk.td0");
         const int fd = ::open(archive.c_str(), O_RDONLY | O_CLOEXEC);
-        auto source = DecodeIsolated(fd, ContentFormats(), limits);
+        auto source = DecodeIsolated(fd, ContentFormats(), limits, serve);
         ::close(fd);
         return source;
     }
@@ -314,6 +317,16 @@ TEST_F(Limits, WithinThemTheDiskIsDecoded) {
     ASSERT_TRUE(source);
     EXPECT_EQ(source->SectorBytes(), 512u);
     EXPECT_EQ(source->SectorCount(), 2400u);
+}
+
+// A function key's screen (help) that the user reads while the child works takes none of the
+// child's time.
+TEST_F(Limits, TimeSpentServingKeysIsNotTheChilds) {
+    bool helped = false;
+    const auto help = [&helped] {
+        if (!std::exchange(helped, true)) std::this_thread::sleep_for(std::chrono::seconds(1));
+    };
+    EXPECT_TRUE(Decode({.wall = std::chrono::milliseconds(500)}, help));
 }
 
 TEST_F(Limits, AChildOutOfTimeIsEndedAndLeavesNothing) {

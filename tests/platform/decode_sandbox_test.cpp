@@ -9,6 +9,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -30,6 +32,14 @@ struct Attempt {
     std::function<int()> run;  // errno, or 0 when the call succeeded
     int expected;
 };
+
+// Valgrind runs the child's code from executable translations: there the child may map such
+// memory (valgrind's core is preloaded into what it runs).
+int MapsCode() {
+    const char* preload = std::getenv("LD_PRELOAD");
+    const bool valgrind = preload != nullptr && std::strstr(preload, "/vgpreload_core-") != nullptr;
+    return valgrind ? 0 : EPERM;
+}
 
 int ErrnoOf(long result) {
     return result < 0 ? errno : 0;
@@ -132,7 +142,7 @@ TEST_F(DecodeSandbox, TheDecoderReadsItsCopyAndNothingElseAndWritesNoFile) {
                  ::mmap(nullptr, 4096, PROT_READ | PROT_EXEC, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
              return p == MAP_FAILED ? errno : 0;
          },
-         EPERM},
+         MapsCode()},
         {"maps memory to work in",
          [] {
              void* p =

@@ -54,6 +54,7 @@ constexpr int ValgrindCalls[] = {SCMP_SYS(futex),    SCMP_SYS(rt_sigtimedwait), 
                                  SCMP_SYS(readlink), SCMP_SYS(prlimit64),       SCMP_SYS(writev)};
 // Calls allowed only as long as they send a signal to the child itself (abort's).
 constexpr int SelfSignalCalls[] = {SCMP_SYS(kill), SCMP_SYS(tkill), SCMP_SYS(tgkill)};
+constexpr unsigned SignalTargetArg = 0;
 // Calls that map memory, allowed unless they make it executable: but under valgrind, whose
 // translations of the program's code are mapped executable as it runs (valgrind's core is
 // preloaded into the program it runs).
@@ -126,23 +127,32 @@ bool AllowAll(void* filter, const int (&calls)[N]) {
     return true;
 }
 
+// An argument test: the argument equals `value`, or its `mask` bits are clear.
+scmp_arg_cmp ArgEquals(unsigned arg, scmp_datum_t value) {
+    return {arg, SCMP_CMP_EQ, value, 0};
+}
+scmp_arg_cmp ArgLacks(unsigned arg, scmp_datum_t mask) {
+    return {arg, SCMP_CMP_MASKED_EQ, mask, 0};
+}
+
+bool AllowWhen(void* filter, int call, const scmp_arg_cmp& test) {
+    return seccomp_rule_add(filter, SCMP_ACT_ALLOW, call, 1, test) == 0;
+}
+
 bool AllowBounded(void* filter, bool scratch) {
     const auto self = static_cast<scmp_datum_t>(::getpid());
     for (const int call : SelfSignalCalls) {
-        if (seccomp_rule_add(filter, SCMP_ACT_ALLOW, call, 1, SCMP_A0(SCMP_CMP_EQ, self)) != 0)
-            return false;
+        if (!AllowWhen(filter, call, ArgEquals(SignalTargetArg, self))) return false;
     }
     const bool executable = UnderValgrind();
     for (const int call : MappingCalls) {
-        const int added = executable ? seccomp_rule_add(filter, SCMP_ACT_ALLOW, call, 0)
-                                     : seccomp_rule_add(filter, SCMP_ACT_ALLOW, call, 1,
-                                                        SCMP_CMP(MappingProtectionArg,
-                                                                 SCMP_CMP_MASKED_EQ, PROT_EXEC, 0));
-        if (added != 0) return false;
+        const bool added = executable
+                               ? seccomp_rule_add(filter, SCMP_ACT_ALLOW, call, 0) == 0
+                               : AllowWhen(filter, call, ArgLacks(MappingProtectionArg, PROT_EXEC));
+        if (!added) return false;
     }
     if (scratch) return seccomp_rule_add(filter, SCMP_ACT_ALLOW, SCMP_SYS(openat), 0) == 0;
-    return seccomp_rule_add(filter, SCMP_ACT_ALLOW, SCMP_SYS(openat), 1,
-                            SCMP_CMP(OpenFlagsArg, SCMP_CMP_MASKED_EQ, WritingOpenFlags, 0)) == 0;
+    return AllowWhen(filter, SCMP_SYS(openat), ArgLacks(OpenFlagsArg, WritingOpenFlags));
 }
 
 // The filter: what the decode calls passes, anything else fails with EPERM.

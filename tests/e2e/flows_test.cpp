@@ -545,6 +545,13 @@ TEST_F(Flows, MissingLogoEndsWithANotice) {
     EXPECT_EQ(tabry.WaitForExit(), 1);
     EXPECT_TRUE(TerminalRestored(tabry));
     EXPECT_TRUE(SameBytes(StartUpBytes(), tabry.PrinterBytes()));
+    // The reason stays on the terminal once the program has gone.
+    std::string history = tabry.History();
+    std::erase(history, '\n');  // the lines that wrapped at the pane's edge
+    EXPECT_NE(history.find("tabry: the logo file WIDELOGO.TXT is missing, neither in the start "
+                           "directory nor installed with the program"),
+              std::string::npos)
+        << tabry.History();
 }
 
 class FileViewer : public ScenarioTest, public ::testing::WithParamInterface<int> {};

@@ -19,7 +19,6 @@ namespace tabry::e2e {
 namespace {
 
 constexpr int Columns = 80;
-constexpr int Rows = 25;
 constexpr const char* SessionName = "tabry";
 constexpr auto TimeLimit = std::chrono::seconds(15);
 constexpr auto PollInterval = std::chrono::milliseconds(20);
@@ -82,7 +81,7 @@ TabrySession::TabrySession(SessionOptions options) : directory_(MakeDirectory())
     if (options.logo) WriteFile(directory_ / LogoFile, *options.logo);
     WriteFile(directory_ / ConfigFile, Config(options.term));
     Tmux({"-f", (directory_ / ConfigFile).string(), "new-session", "-d", "-x",
-          std::to_string(Columns), "-y", std::to_string(Rows), "-s", SessionName,
+          std::to_string(Columns), "-y", std::to_string(options.rows), "-s", SessionName,
           PaneCommand(options)});
 }
 

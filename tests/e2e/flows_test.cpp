@@ -539,6 +539,10 @@ TEST_F(Flows, MissingLogoEndsWithANotice) {
     if (std::filesystem::exists(installed)) GTEST_SKIP() << "an installed logo file stands in";
     SessionOptions options = WithDrives("/nonexistent");
     options.logo = std::nullopt;
+    // A copy away from the build, which would take the logo file of the sources.
+    const test::ScratchDir elsewhere;
+    options.binary = elsewhere.Path() + "/tabry";
+    std::filesystem::copy_file(TABRY_BINARY, options.binary);
     TabrySession tabry(options);
 
     EXPECT_TRUE(ShowsTexts(tabry, {{12, 20, " The logo file WIDELOGO.TXT is missing "}}));

@@ -101,7 +101,7 @@ std::string TabrySession::PaneCommand(const SessionOptions& options) const {
                           " TERM=\"$TERM\" LC_ALL=C.UTF-8 TABRY_LPT1=" +
                           (options.printer ? ShellQuote(*options.printer) : in(PrinterFile));
     for (const std::string& variable : options.environment) program += " " + ShellQuote(variable);
-    program += " " + ShellQuote(TABRY_BINARY);
+    program += " " + ShellQuote(options.binary);
     for (const std::string& argument : options.arguments) program += " " + ShellQuote(argument);
     // The wrapper traps SIGINT (a Ctrl-C reaches the whole process group) so that it outlives
     // the program; the program itself gets the default action, as from any shell.

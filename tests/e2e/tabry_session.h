@@ -36,6 +36,7 @@ struct SessionOptions {
     std::string term = "tmux-256color";
     std::optional<std::string> printer;  // TABRY_LPT1; nothing: a file in the session's directory
     int rows = 25;                       // the pane's height at the start
+    std::string binary = TABRY_BINARY;   // the program run
 };
 
 class TabrySession {

@@ -124,5 +124,16 @@ TEST(FirstStepsOnAPty, ASmallTerminalIsAskedToGrowOnce) {
     EXPECT_EQ(program.Finish(std::chrono::seconds(10)).status, 0);
 }
 
+// An unknown TERM is quoted cut short, and nothing of it can act on the terminal.
+TEST(FirstStepsOnAPty, AnUnusableTermIsQuotedCutShort) {
+    const test::ScratchDir directory;
+    std::vector<std::string> environment = PtyEnvironment(directory.Path());
+    environment[1] = "TERM=" + std::string(100, 'x') + "\x1b[2J";
+    test::PtyProgram program({TABRY_BINARY}, directory.Path(), environment);
+    EXPECT_EQ(program.Finish(std::chrono::seconds(10)).status, 2);
+    EXPECT_EQ(program.TakeOutput(),
+              "tabry: cannot use the terminal type \"" + std::string(40, 'x') + "...\"\r\n");
+}
+
 }  // namespace
 }  // namespace tabry::e2e

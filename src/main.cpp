@@ -25,7 +25,7 @@ constexpr const char* HelpText =
     "Usage: tabry [/OPTIONS] [SOURCE_A [SOURCE_B]]\n"
     "       tabry --batch[=/OPTIONS] [--count=N] [--continuation] SOURCE...\n"
     "       tabry --list SOURCE...\n"
-    "       tabry --help | --version\n"
+    "       tabry --help | -h | --version\n"
     "\n"
     "Prints labels for 5.25-inch floppy disks on an Epson FX or LQ dot-matrix printer.\n"
     "Runs full screen in a terminal of at least 80 x 25 and is driven by the keyboard.\n"

@@ -169,7 +169,15 @@ std::string DiskListing::Line(Context& ctx, std::string_view source) {
     Writer out(line);
     out.StartObject();
     Member(out, "source");
-    String(out, ValidUtf8(source));
+    const std::string shown = ValidUtf8(source);
+    String(out, shown);
+    // A path that is no UTF-8 is kept exactly too, byte by byte, so that it can be opened.
+    if (shown != source) {
+        Member(out, "source_bytes");
+        out.StartArray();
+        for (const char byte : source) out.Uint(static_cast<unsigned char>(byte));
+        out.EndArray();
+    }
     Member(out, "volume");
     VolumeLabel(out, ctx);
     Member(out, "file_count");

@@ -14,6 +14,9 @@ namespace {
 constexpr std::string_view LogoFileName = "WIDELOGO.TXT";
 constexpr std::string_view NotesFileName = "THIS525.TXT";
 constexpr std::string_view MissingLogoNotice = " The logo file WIDELOGO.TXT is missing ";
+constexpr std::string_view MissingLogoReason =
+    "the logo file WIDELOGO.TXT is missing, neither in the start directory nor installed with "
+    "the program: copy examples/WIDELOGO.TXT of the sources here, or install tabry";
 constexpr int NoticeRow = 12;
 constexpr int NoticeCol = 20;
 constexpr int NoticeFg = 31;  // blinking bright white
@@ -37,7 +40,7 @@ void LoadLogoFile(Context& ctx) {
             ctx.screen.SelectColours(NoticeFg, NoticeBg);
             ctx.screen.Print(MissingLogoNotice);
             Pause(ctx, NoticeSeconds);
-            throw Unwind{Unwind::Reason::End, MissingLogoStatus};
+            throw Unwind{Unwind::Reason::End, MissingLogoStatus, std::string(MissingLogoReason)};
         }
     }
     if (!file) return;

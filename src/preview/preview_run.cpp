@@ -157,7 +157,7 @@ class Run {
         const std::optional<StreamSurvey> survey = Survey(input, font.Get());
         if (!survey) return ExitFailure;
         survey_ = *survey;
-        if (names) return DrawPng(input, *names, font.Get());
+        if (names) return DrawPng(input, names->ForLabels(survey_.labels), font.Get());
         return DrawPdf(input, font.Get());
     }
 
@@ -215,7 +215,7 @@ class Run {
 
     // The second pass through an interpreter feeding `sink`; false when `stop` turned true.
     bool Interpret(StreamInput& input, PageSink& sink, const bool& stop) {
-        EscpInterpreter interpreter(o_.model, sink);
+        EscpInterpreter interpreter(survey_.model, sink);
         drawing_ = &interpreter;
         std::string error;
         const bool read = input.SecondPass(

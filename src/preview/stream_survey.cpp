@@ -17,33 +17,44 @@ void SurveySink::EndPage(bool fed) {
     inked_ = false;
 }
 
-StreamSurveyor::StreamSurveyor(PrinterModel model, const Font& font, int maxLabels)
-    : sink_(font), interpreter_(model, sink_), maxLabels_(maxLabels) {}
+StreamSurveyor::StreamSurveyor(std::optional<PrinterModel> model, const Font& font, int maxLabels)
+    : first_(std::make_unique<Reading>(model.value_or(PrinterModel::Fx), font)),
+      lq_(model ? nullptr : std::make_unique<Reading>(PrinterModel::Lq, font)),
+      maxLabels_(maxLabels) {}
+
+const StreamSurveyor::Reading& StreamSurveyor::Chosen() const {
+    return lq_ && first_->interpreter.SawLqCode() ? *lq_ : *first_;
+}
 
 bool StreamSurveyor::Feed(std::span<const std::uint8_t> bytes) {
     if (stop_ != SurveyStop::None) return false;
-    interpreter_.Feed(bytes);
+    first_->interpreter.Feed(bytes);
+    if (lq_) lq_->interpreter.Feed(bytes);
     Judge();
     return stop_ == SurveyStop::None;
 }
 
 StreamSurvey StreamSurveyor::Finish() {
     if (stop_ == SurveyStop::None) {
-        interpreter_.Finish();
+        first_->interpreter.Finish();
+        if (lq_) lq_->interpreter.Finish();
         Judge();
     }
-    StreamSurvey survey = sink_.Result();
-    survey.skipped = interpreter_.Skipped();
-    survey.bytes = interpreter_.BytesRead();
+    const Reading& chosen = Chosen();
+    StreamSurvey survey = chosen.sink.Result();
+    survey.skipped = chosen.interpreter.Skipped();
+    survey.bytes = chosen.interpreter.BytesRead();
+    survey.model = chosen.model;
     return survey;
 }
 
 void StreamSurveyor::Judge() {
-    const std::uint64_t read = interpreter_.BytesRead();
+    const Reading& chosen = Chosen();
+    const std::uint64_t read = chosen.interpreter.BytesRead();
     if (read >= JudgedFromBytes &&
-        interpreter_.Skipped().unknown * MostBytesPerUnknownCode > read) {
+        chosen.interpreter.Skipped().unknown * MostBytesPerUnknownCode > read) {
         stop_ = SurveyStop::NotAPrinterStream;
-    } else if (sink_.Result().labels > maxLabels_) {
+    } else if (chosen.sink.Result().labels > maxLabels_) {
         stop_ = SurveyStop::TooManyLabels;
     }
 }
@@ -55,6 +66,7 @@ StreamSurvey SurveyStream(std::span<const std::uint8_t> bytes, PrinterModel mode
     StreamSurvey survey = sink.Result();
     survey.skipped = skipped;
     survey.bytes = bytes.size();
+    survey.model = model;
     return survey;
 }
 

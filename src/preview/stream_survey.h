@@ -1,10 +1,14 @@
 #pragma once
-// A first look at a stream before drawing it: how many labels it holds, and how far the print
-// reaches across, which gives the label width when none is named. It stops early on a stream
+// A first look at a stream before drawing it: how many labels it holds, how far the print
+// reaches across, which gives the label width when none is named, and, when no printer model
+// is named, which one it is for: LQ when it uses a code only LQ printers have (every LQ label
+// selects its colours), else FX. It stops early on a stream
 // of too many labels, and on input that is not a printer stream at all (random bytes, zeros):
 // such input is mostly control bytes and codes that mean nothing to the printers.
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <span>
 
 #include "escp/printer_model.h"
@@ -23,7 +27,8 @@ struct StreamSurvey {
     int labels = 0;             // pages that give a picture (see IsLabel)
     double inkWidthInches = 0;  // from the left margin to the right edge of the widest print
     SkippedCodes skipped;
-    std::uint64_t bytes = 0;  // read, to the end or to where the survey stopped
+    std::uint64_t bytes = 0;                // read, to the end or to where the survey stopped
+    PrinterModel model = PrinterModel::Fx;  // named, or told by the stream
 };
 
 enum class SurveyStop { None, TooManyLabels, NotAPrinterStream };
@@ -46,7 +51,9 @@ class SurveySink : public PageSink {
 
 class StreamSurveyor {
   public:
-    StreamSurveyor(PrinterModel model, const Font& font, int maxLabels);
+    // `model`: none: the stream tells it. It is then read for both models at once, since the
+    // codes that tell may come late, and the one it turns out to be for gives the survey.
+    StreamSurveyor(std::optional<PrinterModel> model, const Font& font, int maxLabels);
 
     // The next bytes; false once the survey has stopped (the rest need not be read).
     bool Feed(std::span<const std::uint8_t> bytes);
@@ -55,10 +62,17 @@ class StreamSurveyor {
     SurveyStop Stopped() const { return stop_; }
 
   private:
+    struct Reading {
+        Reading(PrinterModel m, const Font& font) : model(m), sink(font), interpreter(m, sink) {}
+        PrinterModel model;
+        SurveySink sink;
+        EscpInterpreter interpreter;
+    };
+    const Reading& Chosen() const;
     void Judge();
 
-    SurveySink sink_;
-    EscpInterpreter interpreter_;
+    std::unique_ptr<Reading> first_;  // the named model, else FX
+    std::unique_ptr<Reading> lq_;     // LQ, while the stream may still tell it
     int maxLabels_;
     SurveyStop stop_ = SurveyStop::None;
 };

@@ -19,6 +19,7 @@
 #include "platform/dos_names.h"
 #include "platform/headless.h"
 #include "platform/printer_port.h"
+#include "platform/printer_port_cups.h"
 #include "printing/label_blocks.h"
 #include "printing/primitives.h"
 #include "printing/print_job.h"
@@ -62,7 +63,7 @@ std::string TitleFromName(const std::string& source) {
 // The source that the printer file is, or lies in: the printer port would write into it.
 const std::string* SourceHoldingPrinter(const std::vector<std::string>& sources,
                                         const std::string& printer) {
-    if (printer.starts_with('|')) return nullptr;
+    if (printer.starts_with('|') || printer.starts_with(CupsPrefix)) return nullptr;
     std::error_code error;
     const auto status = std::filesystem::status(printer, error);
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
@@ -170,10 +171,14 @@ class BatchRun {
             line_.continuation && ctx_.catalogue.FileCount - s.menu.MaxFiles > 0;
     }
 
+    // The spooler's reason, when it gave one, is told after what was not taken.
     int PrinterFailed(const std::string& what) {
-        const std::string printer = TerminalSafe(PrinterSetting(), LocaleIsUtf8());
+        const bool utf8 = LocaleIsUtf8();
+        const std::string printer = TerminalSafe(PrinterSetting(), utf8);
+        const std::string& reason = ctx_.printerJob.reason;
+        const std::string why = reason.empty() ? "" : " (" + TerminalSafe(reason, utf8) + ")";
         progress_.Report("the printer (" + std::string(PrinterVariable) + " " + printer +
-                         ") did not take " + what + "; stopped");
+                         ") did not take " + what + why + "; stopped");
         progress_.Summary();
         return SomeSkipped;
     }

@@ -12,6 +12,7 @@
 #include "foundation/context.h"
 #include "platform/cp437.h"
 #include "platform/headless.h"
+#include "platform/volume.h"
 
 namespace tabry {
 
@@ -198,6 +199,8 @@ int RunListing(const CommandLine& line) {
     HeadlessPlatform machine(std::make_unique<NoPrinterPort>());
     Context ctx(machine.Get());
     SettleForListing(ctx);
+    // A listing is bound by no DOS limit: a directory source shows every entry.
+    machine.Disk().SetHostEntryLimit(NoEntryLimit);
     Progress progress(stderr, static_cast<int>(line.sources.size()), false);
     int k = 0;
     for (const std::string& source : line.sources) {

@@ -119,16 +119,31 @@ void DosDisk::Refresh(Drive& drive) {
     if (S_ISREG(st.st_mode) && (drive.volume || drive.undecodable) && drive.identity == id) return;
     drive.undecodable = false;
     if (S_ISDIR(st.st_mode)) {
-        drive.volume = HostVolume::Open(drive.path, readingHook_);
+        drive.volume = HostVolume::Open(drive.path, readingHook_, hostEntryLimit_);
     } else {
-        MountedImage image = MountImage(drive.path, S_ISREG(st.st_mode));
-        drive.volume = std::move(image.volume);
-        drive.undecodable = image.decoded && !drive.volume;
+        MountImage(drive, S_ISREG(st.st_mode));
     }
     drive.identity = id;
     drive.trail.clear();
     // The current directory stays where it was if the new disk has it.
     if (!drive.current.empty() && !Resolve(drive, drive.current)) drive.current.clear();
+}
+
+// The keys are served while an archive decodes; a key that unwinds abandons the decode and
+// leaves the drive empty and to be looked at afresh.
+void DosDisk::MountImage(Drive& drive, bool regularFile) {
+    const ReadingHook serve = *readingHook_;
+    try {
+        MountedImage image = tabry::MountImage(drive.path, regularFile, serve);
+        drive.volume = std::move(image.volume);
+        drive.undecodable = image.decoded && !drive.volume;
+    } catch (...) {
+        drive.volume.reset();
+        drive.identity.reset();
+        drive.trail.clear();
+        drive.looked = false;
+        throw;
+    }
 }
 
 std::optional<DosDisk::Place> DosDisk::Resolve(Drive& drive,

@@ -27,6 +27,9 @@ class DosDisk : public DiskServices {
     void Attach(char letter, std::shared_ptr<Volume> volume);
 
     void SetReadingHook(ReadingHook hook) override { *readingHook_ = std::move(hook); }
+    // How many entries a host directory drive shows of one directory, from its next read on
+    // (DOS's limit unless told otherwise).
+    void SetHostEntryLimit(std::size_t limit) { hostEntryLimit_ = limit; }
     char GetDefaultDrive() override { return default_; }
     void SelectDefaultDrive(char drive) override;
     std::optional<std::string> GetCurrentDirectory(char drive) override;
@@ -78,6 +81,7 @@ class DosDisk : public DiskServices {
     // a letter: looked at again first).
     Drive* Use(char letter);
     void Refresh(Drive& drive);
+    void MountImage(Drive& drive, bool regularFile);
     std::optional<Place> Resolve(Drive& drive, const std::vector<std::string>& components);
     const Listing* CurrentListing(Drive& drive);
     bool LeaveDirectory(Drive& drive);
@@ -90,6 +94,7 @@ class DosDisk : public DiskServices {
     char default_;
     // Shared with the host volumes, which call it while they read.
     std::shared_ptr<ReadingHook> readingHook_ = std::make_shared<ReadingHook>();
+    std::size_t hostEntryLimit_ = MaxDirectoryEntries;
     static constexpr std::size_t SearchSlots = 8;
     std::array<Search, SearchSlots> searches_{};
     std::uint32_t lastSearch_ = 0;

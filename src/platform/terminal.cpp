@@ -47,6 +47,19 @@ std::string UnusableTerminal() {
     return std::string("cannot use the terminal type \"") + (term != nullptr ? term : "") + "\"";
 }
 
+// Ctrl-S and Ctrl-Q are keys while the program runs, not XOFF and XON: with output flow
+// control on, a Ctrl-S would hold every screen until a Ctrl-Q, the function keys seemingly
+// dead meanwhile. ncurses is told these are the program's modes, so that it sets them again
+// itself wherever it sets its modes; the shell's come back with the rest at the end.
+termios WithoutFlowControl() {
+    termios modes{};
+    tcgetattr(STDOUT_FILENO, &modes);
+    modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
+    tcsetattr(STDOUT_FILENO, TCSANOW, &modes);
+    def_prog_mode();
+    return modes;
+}
+
 template <std::size_t N>
 std::string SequenceOf(const char* const (&names)[N]) {
     std::string sequence;
@@ -104,8 +117,7 @@ Terminal::Terminal() {
     // A new window is marked as changed all over (and has not moved): marked as drawn it is
     // never refreshed by wgetch.
     untouchwin(stdscr);
-    termios programModes{};
-    tcgetattr(STDOUT_FILENO, &programModes);
+    const termios programModes = WithoutFlowControl();
     SetTerminalResumeSequence(SequenceOf(ResumeCapabilities), programModes);
 
     TerminalStrings strings = TerminalStrings::Current();

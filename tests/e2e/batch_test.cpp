@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "e2e/batch_run.h"
@@ -431,6 +432,33 @@ TEST_F(MixedFolder, OnATerminalTheProgressLineIsRewrittenInPlace) {
         output.ends_with("\r\x1b[Ktabry: 2 disks read, 6 labels printed, 0 sources "
                          "skipped\r\n"))
         << Visible(output);
+}
+
+// ---- A directory longer than DOS allows ----
+
+// A listing shows every entry of a directory source, past the 65,536 that a DOS directory
+// (and so the full-screen program's drive) holds, and says nothing was skipped.
+TEST(LongDirectory, ListShowsEveryEntry) {
+    constexpr int Files = 70'000;
+    const TabryCommand command(StandardLogo());
+    const fs::path folder = command.Directory() / "huge";
+    fs::create_directories(folder);
+    std::set<std::string> names;
+    for (int i = 0; i < Files; ++i) {
+        const std::string name = "F" + std::to_string(i);
+        std::ofstream(folder / name).put('x');
+        names.insert(name);
+    }
+    const CommandRun run = command.Run({"--list", "huge"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.err.ends_with("tabry: 1 disk read, 0 sources skipped\n")) << run.err;
+    const std::vector<Json> lines = JsonLines(run.out);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["file_count"], Files);
+    std::set<std::string> listed;
+    for (const Json& file : lines[0]["files"]) listed.insert(file["name"].get<std::string>());
+    EXPECT_EQ(lines[0]["files"].size(), std::size_t{Files});
+    EXPECT_EQ(listed, names);
 }
 
 // ---- Usage ----

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "catalogue/disk_directory.h"
+#include "catalogue/text_encoding.h"
 #include "catalogue/text_items.h"
 #include "foundation/context.h"
 #include "foundation/timing.h"
@@ -44,7 +45,8 @@ void LoadLogoFile(Context& ctx) {
         }
     }
     if (!file) return;
-    TextItemReader reader(*file);
+    TextInMemory text(ReadCp437Text(*file));
+    TextItemReader reader(text);
     for (int n = 1; n <= LogoLineTotal; ++n) {
         auto item = ReadTextItem(reader);
         if (!item) break;
@@ -55,7 +57,8 @@ void LoadLogoFile(Context& ctx) {
 void ReadNotesFile(Context& ctx) {
     const auto file = ctx.platform.disk.OpenTextFile(NotesFileName);
     if (!file) return;
-    TextItemReader reader(*file);
+    TextInMemory text(ReadCp437Text(*file));
+    TextItemReader reader(text);
     const auto width =
         static_cast<std::size_t>(std::max(0, ctx.state.menu.LabelWidth - NoteMargin));
     for (int n = 1; n <= NoteLineTotal; ++n) {

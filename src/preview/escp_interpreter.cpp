@@ -224,6 +224,7 @@ void EscpInterpreter::SetPageLength(int length) {
 // was cut short.
 void EscpInterpreter::NewTopOfForm(int length) {
     sink_.EndPage(false);
+    sink_.SetUp();
     pageLength_ = length;
     y_ = 0;
     sink_.BeginPage(pageLength_);

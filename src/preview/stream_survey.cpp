@@ -2,19 +2,48 @@
 
 #include <algorithm>
 
+#include "preview/label_geometry.h"
+
 namespace tabry::preview {
 
 void SurveySink::Strike(const PrintMark& mark) {
     const int last = font_.LastColumn(mark.ch);
     if (last < 0) return;
-    inked_ = true;
+    if (!inLine_ || mark.y != lineY_) {
+        EndLine();
+        inLine_ = true;
+        lineY_ = mark.y;
+    }
     const double right = mark.x + CellWidth(mark.style) * (last + 1) / font_.Width();
-    result_.inkWidthInches = std::max(result_.inkWidthInches, right);
+    lineRight_ = std::max(lineRight_, right);
+}
+
+void SurveySink::EndLine() {
+    if (!inLine_) return;
+    ++lines_;
+    if (lineRight_ > longest_) {
+        secondLongest_ = longest_;
+        longest_ = lineRight_;
+    } else {
+        secondLongest_ = std::max(secondLongest_, lineRight_);
+    }
+    inLine_ = false;
+    lineRight_ = 0;
 }
 
 void SurveySink::EndPage(bool fed) {
-    if (IsLabel(inked_, fed)) ++result_.labels;
-    inked_ = false;
+    EndLine();
+    if (IsLabel(lines_ > 0, fed)) {
+        ++result_.labels;
+        if (lines_ > 0) setUpReach_ = std::max(setUpReach_, lines_ > 1 ? secondLongest_ : longest_);
+    }
+    lines_ = 0;
+    longest_ = secondLongest_ = 0;
+}
+
+void SurveySink::SetUp() {
+    result_.widths.Add(setUpReach_ > 0 ? GuessLabelWidth(setUpReach_) : 0);
+    setUpReach_ = 0;
 }
 
 StreamSurveyor::StreamSurveyor(std::optional<PrinterModel> model, const Font& font, int maxLabels)
@@ -40,6 +69,8 @@ StreamSurvey StreamSurveyor::Finish() {
         if (lq_) lq_->interpreter.Finish();
         Judge();
     }
+    first_->sink.Finish();
+    if (lq_) lq_->sink.Finish();
     const Reading& chosen = Chosen();
     StreamSurvey survey = chosen.sink.Result();
     survey.skipped = chosen.interpreter.Skipped();
@@ -63,6 +94,7 @@ StreamSurvey SurveyStream(std::span<const std::uint8_t> bytes, PrinterModel mode
                           const Font& font) {
     SurveySink sink(font);
     const SkippedCodes skipped = InterpretStream(bytes, model, sink);
+    sink.Finish();
     StreamSurvey survey = sink.Result();
     survey.skipped = skipped;
     survey.bytes = bytes.size();

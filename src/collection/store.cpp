@@ -1,5 +1,6 @@
 #include "collection/store.h"
 
+#include "collection/pg_store.h"
 #include "collection/sqlite_store.h"
 #include "platform/cp437.h"
 #include "platform/dos_names.h"
@@ -36,8 +37,7 @@ std::string FoldName(std::string_view utf8) {
 
 std::unique_ptr<Store> OpenStore(const std::string& location) {
     for (const std::string_view scheme : ServerSchemes) {
-        if (location.starts_with(scheme))
-            throw StoreError("this tabry-catalogue is built without PostgreSQL catalogues");
+        if (location.starts_with(scheme)) return OpenPgStore(location);
     }
     return OpenSqliteStore(location);
 }

@@ -36,9 +36,12 @@ std::vector<json> FindJson(const CatalogueRig& rig, const std::string& pattern) 
     return CatalogueRig::Lines(r.out);
 }
 
-TEST(CatalogueCommands, AddKeepsEveryEntryAndTheDiskFacts) {
+class CatalogueCommands : public ::testing::TestWithParam<Backend> {};
+
+TEST_P(CatalogueCommands, AddKeepsEveryEntryAndTheDiskFacts) {
     TABRY_REQUIRE_FAT_TOOLS();
-    CatalogueRig rig;
+    CatalogueRig rig(GetParam());
+    TABRY_REQUIRE_BACKEND(rig);
     const std::string raw = rig.Keep(*GamesDisk(), "games1.img");
     const RunResult add = rig.Run({"add", raw});
     ASSERT_EQ(add.status, 0) << add.err;
@@ -81,10 +84,11 @@ TEST(CatalogueCommands, AddKeepsEveryEntryAndTheDiskFacts) {
     EXPECT_GT(longName[0]["first_cluster"].get<int>(), 2);
 }
 
-TEST(CatalogueCommands, OneDiskFromTwoFormatsIsOneDiskWithBothSources) {
+TEST_P(CatalogueCommands, OneDiskFromTwoFormatsIsOneDiskWithBothSources) {
     TABRY_REQUIRE_FAT_TOOLS();
     TABRY_REQUIRE_DSKTRANS();
-    CatalogueRig rig;
+    CatalogueRig rig(GetParam());
+    TABRY_REQUIRE_BACKEND(rig);
     const std::string raw = rig.Keep(*GamesDisk(), "games1.img");
     const std::string imd = rig.Dir().Path() + "/games1.imd";
     ConvertImage(raw, ImageDisk, imd);
@@ -101,9 +105,10 @@ TEST(CatalogueCommands, OneDiskFromTwoFormatsIsOneDiskWithBothSources) {
               "\\README.TXT  15 bytes  on disk 1 \"GAMES1\" code A017: " + raw + ", " + imd + "\n");
 }
 
-TEST(CatalogueCommands, FindTakesShellPatternsInAnyCase) {
+TEST_P(CatalogueCommands, FindTakesShellPatternsInAnyCase) {
     TABRY_REQUIRE_FAT_TOOLS();
-    CatalogueRig rig;
+    CatalogueRig rig(GetParam());
+    TABRY_REQUIRE_BACKEND(rig);
     FatImage image;
     image.Files("", {{"ALPHA.TXT", "a"}, {"BETA.TXT", "b"}, {"GAMMA.DOC", "c"}});
     ASSERT_EQ(rig.Run({"add", rig.Keep(image, "a.img")}).status, 0);
@@ -115,9 +120,10 @@ TEST(CatalogueCommands, FindTakesShellPatternsInAnyCase) {
     for (const auto& c : cases) EXPECT_EQ(FindJson(rig, c.pattern).size(), c.hits) << c.pattern;
 }
 
-TEST(CatalogueCommands, DuplicatesAcrossDisksLargestFirst) {
+TEST_P(CatalogueCommands, DuplicatesAcrossDisksLargestFirst) {
     TABRY_REQUIRE_FAT_TOOLS();
-    CatalogueRig rig;
+    CatalogueRig rig(GetParam());
+    TABRY_REQUIRE_BACKEND(rig);
     const std::string big(3000, 'B');
     FatImage one;
     one.Label("ONE").Files("", {{"BIG.DAT", big}, {"SMALL.DAT", "s"}, {"ONLY1.DAT", "1"}});
@@ -136,9 +142,10 @@ TEST(CatalogueCommands, DuplicatesAcrossDisksLargestFirst) {
         << text.out;
 }
 
-TEST(CatalogueCommands, VerifyTellsUnchangedChangedAndUnknown) {
+TEST_P(CatalogueCommands, VerifyTellsUnchangedChangedAndUnknown) {
     TABRY_REQUIRE_FAT_TOOLS();
-    CatalogueRig rig;
+    CatalogueRig rig(GetParam());
+    TABRY_REQUIRE_BACKEND(rig);
     FatImage image;
     image.Label("KEEP").Files("", {{"A.TXT", "first"}, {"B.TXT", "stays"}, {"C.TXT", "goes"}});
     const std::string path = rig.Keep(image, "keep.img");
@@ -166,9 +173,10 @@ TEST(CatalogueCommands, VerifyTellsUnchangedChangedAndUnknown) {
     EXPECT_NE(unknown.out.find(": not in the catalogue"), std::string::npos);
 }
 
-TEST(CatalogueCommands, ExportWritesEveryEntryInEachFormat) {
+TEST_P(CatalogueCommands, ExportWritesEveryEntryInEachFormat) {
     TABRY_REQUIRE_FAT_TOOLS();
-    CatalogueRig rig;
+    CatalogueRig rig(GetParam());
+    TABRY_REQUIRE_BACKEND(rig);
     FatImage image;
     image.Label("EXP").Files("", {{"A.TXT", "a"}, {"B,C.TXT", "quoted"}});
     const std::string path = rig.Keep(image, "exp.img");
@@ -190,9 +198,10 @@ TEST(CatalogueCommands, ExportWritesEveryEntryInEachFormat) {
     EXPECT_EQ(rig.Run({"export", "--format=pdf"}).status, 2);
 }
 
-TEST(CatalogueCommands, EmptyLabelledDiskIsADiskAndUnreadableSourcesAreSkipped) {
+TEST_P(CatalogueCommands, EmptyLabelledDiskIsADiskAndUnreadableSourcesAreSkipped) {
     TABRY_REQUIRE_FAT_TOOLS();
-    CatalogueRig rig;
+    CatalogueRig rig(GetParam());
+    TABRY_REQUIRE_BACKEND(rig);
     FatImage empty;
     empty.Label("BLANK");
     const std::string junk = rig.Dir().Write("junk.img", std::string(4096, 'j'));
@@ -205,6 +214,9 @@ TEST(CatalogueCommands, EmptyLabelledDiskIsADiskAndUnreadableSourcesAreSkipped) 
     EXPECT_EQ(disks[0]["volume"], "BLANK");
     EXPECT_EQ(disks[0]["file_count"], 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, CatalogueCommands,
+                         ::testing::Values(Backend::Sqlite, Backend::Postgres), BackendNamer());
 
 }  // namespace
 }  // namespace tabry::test

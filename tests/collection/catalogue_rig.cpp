@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <sstream>
 
+#include "collection/private_postgres.h"
+
 namespace tabry::test {
 
 RunResult RunCaught(const std::vector<std::string>& argv) {
@@ -36,7 +38,13 @@ RunResult RunCaught(const std::vector<std::string>& argv) {
     return result;
 }
 
-CatalogueRig::CatalogueRig() : db_(dir_.Path() + "/catalogue.sqlite") {}
+CatalogueRig::CatalogueRig(Backend backend) {
+    if (backend == Backend::Sqlite) {
+        db_ = dir_.Path() + "/catalogue.sqlite";
+    } else if (auto url = FreshPostgresDatabase(why_)) {
+        db_ = *url;
+    }
+}
 
 RunResult CatalogueRig::Run(const std::vector<std::string>& args) const {
     std::vector<std::string> argv{TABRY_CATALOGUE_BINARY, "--db=" + db_};

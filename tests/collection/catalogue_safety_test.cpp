@@ -193,9 +193,12 @@ TEST(CatalogueSafety, AKilledAddLeavesEveryStoredDiskWhole) {
     EXPECT_EQ(Query(rig.Db(), "SELECT count(*) FROM files"), 150 * 101);
 }
 
-TEST(CatalogueSafety, TwoAddsAtOnceBothFinish) {
+class TwoAdds : public ::testing::TestWithParam<Backend> {};
+
+TEST_P(TwoAdds, AtOnceBothFinish) {
     TABRY_REQUIRE_FAT_TOOLS();
-    CatalogueRig rig;
+    CatalogueRig rig(GetParam());
+    TABRY_REQUIRE_BACKEND(rig);
     const auto base = ManyFiles();
     const auto first = DistinctCopies(rig, *base, 30, "first");
     std::vector<std::string> second = DistinctCopies(rig, *base, 60, "second");
@@ -211,8 +214,11 @@ TEST(CatalogueSafety, TwoAddsAtOnceBothFinish) {
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
-    EXPECT_EQ(Query(rig.Db(), "SELECT count(*) FROM disks"), 60);
+    EXPECT_EQ(CatalogueRig::Lines(rig.Run({"disks", "--json"}).out).size(), 60U);
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, TwoAdds, ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         BackendNamer());
 
 TEST(CatalogueSafety, TheProgramLinksNoTerminalLibrary) {
     const RunResult ldd = RunCaught({"ldd", TABRY_CATALOGUE_BINARY});

@@ -68,9 +68,12 @@ std::string Rom(const std::string& name, const std::string& content, bool withSh
     return rom + "/>";
 }
 
-TEST(Match, NamesDisksByImageAndTellsPartialSetsByFiles) {
+class Match : public ::testing::TestWithParam<Backend> {};
+
+TEST_P(Match, NamesDisksByImageAndTellsPartialSetsByFiles) {
     TABRY_REQUIRE_FAT_TOOLS();
-    CatalogueRig rig;
+    CatalogueRig rig(GetParam());
+    TABRY_REQUIRE_BACKEND(rig);
     FatImage whole;
     whole.Label("WHOLE").File("GAME.EXE", "the whole game");
     FatImage part;
@@ -109,6 +112,9 @@ TEST(Match, NamesDisksByImageAndTellsPartialSetsByFiles) {
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("none.dat: cannot be opened"), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, Match, ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         BackendNamer());
 
 }  // namespace
 }  // namespace tabry::test

@@ -209,6 +209,7 @@ class PgStore : public Store {
     std::vector<StoredDisk> Disks() override {
         const Rows r = Query(DiskQuery("ORDER BY id"));
         std::vector<StoredDisk> disks;
+        disks.reserve(static_cast<std::size_t>(r.Count()));
         for (int i = 0; i < r.Count(); ++i) disks.push_back(ReadDisk(r, i));
         for (StoredDisk& d : disks) AddSources(d);
         return disks;
@@ -240,6 +241,7 @@ class PgStore : public Store {
                                  " WHERE f.disk_id = $1 ORDER BY f.seq",
                              Params().Add(disk));
         std::vector<FileRecord> files;
+        files.reserve(static_cast<std::size_t>(r.Count()));
         for (int i = 0; i < r.Count(); ++i) files.push_back(ReadHit(r, i).file);
         return files;
     }
@@ -283,6 +285,7 @@ class PgStore : public Store {
                            : "SELECT id FROM disks WHERE image_crc32 = $1 AND image_bytes = $2",
                   KeyParams(key));
         std::vector<std::int64_t> ids;
+        ids.reserve(static_cast<std::size_t>(r.Count()));
         for (int i = 0; i < r.Count(); ++i) ids.push_back(r.Int(i, 0));
         return ids;
     }
@@ -296,6 +299,7 @@ class PgStore : public Store {
                                  where + " ORDER BY f.disk_id, f.seq",
                              KeyParams(key));
         std::vector<FileHit> hits;
+        hits.reserve(static_cast<std::size_t>(r.Count()));
         for (int i = 0; i < r.Count(); ++i) hits.push_back(ReadHit(r, i));
         return hits;
     }

@@ -51,7 +51,9 @@ std::string CsvRow(const StoredDisk& disk, const FileRecord& f) {
                                                 hashed ? Hex(f.digests.md5) : "",
                                                 hashed ? Hex(f.digests.sha1) : ""};
     std::string row;
-    for (std::size_t i = 0; i < fields.size(); ++i) row += (i ? "," : "") + CsvField(fields[i]);
+    // Names and notes from disks may hold control characters: as \xNN, never themselves.
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        row += (i ? "," : "") + CsvField(TerminalSafe(fields[i]));
     return row + "\r\n";
 }
 
@@ -135,10 +137,13 @@ class Dfxml {
     }
     void End() { xmlTextWriterEndElement(writer_); }
     void Attribute(const char* name, const std::string& value) {
-        xmlTextWriterWriteAttribute(writer_, reinterpret_cast<const xmlChar*>(name), Xml(value));
+        xmlTextWriterWriteAttribute(writer_, reinterpret_cast<const xmlChar*>(name),
+                                    Xml(TerminalSafe(value)));
     }
     void Element(const char* name, const std::string& value) {
-        xmlTextWriterWriteElement(writer_, reinterpret_cast<const xmlChar*>(name), Xml(value));
+        // XML holds no control characters (nor should a terminal see them): as \xNN.
+        xmlTextWriterWriteElement(writer_, reinterpret_cast<const xmlChar*>(name),
+                                  Xml(TerminalSafe(value)));
     }
 
     xmlTextWriterPtr writer_;

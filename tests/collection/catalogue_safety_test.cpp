@@ -109,7 +109,10 @@ TEST(CatalogueSafety, HostileNamesAndNotesAreDataNeverSqlOrTerminalCodes) {
                                                                   {"disks", "--json"},
                                                                   {"find", "*"},
                                                                   {"find", "--json", "*"},
-                                                                  {"export", "--format=jsonl"}}) {
+                                                                  {"export", "--format=jsonl"},
+                                                                  {"export", "--format=csv"},
+                                                                  {"export", "--format=dfxml"},
+                                                                  {"duplicates"}}) {
         const RunResult r = rig.Run(args);
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << args[0] << ": " << r.out;

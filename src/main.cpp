@@ -3,13 +3,16 @@
 #include <clocale>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/batch.h"
 #include "app/command_line.h"
 #include "app/listing.h"
+#include "app/printer_notices.h"
 #include "app/program.h"
+#include "platform/printer_reach.h"
 #include "platform/real_platform.h"
 
 namespace {
@@ -61,20 +64,35 @@ constexpr const char* HelpText =
     "              /dev/usb/lp0 when present, else the file tabry-lpt1.prn)\n"
     "  NO_COLOR    when set, no colours are shown\n";
 
+// After the terminal is given back: where the printer output went, when it went to a file.
+void TellWherePrinted(const std::optional<std::string>& printer) {
+    if (!printer) return;
+    if (const auto notice = tabry::PrinterFileNotice(*printer))
+        std::fprintf(stderr, "tabry: %s\n", notice->c_str());
+}
+
 int FullScreen(const std::vector<std::string>& arguments) {
+    std::optional<std::string> printer;  // known once the port is open
+    int status = 0;
     try {
         tabry::RealPlatform real(arguments);
-        return tabry::RunProgram(real.Get());
+        printer = real.Printer();
+        status = tabry::RunProgram(real.Get());
     } catch (const tabry::QuitAtSizeNotice&) {
-        return 0;
+        status = 0;
+    } catch (const tabry::PrinterOnDrive& refusal) {
+        std::fprintf(stderr, "tabry: %s\n", tabry::PrinterOnDriveText(refusal).c_str());
+        return CannotRun;
     } catch (const std::exception& error) {
         // The terminal is given back by now: the platform is gone.
         std::fprintf(stderr, "tabry: %s\n", error.what());
-        return CannotRun;
+        status = CannotRun;
     } catch (...) {
         std::fputs("tabry: stopped by an unexpected error\n", stderr);
-        return CannotRun;
+        status = CannotRun;
     }
+    TellWherePrinted(printer);
+    return status;
 }
 
 }  // namespace

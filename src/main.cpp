@@ -51,7 +51,8 @@ constexpr const char* HelpText =
     "  --list              one JSON object a line on standard output for each SOURCE:\n"
     "                      volume label, counts, sizes, notes and every file\n"
     "  Progress and problems go to standard error. Exit status: 0 every source done,\n"
-    "  1 a source skipped or the printer failed, 2 a usage error.\n"
+    "  1 a source skipped or the printer failed, 2 a usage error or a printer that\n"
+    "  would write into a source.\n"
     "  Examples: tabry --batch=/.2 --count=2 archive/*.imd\n"
     "            TABRY_LPT1='|tabry-preview --pdf --sheet=a4 -o labels.pdf -' \\\n"
     "              tabry --batch archive/*.img\n"
@@ -60,8 +61,9 @@ constexpr const char* HelpText =
     "Environment:\n"
     "  TABRY_DRIVE_A, TABRY_DRIVE_B  disk image, block device or directory of the drives\n"
     "                                (default /dev/fd0 and /dev/fd1)\n"
-    "  TABRY_LPT1  the printer: a device, a file, or |command (default /dev/lp0 or\n"
-    "              /dev/usb/lp0 when present, else the file tabry-lpt1.prn)\n"
+    "  TABRY_LPT1  the printer: a device, a file (appended to), or |command (default\n"
+    "              /dev/lp0 or /dev/usb/lp0 when present, else the file tabry-lpt1.prn);\n"
+    "              never a drive or a file inside one\n"
     "  NO_COLOR    when set, no colours are shown\n";
 
 // After the terminal is given back: where the printer output went, when it went to a file.

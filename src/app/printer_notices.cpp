@@ -29,9 +29,9 @@ std::string PrinterWouldWriteInto(const std::string& printer, PrinterReach reach
 }
 
 std::string PrinterOnDriveText(const PrinterOnDrive& refusal) {
-    return PrinterWouldWriteInto(refusal.printer, refusal.reach,
-                                 std::string("drive ") + refusal.letter + " (" +
-                                     Shown(refusal.drive) + ")");
+    return PrinterWouldWriteInto(
+        refusal.printer, refusal.reach,
+        std::string("drive ") + refusal.letter + " (" + Shown(refusal.drive) + ")");
 }
 
 std::string PrinterFilePassedOver(const std::string& source) {

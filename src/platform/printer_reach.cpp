@@ -62,8 +62,8 @@ bool LiesBelow(const std::string& dir, const std::string& path) {
 bool NamedBelow(const std::string& dir, const struct stat& file) {
     if (file.st_nlink < 2) return false;
     std::error_code error;
-    for (fs::recursive_directory_iterator it(dir, fs::directory_options::skip_permission_denied,
-                                             error),
+    for (fs::recursive_directory_iterator
+             it(dir, fs::directory_options::skip_permission_denied, error),
          end;
          !error && it != end; it.increment(error)) {
         struct stat st {};

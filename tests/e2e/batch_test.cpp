@@ -408,9 +408,9 @@ TEST_F(MixedFolder, OnATerminalTheProgressLineIsRewrittenInPlace) {
                           "labels so far\x1b[K"),
               std::string::npos)
         << Visible(output);
-    EXPECT_TRUE(
-        output.ends_with("\r\x1b[Ktabry: 2 disks read, 6 labels printed, 0 sources "
-                         "skipped\r\n"))
+    EXPECT_TRUE(output.ends_with("\r\x1b[Ktabry: the printer output was appended to " + printer +
+                                 "\r\ntabry: 2 disks read, 6 labels printed, 0 sources "
+                                 "skipped\r\n"))
         << Visible(output);
 }
 

@@ -13,6 +13,7 @@
 #include "catalogue/text_files.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/label_count.h"
+#include "dialogs/printer_report.h"
 #include "foundation/context.h"
 #include "foundation/printer_tables.h"
 #include "platform/cp437.h"
@@ -20,6 +21,7 @@
 #include "platform/headless.h"
 #include "platform/printer_port.h"
 #include "platform/printer_reach.h"
+#include "printing/label_blocks.h"
 #include "printing/primitives.h"
 #include "printing/print_job.h"
 #include "printing/printer_job.h"
@@ -153,7 +155,16 @@ class BatchRun {
         }
         if (lost) return false;
         progress_.Done(k, source, ctx_.state.label.SavedTitle, ctx_.state.print.LabelsPrinted);
+        ReportFilesLeftOff(source);
         return true;
+    }
+
+    // Files the continuation labels could not hold are a limit of the label, not a failure: a
+    // line of their own, and the run goes on.
+    void ReportFilesLeftOff(const std::string& source) {
+        const int files = FilesLeftOff(ctx_);
+        if (files == 0) return;
+        progress_.Report(TerminalSafe(source, LocaleIsUtf8()) + ": " + FilesLeftOffText(files));
     }
 
     // The answers of the dialogs: the title as the disk names it, the library code the notes
@@ -172,10 +183,14 @@ class BatchRun {
             line_.continuation && ctx_.catalogue.FileCount - s.menu.MaxFiles > 0;
     }
 
+    // The spooler's reason, when it gave one, is told after what was not taken.
     int PrinterFailed(const std::string& what) {
-        const std::string printer = TerminalSafe(PrinterSetting(), LocaleIsUtf8());
+        const bool utf8 = LocaleIsUtf8();
+        const std::string printer = TerminalSafe(PrinterSetting(), utf8);
+        const std::string& reason = ctx_.printerJob.reason;
+        const std::string why = reason.empty() ? "" : " (" + TerminalSafe(reason, utf8) + ")";
         progress_.Report("the printer (" + std::string(PrinterVariable) + " " + printer +
-                         ") did not take " + what + "; stopped");
+                         ") did not take " + what + why + "; stopped");
         Summary();
         return SomeSkipped;
     }

@@ -1,10 +1,12 @@
 #include "dialogs/printer_report.h"
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "foundation/context.h"
 #include "foundation/timing.h"
+#include "printing/label_blocks.h"
 #include "printing/printer_job.h"
 
 namespace tabry {
@@ -52,6 +54,16 @@ void SendAsJob(Context& ctx, JobKind kind, const std::function<void()>& send) {
         lost = job.Lost();
     }
     if (lost) ShowNotice(ctx, NoticeText(kind));
+}
+
+std::string FilesLeftOffText(int files) {
+    return std::to_string(files) + (files == 1 ? " file" : " files") +
+           " did not fit on the continuation labels";
+}
+
+void ReportFilesLeftOff(Context& ctx) {
+    const int files = FilesLeftOff(ctx);
+    if (files > 0) ShowNotice(ctx, " " + FilesLeftOffText(files) + " ");
 }
 
 }  // namespace tabry

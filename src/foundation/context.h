@@ -4,6 +4,7 @@
 // reference; nothing else is global, so several programs can run side by side.
 
 #include <deque>
+#include <string>
 
 #include "foundation/disk_catalogue.h"
 #include "foundation/events.h"
@@ -14,11 +15,12 @@
 
 namespace tabry {
 
-// The printer job under way: how deeply jobs are nested, and whether the port has been off
-// for part of the outermost one (printing/printer_job.h).
+// The printer job under way: how deeply jobs are nested, whether the port has been off for
+// part of the outermost one (printing/printer_job.h), and why, when the port said.
 struct PrinterJobState {
     int depth = 0;
     bool off = false;
+    std::string reason;
 };
 
 struct Context {

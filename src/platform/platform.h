@@ -62,6 +62,9 @@ class PrinterPort {
     virtual ~PrinterPort() = default;
     // Sends the bytes in order; a refused byte ends the write. Returns how many went out.
     [[nodiscard]] virtual std::size_t Write(std::string_view bytes) = 0;
+    // A print run (the labels of one print step) has ended: a port that hands its bytes to a
+    // spooler sends what it holds as one job now. Empty when the run went out, else why not.
+    [[nodiscard]] virtual std::string EndRun() { return {}; }
 };
 
 struct Date {

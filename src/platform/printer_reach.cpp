@@ -7,6 +7,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/printer_port_cups.h"
+
 namespace tabry {
 
 namespace {
@@ -75,7 +77,8 @@ bool NamedBelow(const std::string& dir, const struct stat& file) {
 }  // namespace
 
 PrinterReach ReachOfPrinter(const std::string& setting, const std::string& drive) {
-    if (setting.empty() || setting.starts_with(CommandPrefix)) return PrinterReach::None;
+    if (setting.empty() || setting.starts_with(CommandPrefix) || setting.starts_with(CupsPrefix))
+        return PrinterReach::None;
     const auto disk = StatOf(drive);
     if (!disk) return PrinterReach::None;
     const auto port = StatOf(setting);

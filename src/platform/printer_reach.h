@@ -17,10 +17,10 @@ enum class PrinterReach {
     Device,  // the printer is the drive's block device, or the one its file system lies on
 };
 
-// How writing to the printer `setting` (a path or "|command") would reach the drive or source
-// at `drive`. Paths are compared as the file system resolves them (symbolic links, "..", hard
-// links), block devices by their device numbers; a command, a character device and a named pipe
-// reach no drive.
+// How writing to the printer `setting` (a path, "|command" or "cups:queue") would reach the drive
+// or source at `drive`. Paths are compared as the file system resolves them (symbolic links, "..",
+// hard links), block devices by their device numbers; a command, a spooler queue, a character
+// device and a named pipe reach no drive.
 [[nodiscard]] PrinterReach ReachOfPrinter(const std::string& setting, const std::string& drive);
 
 // Writing to the printer would change the disk of a drive: nothing has been opened yet.

@@ -29,6 +29,8 @@ class RealPlatform {
     Platform& Get() { return platform_; }
     // What the printer port writes to (TABRY_LPT1 resolved).
     const std::string& Printer() const { return printerSetting_; }
+    // The drives that could not be opened when last looked at.
+    std::vector<DosDisk::UnopenedDrive> UnopenedDrives() const { return disk_->UnopenedDrives(); }
 
   private:
     std::string printerSetting_;
@@ -38,7 +40,7 @@ class RealPlatform {
     TerminalKeyboard keyboard_;
     RealClock clock_;
     std::unique_ptr<Speaker> speaker_;
-    std::unique_ptr<DiskServices> disk_;
+    std::unique_ptr<DosDisk> disk_;
     std::unique_ptr<PrinterPort> printer_;
     RealSystem system_;
     Platform platform_;

@@ -5,7 +5,10 @@
 namespace tabry {
 
 PrinterJob::PrinterJob(Context& ctx) : ctx_(ctx) {
-    if (ctx_.printerJob.depth++ == 0) ctx_.printerJob.off = false;
+    if (ctx_.printerJob.depth++ == 0) {
+        ctx_.printerJob.off = false;
+        ctx_.printerJob.reason.clear();
+    }
 }
 
 PrinterJob::~PrinterJob() {

@@ -67,6 +67,7 @@ TEST(PrinterReach, FilesAndFoldersAsTheFileSystemResolvesThem) {
         {outside, image, PrinterReach::None},
         {folder + "/new.prn", folder + "/missing", PrinterReach::None},
         {"|cat > " + image, image, PrinterReach::None},
+        {"cups:" + image, image, PrinterReach::None},
         {"", folder, PrinterReach::None},
         {p + "pipe", dir.Path(), PrinterReach::None},
         {"/dev/null", "/dev", PrinterReach::None},

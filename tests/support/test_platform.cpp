@@ -60,6 +60,11 @@ std::size_t RecordingPrinter::Write(std::string_view data) {
     return taken;
 }
 
+std::string RecordingPrinter::EndRun() {
+    runEnds.push_back(bytes.size());
+    return runFailure;
+}
+
 void RecordingDisplay::Present(const Screen& screen) {
     ++presents;
     lastPalette = screen.CurrentPalette();

@@ -6,6 +6,7 @@
 #include "app/command_line.h"
 #include "app/options.h"
 #include "app/prepare_label.h"
+#include "app/printer_notices.h"
 #include "app/progress.h"
 #include "app/read_source.h"
 #include "app/terminal_text.h"
@@ -19,7 +20,7 @@
 #include "platform/dos_names.h"
 #include "platform/headless.h"
 #include "platform/printer_port.h"
-#include "platform/printer_port_cups.h"
+#include "platform/printer_reach.h"
 #include "printing/label_blocks.h"
 #include "printing/primitives.h"
 #include "printing/print_job.h"
@@ -60,18 +61,29 @@ std::string TitleFromName(const std::string& source) {
     return title.empty() ? std::string(UnnamedDisk) : title;
 }
 
-// The source that the printer file is, or lies in: the printer port would write into it.
-const std::string* SourceHoldingPrinter(const std::vector<std::string>& sources,
-                                        const std::string& printer) {
-    if (printer.starts_with('|') || printer.starts_with(CupsPrefix)) return nullptr;
-    std::error_code error;
-    const auto status = std::filesystem::status(printer, error);
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
-        return nullptr;
+// The sources less those that are the printer file itself (which are passed over: labelling
+// them would read what the run writes), and the first source that the printer would write into.
+struct SourcesSorted {
+    std::vector<std::string> kept;
+    std::vector<std::string> printerFiles;
+    const std::string* refused = nullptr;
+    PrinterReach reach = PrinterReach::None;
+};
+
+SourcesSorted SortSources(const std::vector<std::string>& sources, const std::string& printer) {
+    SourcesSorted sorted;
     for (const std::string& source : sources) {
-        if (HoldsFile(source, printer)) return &source;
+        const PrinterReach reach = ReachOfPrinter(printer, source);
+        if (reach == PrinterReach::None) {
+            sorted.kept.push_back(source);
+        } else if (reach == PrinterReach::Itself) {
+            sorted.printerFiles.push_back(source);
+        } else if (sorted.refused == nullptr) {
+            sorted.refused = &source;
+            sorted.reach = reach;
+        }
     }
-    return nullptr;
+    return sorted;
 }
 
 class BatchRun {
@@ -99,7 +111,7 @@ class BatchRun {
                 return PrinterFailed("the labels of " + TerminalSafe(source, LocaleIsUtf8()));
         }
         if (!Job([&] { SendCode(ctx_, PrinterCode::Reset); })) return PrinterFailed("its reset");
-        progress_.Summary();
+        Summary();
         return progress_.Skips() > 0 ? SomeSkipped : AllDone;
     }
 
@@ -179,8 +191,14 @@ class BatchRun {
         const std::string why = reason.empty() ? "" : " (" + TerminalSafe(reason, utf8) + ")";
         progress_.Report("the printer (" + std::string(PrinterVariable) + " " + printer +
                          ") did not take " + what + why + "; stopped");
-        progress_.Summary();
+        Summary();
         return SomeSkipped;
+    }
+
+    // Where the printer output went, then the summary line.
+    void Summary() {
+        if (auto notice = PrinterFileNotice(PrinterSetting())) progress_.Report(*notice);
+        progress_.Summary();
     }
 
     HeadlessPlatform& machine_;
@@ -192,18 +210,21 @@ class BatchRun {
 }  // namespace
 
 int RunBatch(const CommandLine& line) {
-    Progress progress(stderr, static_cast<int>(line.sources.size()), true);
     const std::string printer = PrinterSetting();
-    if (const std::string* source = SourceHoldingPrinter(line.sources, printer)) {
-        const bool utf8 = LocaleIsUtf8();
-        progress.Report("the printer file " + TerminalSafe(printer, utf8) + " (" +
-                        std::string(PrinterVariable) + ") would be written into the source " +
-                        TerminalSafe(*source, utf8) + "; nothing was printed");
+    const SourcesSorted sorted = SortSources(line.sources, printer);
+    CommandLine run = line;
+    run.sources = sorted.kept;
+    Progress progress(stderr, static_cast<int>(run.sources.size()), true);
+    if (sorted.refused != nullptr) {
+        progress.Report(PrinterWouldWriteInto(
+            printer, sorted.reach, "the source " + TerminalSafe(*sorted.refused, LocaleIsUtf8())));
         return WouldWriteSource;
     }
+    for (const std::string& source : sorted.printerFiles)
+        progress.Report(PrinterFilePassedOver(source));
     HeadlessPlatform machine(OpenPrinterPort(printer));
-    BatchRun run(machine, line, progress);
-    return run.Run();
+    BatchRun batch(machine, run, progress);
+    return batch.Run();
 }
 
 }  // namespace tabry

@@ -21,8 +21,8 @@ inline constexpr std::chrono::milliseconds PortTimeout{10'000};
 inline constexpr std::string_view PrinterVariable = "TABRY_LPT1";
 inline constexpr std::string_view FallbackPrinterFile = "tabry-lpt1.prn";
 
-// A regular file, created or emptied when the port first opens it (once per port, so a
-// program restart does not empty it again), then appended to.
+// A regular file, created when it is not there yet and appended to, never emptied: a file that
+// held earlier sessions, or anything else, keeps it.
 class FilePrinterPort : public PrinterPort {
   public:
     explicit FilePrinterPort(std::string path);

@@ -400,7 +400,7 @@ TEST_F(MixedFolder, APrinterFileInASourceIsRefusedBeforeAnythingIsWritten) {
         std::string printer;
         std::string source;
     } cases[] = {{"archive/06-docs/labels.prn", "archive"},
-                 {"archive/01-work.img", "archive/01-work.img"}};
+                 {"archive/../archive/06-docs/SUB/new.prn", "archive/06-docs"}};
     for (const auto& c : cases) {
         const CommandRun run = command_.Run({"--batch", c.source}, {"TABRY_LPT1=" + c.printer});
         EXPECT_EQ(run.status, 2) << c.printer;
@@ -408,6 +408,28 @@ TEST_F(MixedFolder, APrinterFileInASourceIsRefusedBeforeAnythingIsWritten) {
             << run.err;
     }
     EXPECT_EQ(SourceBytes(), before);
+}
+
+// `tabry --batch archive/*` where archive/ holds the printer file: that file is passed over with
+// a note, the rest is labelled as without it, and the printer file keeps what it held.
+TEST_F(MixedFolder, ASourceThatIsThePrinterFileIsPassedOver) {
+    const std::string printer = "archive/07-labels.prn";
+    std::ofstream(command_.Directory() / printer, std::ios::binary) << "earlier labels";
+    const std::string absolute = (command_.Directory() / printer).string();
+    const CommandRun run =
+        command_.Run({"--batch", "archive/01-work.img", printer}, {"TABRY_LPT1=" + printer});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "tabry: " + printer +
+                           " is the printer file (TABRY_LPT1): passed over\n"
+                           "tabry: disk 1 of 1: archive/01-work.img (WORK DISK), 1 label so far\n"
+                           "tabry: the printer output was appended to " +
+                           absolute +
+                           "\n"
+                           "tabry: 1 disk read, 1 label printed, 0 sources skipped\n");
+    const std::string expected = "earlier labels" + StartUpBytes() + SizeChosenBytes(2) +
+                                 ReadyPromptBytes() + GoAheadBytes(Printer::Fx, {}) +
+                                 RunBytes(NotesJob(*notes_, 2, 1, 1)) + ExitBytes();
+    EXPECT_TRUE(SameBytes(expected, test::ReadWholeFile(absolute)));
 }
 
 // ---- On a terminal ----
@@ -428,9 +450,9 @@ TEST_F(MixedFolder, OnATerminalTheProgressLineIsRewrittenInPlace) {
                           "labels so far\x1b[K"),
               std::string::npos)
         << Visible(output);
-    EXPECT_TRUE(
-        output.ends_with("\r\x1b[Ktabry: 2 disks read, 6 labels printed, 0 sources "
-                         "skipped\r\n"))
+    EXPECT_TRUE(output.ends_with("\r\x1b[Ktabry: the printer output was appended to " + printer +
+                                 "\r\ntabry: 2 disks read, 6 labels printed, 0 sources "
+                                 "skipped\r\n"))
         << Visible(output);
 }
 

@@ -75,14 +75,16 @@ TEST(PrinterSetting, DefaultsToTheFirstPrinterDeviceThatExistsElseAFile) {
     }
 }
 
-TEST_F(PrinterPortTest, RegularFileIsEmptiedOnceThenAppendedTo) {
+TEST_F(PrinterPortTest, RegularFileKeepsWhatItHeldAndIsAppendedTo) {
     const std::string path = Path("labels.prn");
     WriteFile(path, "from an earlier run");
     auto port = OpenPrinterPort(path, ShortTimeout);
-    EXPECT_EQ(ReadFile(path), "");
+    EXPECT_EQ(ReadFile(path), "from an earlier run");
     EXPECT_EQ(port->Write(Sample), Sample.size());
     EXPECT_EQ(port->Write("\x0C\r\n"), 3u);
-    EXPECT_EQ(ReadFile(path), Sample + "\x0C\r\n");
+    port = OpenPrinterPort(path, ShortTimeout);  // the next session
+    EXPECT_EQ(port->Write(Sample), Sample.size());
+    EXPECT_EQ(ReadFile(path), "from an earlier run" + Sample + "\x0C\r\n" + Sample);
 }
 
 TEST_F(PrinterPortTest, FileThatDoesNotExistIsCreated) {

@@ -14,11 +14,17 @@
 
 namespace tabry {
 
-// The printer job under way: how deeply jobs are nested, and whether the port has been off
-// for part of the outermost one (printing/printer_job.h).
+// The printer job under way: how deeply jobs are nested, whether the port has been off for
+// part of the outermost one, how many labels of it went out whole, and whether its writes wait
+// for the printer; whether the last job failed, and whether the next one starts off (its lead,
+// sent as a job of its own, was lost) (printing/printer_job.h).
 struct PrinterJobState {
     int depth = 0;
     bool off = false;
+    int labelsCompleted = 0;
+    bool patient = true;
+    bool lastFailed = false;
+    bool nextStartsOff = false;
 };
 
 struct Context {

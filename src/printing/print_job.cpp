@@ -3,6 +3,7 @@
 #include "foundation/context.h"
 #include "printing/label_blocks.h"
 #include "printing/primitives.h"
+#include "printing/printer_job.h"
 
 namespace tabry {
 
@@ -35,6 +36,7 @@ EntryResult PrintLabel(Context& ctx, BetweenLabels check) {
     if (check(ctx) == EntryResult::Escape) return EntryResult::Escape;
     PrintLine(ctx, ctx.tables.Code(PrinterCode::FormFeed));
     if (ctx.state.print.ContinuationLabels) PrintContinuationLabels(ctx);
+    CountCompletedLabel(ctx);
     return check(ctx);
 }
 

@@ -103,6 +103,7 @@ class BatchRun {
                     ClosePrinter(ctx_);
                 },
                 Patience::NotAfterFailure)) {
+            progress_.NonePrinted();
             progress_.Report(PrinterNamed() +
                              " failed at the end of the run: the labels may not have been printed");
             return Stopped();

@@ -40,7 +40,8 @@ PrinterJob::~PrinterJob() {
 
 bool PrinterJob::Lost() {
     PrinterJobState& job = ctx_.printerJob;
-    if (!job.off && ctx_.platform.printer.HasFailed()) {
+    if (ctx_.platform.printer.HasFailed()) {
+        // What the printer took is not known to have been printed.
         job.off = true;
         job.labelsCompleted = 0;
     }

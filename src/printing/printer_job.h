@@ -27,7 +27,7 @@ class PrinterJob {
     // bytes went out.
     [[nodiscard]] bool Lost();
     // The labels of a print run that went out whole before the port went off (none when the
-    // printer failed without refusing a write).
+    // printer failed in a way its writes do not show: what it took is not known to be printed).
     [[nodiscard]] int LabelsCompleted() const;
 
   private:

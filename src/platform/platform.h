@@ -72,6 +72,9 @@ class PrinterPort {
     // True when the printer has failed in a way its writes do not show (a print command that
     // ended with an error or by a signal); asked when a job's bytes are out. Never waits.
     [[nodiscard]] virtual bool HasFailed() { return false; }
+    // Bytes that went out but that the printer will never take: what a print command that has
+    // ended left unread in its pipe. Never waits.
+    [[nodiscard]] virtual std::size_t BytesLost() { return 0; }
     // Ends the output: the printer is told that nothing more comes and is waited for until it
     // is done with what it was sent, at most the port's time-out. False when it failed then.
     // Writes after it go nowhere.

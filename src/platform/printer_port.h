@@ -56,7 +56,8 @@ enum class CommandErrors { Discarded, Passed };
 
 // The bytes piped to `/bin/sh -c command`, whose output goes to /dev/null. The command runs
 // from the moment the port opens, in a process group of its own; its exit status is part of
-// the output: one that ends with an error or by a signal has failed. Closing the port closes
+// the output: one that ends with an error or by a signal has failed, and one that ends with
+// bytes left unread has lost them. Closing the port closes
 // the pipe and waits for the command to finish, at most the time-out (not at all once a write
 // has given up on it); a command still running then is ended, with SIGTERM and, when that is
 // not enough, SIGKILL, and has failed. Destroying the port closes it: no command outlives it.
@@ -70,9 +71,11 @@ class CommandPrinterPort : public PrinterPort {
     std::size_t Write(std::string_view bytes) override;
     void SetWaitingHook(PrinterWaitingHook hook) override;
     bool HasFailed() override;
+    std::size_t BytesLost() override;
     bool Close() override;
 
   private:
+    std::size_t Unread() const;
     bool Exited(bool reap);
     bool AwaitExit(std::chrono::milliseconds within, bool serveHook);
     void End();
@@ -84,8 +87,9 @@ class CommandPrinterPort : public PrinterPort {
     pid_t child_ = -1;
     bool reaped_ = false;
     bool succeeded_ = false;
-    bool ended_ = false;    // ended by the port, whatever its status said then
-    bool stalled_ = false;  // the last write gave up waiting: the command no longer reads
+    bool ended_ = false;           // ended by the port, whatever its status said then
+    std::size_t lostAtClose_ = 0;  // what the command had left unread when the port closed
+    bool stalled_ = false;         // the last write gave up waiting: the command no longer reads
     PrinterWaitingHook whileWaiting_;
 };
 

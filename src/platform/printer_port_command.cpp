@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -132,7 +133,19 @@ bool CommandPrinterPort::HasFailed() {
     return reaped_ && !succeeded_;
 }
 
+std::size_t CommandPrinterPort::Unread() const {
+    int unread = 0;
+    if (!fd_.Valid() || ::ioctl(fd_.Get(), FIONREAD, &unread) != 0 || unread < 0) return 0;
+    return static_cast<std::size_t>(unread);
+}
+
+std::size_t CommandPrinterPort::BytesLost() {
+    if (!fd_.Valid()) return lostAtClose_;
+    return reaped_ || Exited(false) ? Unread() : 0;
+}
+
 bool CommandPrinterPort::Close() {
+    if (fd_.Valid() && Exited(false)) lostAtClose_ = Unread();
     fd_.Reset();
     if (child_ < 0) return false;
     if (!reaped_) {
@@ -144,7 +157,7 @@ bool CommandPrinterPort::Close() {
         if (!done) End();
         Reap();
     }
-    return succeeded_;
+    return succeeded_ && lostAtClose_ == 0;
 }
 
 // Whether the command has ended; `reap` false leaves it to be collected (its process group

@@ -42,6 +42,7 @@ void SendToPrinter(Context& ctx, std::string_view bytes) {
             if (inJob) job.off = true;
             throw;
         }
+        if (inJob) job.bytesSent += written;
         if (written < bytes.size() && inJob) job.off = true;
     }
     ServeEvents(ctx);

@@ -1,5 +1,7 @@
 #include "printing/printer_job.h"
 
+#include <algorithm>
+
 #include "foundation/context.h"
 #include "foundation/keyboard.h"
 
@@ -25,6 +27,8 @@ PrinterJob::PrinterJob(Context& ctx, Patience patience)
     job.off = job.nextStartsOff;
     job.nextStartsOff = false;
     job.labelsCompleted = 0;
+    job.bytesSent = 0;
+    job.labelEnds.clear();
     job.patient = !(patience == Patience::NotAfterFailure && job.lastFailed);
     ctx_.platform.printer.SetWaitingHook(WaitingHook(ctx_));
 }
@@ -40,10 +44,18 @@ PrinterJob::~PrinterJob() {
 
 bool PrinterJob::Lost() {
     PrinterJobState& job = ctx_.printerJob;
-    if (ctx_.platform.printer.HasFailed()) {
+    PrinterPort& port = ctx_.platform.printer;
+    if (port.HasFailed()) {
         // What the printer took is not known to have been printed.
         job.off = true;
         job.labelsCompleted = 0;
+    } else if (const std::size_t lost = port.BytesLost(); lost > 0) {
+        // The labels that ended before the bytes the printer never took.
+        job.off = true;
+        const std::size_t taken = job.bytesSent - std::min(job.bytesSent, lost);
+        job.labelsCompleted =
+            static_cast<int>(std::count_if(job.labelEnds.begin(), job.labelEnds.end(),
+                                           [&](std::size_t end) { return end <= taken; }));
     }
     return job.off;
 }
@@ -53,7 +65,10 @@ int PrinterJob::LabelsCompleted() const {
 }
 
 void CountCompletedLabel(Context& ctx) {
-    if (!ctx.printerJob.off) ++ctx.printerJob.labelsCompleted;
+    PrinterJobState& job = ctx.printerJob;
+    if (job.off) return;
+    ++job.labelsCompleted;
+    job.labelEnds.push_back(job.bytesSent);
 }
 
 void ClosePrinter(Context& ctx) {

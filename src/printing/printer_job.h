@@ -26,8 +26,9 @@ class PrinterJob {
     // True when the port has been off for part of the job, or the printer has failed since its
     // bytes went out.
     [[nodiscard]] bool Lost();
-    // The labels of a print run that went out whole before the port went off (none when the
-    // printer failed in a way its writes do not show: what it took is not known to be printed).
+    // The labels of a print run that went out whole before the port went off, and that the
+    // printer took (none when the printer failed in a way its writes do not show: what it took
+    // is not known to be printed).
     [[nodiscard]] int LabelsCompleted() const;
 
   private:

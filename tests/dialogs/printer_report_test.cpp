@@ -101,6 +101,26 @@ TEST_F(PrinterJobs, APartialPrintTellsAfterWhichLabelItStopped) {
     }
 }
 
+// A print command that took every write but ended with some bytes unread: the labels that
+// ended in what it never took do not count.
+TEST_F(PrinterJobs, LabelsLeftUnreadByAnEndedCommandDoNotCount) {
+    ctx.state.print.LabelsRequested = 2;
+    PrintLabels();
+    const std::size_t twoLabels = tp.printer.bytes.size();
+    tp.printer.bytes.clear();
+    ctx.state.print.LabelsRequested = 3;
+    ctx.state.print.LabelsPrinted = 0;
+    PrintLabels();
+    tp.printer.bytes.clear();
+    shown.clear();
+    ctx.state.print.LabelsPrinted = 0;
+    tp.printer.lost = 3 * twoLabels / 2 - twoLabels + 1;  // into the second label
+    PrintLabels();
+    const std::string notice = " Printer not ready: printing stopped after label 1 ";
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front().substr(14, notice.size()), notice);
+}
+
 // A printer that fails without refusing a write (a print command that ended with an error)
 // fails the job under way once its bytes are out; none of its labels counts.
 TEST_F(PrinterJobs, APrinterThatFailedMeanwhileFailsTheJob) {

@@ -186,7 +186,6 @@ TEST_F(PrinterPortTest, CommandFailsByItsExitStatusWhateverItsWritesDid) {
         {"cat >/dev/null; exit 3", false},
         {"false", false},
         {"cat >/dev/null; kill -TERM $$", false},
-        {"head -c 3 >/dev/null", true},
     };
     for (const Case& c : cases) {
         for (int run = 0; run < 10; ++run) {
@@ -209,6 +208,21 @@ TEST_F(PrinterPortTest, FailureIsKnownWhenTheCommandHasEndedWithoutClosing) {
         if (!failed) ::usleep(1000);
     }
     EXPECT_TRUE(failed);
+    EXPECT_FALSE(port->Close());
+}
+
+// A command that ends before it has read everything: what it left in the pipe is lost, and
+// closing tells of it.
+TEST_F(PrinterPortTest, BytesLeftUnreadByACommandThatEndedAreLost) {
+    auto port = OpenPrinterPort("|dd bs=1 count=3 of=/dev/null 2>/dev/null", milliseconds{5000});
+    EXPECT_EQ(port->Write(Sample), Sample.size());
+    std::size_t lost = 0;
+    for (int polls = 0; polls < 5000 && lost == 0; ++polls) {
+        lost = port->BytesLost();
+        if (lost == 0) ::usleep(1000);
+    }
+    EXPECT_EQ(lost, Sample.size() - 3);
+    EXPECT_FALSE(port->HasFailed()) << "its status was 0";
     EXPECT_FALSE(port->Close());
 }
 

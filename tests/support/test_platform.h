@@ -111,6 +111,7 @@ class RecordingPrinter : public PrinterPort {
     std::size_t Write(std::string_view bytes) override;
     void SetWaitingHook(PrinterWaitingHook hook) override { waitingHook = std::move(hook); }
     bool HasFailed() override { return failed; }
+    std::size_t BytesLost() override { return lost; }
     bool Close() override;
     std::string bytes;
     std::size_t writes = 0;
@@ -127,6 +128,7 @@ class RecordingPrinter : public PrinterPort {
     int holdUps = 0;               // writes that waited
     std::function<void()> onWait;  // runs at each slice of a wait, before the hook
     bool failed = false;           // what HasFailed tells
+    std::size_t lost = 0;          // what BytesLost tells
     bool closeFails = false;       // what Close tells (false: it succeeds)
     int closes = 0;
     PrinterWaitingHook waitingHook;

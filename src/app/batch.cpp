@@ -19,6 +19,7 @@
 #include "platform/dos_names.h"
 #include "platform/headless.h"
 #include "platform/printer_port.h"
+#include "platform/printer_port_cups.h"
 #include "printing/primitives.h"
 #include "printing/print_job.h"
 #include "printing/printer_job.h"
@@ -61,7 +62,7 @@ std::string TitleFromName(const std::string& source) {
 // The source that the printer file is, or lies in: the printer port would write into it.
 const std::string* SourceHoldingPrinter(const std::vector<std::string>& sources,
                                         const std::string& printer) {
-    if (printer.starts_with('|')) return nullptr;
+    if (printer.starts_with('|') || printer.starts_with(CupsPrefix)) return nullptr;
     std::error_code error;
     const auto status = std::filesystem::status(printer, error);
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
@@ -164,8 +165,8 @@ class BatchRun {
         const int requested = line_.count;
         progress_.Printed(completed);
         progress_.Report(PrinterNamed() + " did not take the labels of " +
-                         TerminalSafe(source, LocaleIsUtf8()) + ": " + std::to_string(completed) +
-                         " of " + std::to_string(requested) +
+                         TerminalSafe(source, LocaleIsUtf8()) + Why() + ": " +
+                         std::to_string(completed) + " of " + std::to_string(requested) +
                          (requested == 1 ? " label" : " labels") + " printed; stopped");
         return false;
     }
@@ -192,8 +193,14 @@ class BatchRun {
         return "the printer (" + std::string(PrinterVariable) + " " + printer + ")";
     }
 
+    // The spooler's reason, when it gave one, in brackets after what was not taken.
+    std::string Why() const {
+        const std::string& reason = ctx_.printerJob.reason;
+        return reason.empty() ? "" : " (" + TerminalSafe(reason, LocaleIsUtf8()) + ")";
+    }
+
     int PrinterFailed(const std::string& what) {
-        progress_.Report(PrinterNamed() + " did not take " + what + "; stopped");
+        progress_.Report(PrinterNamed() + " did not take " + what + Why() + "; stopped");
         return Stopped();
     }
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "foundation/disk_catalogue.h"
@@ -29,6 +30,7 @@ struct PrinterJobState {
     bool patient = true;
     bool lastFailed = false;
     bool nextStartsOff = false;
+    std::string reason;  // why the port said the job was lost, when it said
 };
 
 struct Context {

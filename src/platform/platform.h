@@ -79,6 +79,9 @@ class PrinterPort {
     // is done with what it was sent, at most the port's time-out. False when it failed then.
     // Writes after it go nowhere.
     [[nodiscard]] virtual bool Close() { return true; }
+    // A print run (the labels of one print step) has ended: a port that hands its bytes to a
+    // spooler sends what it holds as one job now. Empty when the run went out, else why not.
+    [[nodiscard]] virtual std::string EndRun() { return {}; }
 };
 
 struct Date {

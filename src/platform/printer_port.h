@@ -1,8 +1,9 @@
 #pragma once
-// The printer port: where the bytes for LPT1 go. TABRY_LPT1 names a device, a regular file or
-// "|command"; unset, the first of /dev/lp0 and /dev/usb/lp0 that exists, else the file
-// tabry-lpt1.prn in the current directory. A refused write stops at the refused byte and tells
-// how many bytes went out; no write waits longer than the port's time-out.
+// The printer port: where the bytes for LPT1 go. TABRY_LPT1 names a device, a regular file,
+// "|command" or a spooler queue ("cups:QUEUE", printer_port_cups.h); unset, the first of /dev/lp0
+// and /dev/usb/lp0 that exists, else the file tabry-lpt1.prn in the current directory. A refused
+// write stops at the refused byte and tells how many bytes went out; no write waits longer than the
+// port's time-out.
 
 #include <sys/types.h>
 #include <chrono>
@@ -98,8 +99,8 @@ class CommandPrinterPort : public PrinterPort {
 std::string ResolvePrinterSetting(const char* setting,
                                   const std::function<bool(const std::string&)>& exists);
 
-// The port for a resolved setting: "|command", else a path that is a device unless it is a
-// regular file or does not exist yet.
+// The port for a resolved setting: "|command", "cups:QUEUE", else a path that is a device unless it
+// is a regular file or does not exist yet.
 std::unique_ptr<PrinterPort> OpenPrinterPort(const std::string& setting,
                                              std::chrono::milliseconds timeout = PortTimeout,
                                              CommandErrors errors = CommandErrors::Discarded);

@@ -29,6 +29,7 @@ PrinterJob::PrinterJob(Context& ctx, Patience patience)
     job.labelsCompleted = 0;
     job.bytesSent = 0;
     job.labelEnds.clear();
+    job.reason.clear();
     job.patient = !(patience == Patience::NotAfterFailure && job.lastFailed);
     ctx_.platform.printer.SetWaitingHook(WaitingHook(ctx_));
 }

@@ -146,5 +146,22 @@ TEST_F(PrinterJobs, ALeadThatIsLostTurnsTheNextJobOffFromItsStart) {
     EXPECT_EQ(shown.front().substr(16, LabelsNotice.size()), LabelsNotice);
 }
 
+// A spooler that could not take the run: the whole run is lost, and told as such; the set-up
+// jobs around it are not.
+TEST_F(PrinterJobs, ARunThePortCouldNotSendIsToldAsLabelsNotPrinted) {
+    ctx.state.print.LabelsRequested = 2;
+    tp.printer.runFailure = "the queue is stopped";
+    PrintLabels();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front().substr(16, LabelsNotice.size()), LabelsNotice);
+    EXPECT_EQ(ctx.state.print.LabelsPrinted, 2);
+    EXPECT_EQ(ctx.printerJob.reason, "the queue is stopped");
+
+    shown.clear();
+    SendAsJob(ctx, JobKind::SetUp, [&] { ResetPrinter(ctx); });
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(ctx.printerJob.reason, "") << "each job starts without a reason";
+}
+
 }  // namespace
 }  // namespace tabry::test

@@ -79,6 +79,11 @@ bool RecordingPrinter::Close() {
     return !closeFails;
 }
 
+std::string RecordingPrinter::EndRun() {
+    runEnds.push_back(bytes.size());
+    return runFailure;
+}
+
 void RecordingDisplay::Present(const Screen& screen) {
     ++presents;
     lastPalette = screen.CurrentPalette();

@@ -113,9 +113,12 @@ class RecordingPrinter : public PrinterPort {
     bool HasFailed() override { return failed; }
     std::size_t BytesLost() override { return lost; }
     bool Close() override;
+    std::string EndRun() override;
     std::string bytes;
     std::size_t writes = 0;
-    bool refuse = false;  // every byte refused (printer off)
+    std::vector<std::size_t> runEnds;  // how many bytes had been taken at each end of a run
+    std::string runFailure;            // what EndRun answers (a spooler that refused the run)
+    bool refuse = false;               // every byte refused (printer off)
     // The printer stops taking bytes once it has taken this many (paper out).
     std::size_t capacity = static_cast<std::size_t>(-1);
     std::function<void()> onWrite;  // runs after each write

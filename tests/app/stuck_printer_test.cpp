@@ -2,7 +2,9 @@
 // the function keys act while it waits, and the exit does not wait for it again.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/program.h"
@@ -14,7 +16,7 @@ namespace {
 
 using namespace test;
 
-const std::string Notice = " Printer not ready";
+constexpr std::string_view Notice = " Printer not ready";
 
 // A labelled disk in drive A, size 2 and logo + notes + files preset, one label without a
 // master; the keys up to the readiness prompt.

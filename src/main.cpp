@@ -2,14 +2,18 @@
 // --list), or takes the terminal and runs the program.
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/batch.h"
 #include "app/command_line.h"
+#include "app/drive_notice.h"
 #include "app/listing.h"
 #include "app/program.h"
+#include "app/terminal_text.h"
 #include "platform/real_platform.h"
 
 namespace {
@@ -18,13 +22,15 @@ namespace {
 constexpr int CannotRun = 2;
 
 constexpr const char* HelpText =
-    "Usage: tabry [/OPTIONS]\n"
+    "Usage: tabry [/OPTIONS] [SOURCE_A [SOURCE_B]]\n"
     "       tabry --batch[=/OPTIONS] [--count=N] [--continuation] SOURCE...\n"
     "       tabry --list SOURCE...\n"
-    "       tabry --help | --version\n"
+    "       tabry --help | -h | --version\n"
     "\n"
     "Prints labels for 5.25-inch floppy disks on an Epson FX or LQ dot-matrix printer.\n"
     "Runs full screen in a terminal of at least 80 x 25 and is driven by the keyboard.\n"
+    "SOURCE_A and SOURCE_B (a disk image, a block device or a directory) are drives A and B,\n"
+    "in place of TABRY_DRIVE_A and TABRY_DRIVE_B. Example: tabry disk.img\n"
     "\n"
     "OPTIONS is one string after a slash; each place holds one setting:\n"
     "  1st  Q: LQ printer (default FX); R: plain rules (- and |)\n"
@@ -33,6 +39,8 @@ constexpr const char* HelpText =
     "  4th  U: neither sort nor stack the files; X: do not sort; Z: do not stack\n"
     "  5th  label type 1 to 7, 0 to ask\n"
     "  Example: tabry /Q2A.5\n"
+    "  An argument of a slash and up to 5 characters is always the option string: a file\n"
+    "  or folder of such a name in the root is given as //NAME.\n"
     "\n"
     "Keys: F1 help, F2 status, F3 monochrome, F4 EGA colours, F5 sound, F6 date,\n"
     "      F7 sort, F8 tune, F9 restart, F10 quit.\n"
@@ -59,17 +67,50 @@ constexpr const char* HelpText =
     "                                (default /dev/fd0 and /dev/fd1)\n"
     "  TABRY_LPT1  the printer: a device, a file, or |command (default /dev/lp0 or\n"
     "              /dev/usb/lp0 when present, else the file tabry-lpt1.prn)\n"
-    "  NO_COLOR    when set, no colours are shown\n";
+    "  NO_COLOR    when set, no colours are shown\n"
+    "\n"
+    "Exit status: 0 done; 1 the logo file is missing (full screen), a source skipped or the\n"
+    "printer failed (--batch, --list); 2 a usage error or no usable terminal; 128 + N ended\n"
+    "by signal N.\n";
 
-int FullScreen(const std::vector<std::string>& arguments) {
+// The sources of the command line name the drives as TABRY_DRIVE_A and TABRY_DRIVE_B do, and
+// in their place: everything that reads the drives' configuration sees them.
+void NameDrives(const std::vector<std::string>& sources) {
+    constexpr const char* Variables[] = {"TABRY_DRIVE_A", "TABRY_DRIVE_B"};
+    for (std::size_t i = 0; i < sources.size() && i < std::size(Variables); ++i) {
+        std::error_code error;
+        const std::filesystem::path path = std::filesystem::absolute(sources[i], error);
+        ::setenv(Variables[i], error ? sources[i].c_str() : path.c_str(), 1);
+    }
+}
+
+void Tell(const std::string& note) {
+    std::fprintf(stderr, "tabry: %s\n", note.c_str());
+}
+
+int FullScreen(const tabry::CommandLine& line) {
+    NameDrives(line.sources);
+    std::vector<std::string> notes;
+    int status = 0;
     try {
-        tabry::RealPlatform real(arguments);
-        return tabry::RunProgram(real.Get());
+        {
+            tabry::RealPlatform real({line.optionString});
+            const tabry::ProgramEnd end = tabry::RunProgram(real.Get());
+            status = end.status;
+            if (!end.note.empty()) notes.push_back(end.note);
+            for (const auto& drive : real.UnopenedDrives()) {
+                if (drive.letter == 'A' || drive.letter == 'B')
+                    notes.push_back(
+                        tabry::UnopenedDriveNote(drive.letter, drive.path, drive.error));
+            }
+        }
+        // The terminal is given back by now: the platform is gone.
+        for (const std::string& note : notes) Tell(note);
+        return status;
     } catch (const tabry::QuitAtSizeNotice&) {
         return 0;
     } catch (const std::exception& error) {
-        // The terminal is given back by now: the platform is gone.
-        std::fprintf(stderr, "tabry: %s\n", error.what());
+        Tell(tabry::TerminalSafe(error.what(), tabry::LocaleIsUtf8()));
         return CannotRun;
     } catch (...) {
         std::fputs("tabry: stopped by an unexpected error\n", stderr);
@@ -103,5 +144,5 @@ int main(int argc, char** argv) {
         case tabry::FrontEnd::FullScreen:
             break;
     }
-    return FullScreen(arguments);
+    return FullScreen(line);
 }

@@ -13,6 +13,7 @@
 #include "catalogue/text_files.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/label_count.h"
+#include "dialogs/printer_report.h"
 #include "foundation/context.h"
 #include "foundation/printer_tables.h"
 #include "platform/cp437.h"
@@ -20,6 +21,7 @@
 #include "platform/headless.h"
 #include "platform/printer_port.h"
 #include "platform/printer_port_cups.h"
+#include "printing/label_blocks.h"
 #include "printing/primitives.h"
 #include "printing/print_job.h"
 #include "printing/printer_job.h"
@@ -156,6 +158,7 @@ class BatchRun {
         }
         if (lost) return LabelsLost(source, completed);
         progress_.Done(k, source, ctx_.state.label.SavedTitle, ctx_.state.print.LabelsPrinted);
+        ReportFilesLeftOff(source);
         return true;
     }
 
@@ -169,6 +172,14 @@ class BatchRun {
                          std::to_string(completed) + " of " + std::to_string(requested) +
                          (requested == 1 ? " label" : " labels") + " printed; stopped");
         return false;
+    }
+
+    // Files the continuation labels could not hold are a limit of the label, not a failure: a
+    // line of their own, and the run goes on.
+    void ReportFilesLeftOff(const std::string& source) {
+        const int files = FilesLeftOff(ctx_);
+        if (files == 0) return;
+        progress_.Report(TerminalSafe(source, LocaleIsUtf8()) + ": " + FilesLeftOffText(files));
     }
 
     // The answers of the dialogs: the title as the disk names it, the library code the notes

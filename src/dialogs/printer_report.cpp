@@ -6,6 +6,8 @@
 
 #include "foundation/context.h"
 #include "foundation/timing.h"
+#include "printing/label_blocks.h"
+#include "printing/printer_job.h"
 
 namespace tabry {
 
@@ -71,6 +73,16 @@ void SendAsLead(Context& ctx, const std::function<void()>& send) {
         lost = job.Lost();
     }
     if (lost) ctx.printerJob.nextStartsOff = true;
+}
+
+std::string FilesLeftOffText(int files) {
+    return std::to_string(files) + (files == 1 ? " file" : " files") +
+           " did not fit on the continuation labels";
+}
+
+void ReportFilesLeftOff(Context& ctx) {
+    const int files = FilesLeftOff(ctx);
+    if (files > 0) ShowNotice(ctx, " " + FilesLeftOffText(files) + " ");
 }
 
 }  // namespace tabry

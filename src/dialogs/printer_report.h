@@ -3,6 +3,7 @@
 // take them.
 
 #include <functional>
+#include <string>
 
 #include "printing/printer_job.h"
 
@@ -22,5 +23,11 @@ void SendAsJob(Context& ctx, JobKind kind, const std::function<void()>& send,
 // Runs `send` as the start of the job that comes next: when the printer does not take it, that
 // job starts off (nothing more is sent, nothing more is waited for) and its notice tells.
 void SendAsLead(Context& ctx, const std::function<void()>& send);
+
+// "72 files did not fit on the continuation labels" (1 file, ...).
+std::string FilesLeftOffText(int files);
+// After a run whose continuation labels could not hold every file: a notice of how many were
+// left off, on row 25 for about two seconds, as the printer's notice stands there.
+void ReportFilesLeftOff(Context& ctx);
 
 }  // namespace tabry

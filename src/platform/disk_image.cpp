@@ -57,15 +57,15 @@ bool HasArchiveSignature(const Head& head) {
                        [&](std::string_view signature) { return start.starts_with(signature); });
 }
 
-MountedImage Decode(const FileByteSource& file, const std::string& path) {
-    auto source = DecodeIsolated(file.Descriptor(), FormatsForName(path));
+MountedImage Decode(const FileByteSource& file, const std::string& path, const ReadingHook& serve) {
+    auto source = DecodeIsolated(file.Descriptor(), FormatsForName(path), {}, serve);
     if (!source) return {nullptr, true};
     return {FatVolume::Mount(std::shared_ptr<ByteSource>(std::move(source))), true};
 }
 
 }  // namespace
 
-MountedImage MountImage(const std::string& path, bool regularFile) {
+MountedImage MountImage(const std::string& path, bool regularFile, const ReadingHook& serve) {
     std::shared_ptr<FileByteSource> file(FileByteSource::Open(path));
     if (!file) return {};
     // A device is read once, by the mount: a drive without a disk is not asked twice.
@@ -73,12 +73,12 @@ MountedImage MountImage(const std::string& path, bool regularFile) {
     Head head;
     if (regularFile) {
         head = ReadHead(*file);
-        if (HasArchiveSignature(head)) return Decode(*file, path);
+        if (HasArchiveSignature(head)) return Decode(*file, path, serve);
         if (head.size == head.bytes.size()) boot.emplace(head.bytes);
     }
     if (auto volume = FatVolume::Mount(file, boot)) return {std::move(volume), false};
     if (!regularFile) return {};
-    return Decode(*file, path);
+    return Decode(*file, path, serve);
 }
 
 }  // namespace tabry

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos_disk.h"
 #include "platform/platform.h"
 #include "platform/real_clock.h"
 #include "platform/real_system.h"
@@ -25,6 +26,8 @@ class RealPlatform {
     RealPlatform& operator=(const RealPlatform&) = delete;
 
     Platform& Get() { return platform_; }
+    // The drives that could not be opened when last looked at.
+    std::vector<DosDisk::UnopenedDrive> UnopenedDrives() const { return disk_->UnopenedDrives(); }
 
   private:
     Terminal terminal_;
@@ -32,7 +35,7 @@ class RealPlatform {
     TerminalKeyboard keyboard_;
     RealClock clock_;
     std::unique_ptr<Speaker> speaker_;
-    std::unique_ptr<DiskServices> disk_;
+    std::unique_ptr<DosDisk> disk_;
     std::unique_ptr<PrinterPort> printer_;
     RealSystem system_;
     Platform platform_;

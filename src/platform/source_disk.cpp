@@ -40,6 +40,7 @@ void SourceDisk::Use(const std::string& source) {
     disk_ = std::make_unique<DosDisk>(
         std::vector<DosDisk::DriveSpec>{{SourceDrive, source}, {StartDrive, start_}}, StartDrive);
     disk_->SetReadingHook(hook_);
+    disk_->SetHostEntryLimit(hostEntryLimit_);
 }
 
 void SourceDisk::SetReadingHook(ReadingHook hook) {

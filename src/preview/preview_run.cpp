@@ -157,7 +157,7 @@ class Run {
         const std::optional<StreamSurvey> survey = Survey(input, font.Get());
         if (!survey) return ExitFailure;
         survey_ = *survey;
-        if (names) return DrawPng(input, *names, font.Get());
+        if (names) return DrawPng(input, names->ForLabels(survey_.labels), font.Get());
         return DrawPdf(input, font.Get());
     }
 
@@ -209,13 +209,13 @@ class Run {
         return std::nullopt;
     }
 
-    double LabelWidth() const {
-        return o_.labelWidthInches.value_or(GuessLabelWidth(survey_.inkWidthInches));
+    LabelWidths Widths() const {
+        return o_.labelWidthInches ? LabelWidths::Fixed(*o_.labelWidthInches) : survey_.widths;
     }
 
     // The second pass through an interpreter feeding `sink`; false when `stop` turned true.
     bool Interpret(StreamInput& input, PageSink& sink, const bool& stop) {
-        EscpInterpreter interpreter(o_.model, sink);
+        EscpInterpreter interpreter(survey_.model, sink);
         drawing_ = &interpreter;
         std::string error;
         const bool read = input.SecondPass(
@@ -235,7 +235,7 @@ class Run {
             return Fail(error);
         const int dpi = o_.dotsPerInch > 0 ? o_.dotsPerInch : DefaultDotsPerInch;
         bool failed = false;
-        LabelRenderer renderer(font, dpi, LabelWidth(), [&](const LabelPicture& picture) {
+        LabelRenderer renderer(font, dpi, Widths(), [&](const LabelPicture& picture) {
             if (failed) return;
             const std::string name = names.NameOf(picture.number);
             std::string error;
@@ -257,7 +257,7 @@ class Run {
         const auto write = [&](std::span<const std::uint8_t> bytes) {
             return target.Write(bytes, error);
         };
-        PdfLabels pdf(font, LabelWidth(), o_.sheet, write, [&](const LabelDrawn& label) {
+        PdfLabels pdf(font, Widths(), o_.sheet, write, [&](const LabelDrawn& label) {
             if (label.droppedMarks > 0) {
                 s_.err << Program << ": label " << label.number
                        << ": more print than a label holds; the rest was left out\n";

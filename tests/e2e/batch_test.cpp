@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "e2e/batch_run.h"
@@ -172,6 +173,47 @@ TEST_P(BatchAnswers, PrintsExactlyWhatTheFullScreenPrints) {
 
 INSTANTIATE_TEST_SUITE_P(Batch, BatchAnswers, ::testing::ValuesIn(SameAnswersCases),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// ---- What does not fit on a label ----
+
+// A 64 MB disk of 300 files with its notes written on Linux, on 3.5 x 1.0 labels of notes and
+// files: the notes print in code page 437, the byte counts in K so that the summary line keeps
+// its width, and the 89 files (the notes file among them) that the five continuation labels cannot
+// hold are told on a line of their own, the run still a success.
+TEST(BatchLimits, ALargeDiskPrintsWithinItsLabelsAndTellsWhatDidNotFit) {
+    TABRY_REQUIRE_FAT_TOOLS();
+    DiskTree tree;
+    tree.files.emplace_back(
+        "THIS525.TXT", "Caf\xC3\xA9 \xC3\xBCmlaut\r\nGr\xC3\xBC\xC3\x9F\x65 \xE2\x82\xAC 5\r\n");
+    tree.dirs.push_back({"SUB", NumberedFiles("F", 300, "TXT"), {}});
+    const FatDisk disk(65536, "BIGDISK", tree);
+    const TabryCommand batch(StandardLogo());
+    CopyImage(disk, batch.Directory() / "big.img");
+
+    const CommandRun run = batch.Run({"--batch=/.1..4", "--continuation", "big.img"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("tabry: big.img: 89 files did not fit on the continuation labels\n"),
+              std::string::npos)
+        << run.err;
+
+    LabelJob job;
+    job.size = 1;
+    job.type = 4;
+    job.title = disk.Label();
+    job.continuation = true;
+    job.notes = {"Caf\x82 \x81mlaut",
+                 "Gr\x81\xE1"
+                 "e ? 5"};
+    job.logo = LogoItems();
+    job.disk = disk.Facts();
+    job.dateText = TodayText();
+    ASSERT_GT(job.disk.totalBytes, 9'999'999u);
+    EXPECT_EQ(FilesLeftOff(job), 89);
+    const std::string expected = StartUpBytes() + SizeChosenBytes(1) + ReadyPromptBytes() +
+                                 GoAheadBytes(Printer::Fx, {}) + RunBytes(job) + ExitBytes();
+    EXPECT_TRUE(SameBytes(expected, batch.PrinterBytes()));
+    EXPECT_NE(batch.PrinterBytes().find("  Caf\x82 \x81mlaut\r\n"), std::string::npos);
+}
 
 // ---- A folder of mixed sources ----
 
@@ -450,6 +492,33 @@ TEST_F(MixedFolder, OnATerminalTheProgressLineIsRewrittenInPlace) {
         output.ends_with("\r\x1b[Ktabry: 2 disks read, 6 labels printed, 0 sources "
                          "skipped\r\n"))
         << Visible(output);
+}
+
+// ---- A directory longer than DOS allows ----
+
+// A listing shows every entry of a directory source, past the 65,536 that a DOS directory
+// (and so the full-screen program's drive) holds, and says nothing was skipped.
+TEST(LongDirectory, ListShowsEveryEntry) {
+    constexpr int Files = 70'000;
+    const TabryCommand command(StandardLogo());
+    const fs::path folder = command.Directory() / "huge";
+    fs::create_directories(folder);
+    std::set<std::string> names;
+    for (int i = 0; i < Files; ++i) {
+        const std::string name = "F" + std::to_string(i);
+        std::ofstream(folder / name).put('x');
+        names.insert(name);
+    }
+    const CommandRun run = command.Run({"--list", "huge"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.err.ends_with("tabry: 1 disk read, 0 sources skipped\n")) << run.err;
+    const std::vector<Json> lines = JsonLines(run.out);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["file_count"], Files);
+    std::set<std::string> listed;
+    for (const Json& file : lines[0]["files"]) listed.insert(file["name"].get<std::string>());
+    EXPECT_EQ(lines[0]["files"].size(), std::size_t{Files});
+    EXPECT_EQ(listed, names);
 }
 
 // ---- Usage ----

@@ -539,12 +539,23 @@ TEST_F(Flows, MissingLogoEndsWithANotice) {
     if (std::filesystem::exists(installed)) GTEST_SKIP() << "an installed logo file stands in";
     SessionOptions options = WithDrives("/nonexistent");
     options.logo = std::nullopt;
+    // A copy away from the build, which would take the logo file of the sources.
+    const test::ScratchDir elsewhere;
+    options.binary = elsewhere.Path() + "/tabry";
+    std::filesystem::copy_file(TABRY_BINARY, options.binary);
     TabrySession tabry(options);
 
     EXPECT_TRUE(ShowsTexts(tabry, {{12, 20, " The logo file WIDELOGO.TXT is missing "}}));
     EXPECT_EQ(tabry.WaitForExit(), 1);
     EXPECT_TRUE(TerminalRestored(tabry));
     EXPECT_TRUE(SameBytes(StartUpBytes(), tabry.PrinterBytes()));
+    // The reason stays on the terminal once the program has gone.
+    std::string history = tabry.History();
+    std::erase(history, '\n');  // the lines that wrapped at the pane's edge
+    EXPECT_NE(history.find("tabry: the logo file WIDELOGO.TXT is missing, neither in the start "
+                           "directory nor installed with the program"),
+              std::string::npos)
+        << tabry.History();
 }
 
 class FileViewer : public ScenarioTest, public ::testing::WithParamInterface<int> {};

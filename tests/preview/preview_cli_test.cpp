@@ -85,6 +85,46 @@ TEST_F(PreviewCli, WritesOnePictureALabelFromAFileOrStandardInput) {
     EXPECT_EQ(picture->Height(), 432);
 }
 
+// An output named NAME.png is that file for one label, numbered files beside it for more; never a
+// directory of that name.
+TEST_F(PreviewCli, AFileNamedForTheOutputHoldsASingleLabel) {
+    Outcome o =
+        Run({"-o", Path("one.png"), "--font=builtin"}, test::LabelRun(test::LabelStock::Inch15, 1));
+    EXPECT_EQ(o.status, 0) << o.err;
+    ASSERT_TRUE(ReadPicture("one.png").has_value());
+    EXPECT_FALSE(fs::exists(Path("one-001.png")));
+
+    o = Run({"-o", Path("two.PNG"), "--font=builtin"}, test::LabelRun(test::LabelStock::Inch15, 2));
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_TRUE(ReadPicture("two-001.png").has_value());
+    EXPECT_TRUE(ReadPicture("two-002.png").has_value());
+    EXPECT_FALSE(fs::exists(Path("two.PNG")));
+}
+
+// A stream that selects colours is an LQ one: drawn as --lq draws it, unless --fx says otherwise.
+TEST_F(PreviewCli, AnLqStreamIsToldByItsCodes) {
+    const std::string lq = test::ResetFor(test::LabelStock::Inch15) +
+                           "\x1br\x01"
+                           "Blue\r\n\x0c";
+    const struct {
+        const char* name;
+        std::vector<std::string> model;
+    } runs[] = {{"told.png", {}}, {"lq.png", {"--lq"}}, {"fx.png", {"--fx"}}};
+    for (const auto& run : runs) {
+        std::vector<std::string> args = {"-o", Path(run.name), "--font=builtin"};
+        args.insert(args.end(), run.model.begin(), run.model.end());
+        const Outcome o = Run(args, lq);
+        EXPECT_EQ(o.status, 0) << o.err;
+    }
+    const auto bytes = [this](const char* name) {
+        std::ifstream file(Path(name), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    };
+    ASSERT_TRUE(ReadPicture("told.png").has_value());
+    EXPECT_EQ(bytes("told.png"), bytes("lq.png"));
+    EXPECT_NE(bytes("told.png"), bytes("fx.png"));
+}
+
 TEST_F(PreviewCli, LongRunsReportProgressAndPrintOffTheLabelIsReported) {
     Outcome o =
         Run({"-o", Path("many"), "--font=builtin"}, test::LabelRun(test::LabelStock::Inch10, 20));

@@ -65,7 +65,7 @@ TEST(StuckPrinter, CostsOneWaitAStepAndNoneAtTheExit) {
     keys.Press(Ch(' '));                 // the labels are lined up
     keys.Press(Ch('n')).Press(Ch('n'));  // no more labels, no other disk
     keys.Press(Ch(' '));                 // the closing screen
-    EXPECT_EQ(RunProgram(run.tp.platform), 0);
+    EXPECT_EQ(RunProgram(run.tp.platform).status, 0);
     EXPECT_NEAR(run.tp.printer.waited, 4 * run.tp.printer.timeout, 0.01);
     EXPECT_EQ(run.tp.printer.closes, 1);
     ASSERT_EQ(run.notices.size(), 4u) << "the exit does not tell again";
@@ -86,7 +86,7 @@ TEST(StuckPrinter, F10EndsTheWaitOfThePrintAtOnce) {
     run.onNewWait = [&] {
         if (run.waits == 4) (void)keys.ReleaseNext();
     };
-    EXPECT_EQ(RunProgram(run.tp.platform), 0);
+    EXPECT_EQ(RunProgram(run.tp.platform).status, 0);
     EXPECT_NEAR(run.tp.printer.waited, 3 * run.tp.printer.timeout, 0.01)
         << "the print's wait ended before its first slice had passed";
     EXPECT_EQ(run.tp.printer.closes, 1);

@@ -1,5 +1,6 @@
 #include "app/batch.h"
 
+#include <csignal>
 #include <filesystem>
 #include <functional>
 
@@ -107,10 +108,21 @@ class BatchRun {
         const int total = static_cast<int>(line_.sources.size());
         for (int k = 1; k <= total; ++k) {
             const std::string& source = line_.sources[static_cast<std::size_t>(k - 1)];
-            if (!LabelSource(k, source))
-                return PrinterFailed("the labels of " + TerminalSafe(source, LocaleIsUtf8()));
+            if (!LabelSource(k, source)) return Stopped();
         }
-        if (!Job([&] { SendCode(ctx_, PrinterCode::Reset); })) return PrinterFailed("its reset");
+        // The reset ends the output: the printer is done with the labels only when it has
+        // finished (a print command has ended well).
+        if (!Job(
+                [&] {
+                    SendCode(ctx_, PrinterCode::Reset);
+                    ClosePrinter(ctx_);
+                },
+                Patience::NotAfterFailure)) {
+            progress_.NonePrinted();
+            progress_.Report(PrinterNamed() +
+                             " failed at the end of the run: the labels may not have been printed");
+            return Stopped();
+        }
         Summary();
         return progress_.Skips() > 0 ? SomeSkipped : AllDone;
     }
@@ -131,8 +143,8 @@ class BatchRun {
     }
 
     // One job for the printer; false when the printer did not take all of it.
-    bool Job(const std::function<void()>& send) {
-        const PrinterJob job(ctx_);
+    bool Job(const std::function<void()>& send, Patience patience = Patience::Always) {
+        PrinterJob job(ctx_, patience);
         send();
         return !job.Lost();
     }
@@ -145,18 +157,33 @@ class BatchRun {
             return true;
         }
         AnswerAsAsked(source);
-        if (!Job([&] { SendCode(ctx_, PrinterCode::PaperOutOff); })) return false;
-        if (!Job([&] { SetBodyMode(ctx_); })) return false;
+        if (!Job([&] { SendCode(ctx_, PrinterCode::PaperOutOff); })) return LabelsLost(source, 0);
+        // What follows the readiness answer, the body mode and every copy, is one job.
         bool lost = false;
+        int completed = 0;
         {
-            const PrinterJob job(ctx_);
+            PrinterJob job(ctx_);
+            SetBodyMode(ctx_);
             const EntryResult result = PrintRun(ctx_, NeverStop);
             lost = job.Lost() || result != EntryResult::Forward;
+            completed = job.LabelsCompleted();
         }
-        if (lost) return false;
+        if (lost) return LabelsLost(source, completed);
         progress_.Done(k, source, ctx_.state.label.SavedTitle, ctx_.state.print.LabelsPrinted);
         ReportFilesLeftOff(source);
         return true;
+    }
+
+    // The printer failed during the labels of a source, after `completed` of them: told, and
+    // those labels counted. Returns false.
+    bool LabelsLost(const std::string& source, int completed) {
+        const int requested = line_.count;
+        progress_.Printed(completed);
+        progress_.Report(PrinterNamed() + " did not take the labels of " +
+                         TerminalSafe(source, LocaleIsUtf8()) + Why() + ": " +
+                         std::to_string(completed) + " of " + std::to_string(requested) +
+                         (requested == 1 ? " label" : " labels") + " printed; stopped");
+        return false;
     }
 
     // Files the continuation labels could not hold are a limit of the label, not a failure: a
@@ -183,14 +210,24 @@ class BatchRun {
             line_.continuation && ctx_.catalogue.FileCount - s.menu.MaxFiles > 0;
     }
 
-    // The spooler's reason, when it gave one, is told after what was not taken.
-    int PrinterFailed(const std::string& what) {
-        const bool utf8 = LocaleIsUtf8();
-        const std::string printer = TerminalSafe(PrinterSetting(), utf8);
+    // "the printer (TABRY_LPT1 ...)", its setting terminal-safe.
+    static std::string PrinterNamed() {
+        const std::string printer = TerminalSafe(PrinterSetting(), LocaleIsUtf8());
+        return "the printer (" + std::string(PrinterVariable) + " " + printer + ")";
+    }
+
+    // The spooler's reason, when it gave one, in brackets after what was not taken.
+    std::string Why() const {
         const std::string& reason = ctx_.printerJob.reason;
-        const std::string why = reason.empty() ? "" : " (" + TerminalSafe(reason, utf8) + ")";
-        progress_.Report("the printer (" + std::string(PrinterVariable) + " " + printer +
-                         ") did not take " + what + why + "; stopped");
+        return reason.empty() ? "" : " (" + TerminalSafe(reason, LocaleIsUtf8()) + ")";
+    }
+
+    int PrinterFailed(const std::string& what) {
+        progress_.Report(PrinterNamed() + " did not take " + what + Why() + "; stopped");
+        return Stopped();
+    }
+
+    int Stopped() {
         Summary();
         return SomeSkipped;
     }
@@ -222,7 +259,10 @@ int RunBatch(const CommandLine& line) {
     }
     for (const std::string& source : sorted.printerFiles)
         progress.Report(PrinterFilePassedOver(source));
-    HeadlessPlatform machine(OpenPrinterPort(printer));
+    // A printer file past the size limit then fails its write, as a printer that is off; a
+    // print command's own errors go to standard error with the run's.
+    std::signal(SIGXFSZ, SIG_IGN);
+    HeadlessPlatform machine(OpenPrinterPort(printer, PortTimeout, CommandErrors::Passed));
     BatchRun batch(machine, run, progress);
     return batch.Run();
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,10 @@
 #include "app/command_line.h"
 #include "app/drive_notice.h"
 #include "app/listing.h"
+#include "app/printer_notices.h"
 #include "app/program.h"
 #include "app/terminal_text.h"
+#include "platform/printer_reach.h"
 #include "platform/real_platform.h"
 
 namespace {
@@ -56,7 +59,8 @@ constexpr const char* HelpText =
     "  --list              one JSON object a line on standard output for each SOURCE:\n"
     "                      volume label, counts, sizes, notes and every file\n"
     "  Progress and problems go to standard error. Exit status: 0 every source done,\n"
-    "  1 a source skipped or the printer failed, 2 a usage error.\n"
+    "  1 a source skipped or the printer failed, 2 a usage error or a printer that\n"
+    "  would write into a source.\n"
     "  Examples: tabry --batch=/.2 --count=2 archive/*.imd\n"
     "            TABRY_LPT1='|tabry-preview --pdf --sheet=a4 -o labels.pdf -' \\\n"
     "              tabry --batch archive/*.img\n"
@@ -65,13 +69,14 @@ constexpr const char* HelpText =
     "Environment:\n"
     "  TABRY_DRIVE_A, TABRY_DRIVE_B  disk image, block device or directory of the drives\n"
     "                                (default /dev/fd0 and /dev/fd1)\n"
-    "  TABRY_LPT1  the printer: a device, a file, or |command (default /dev/lp0 or\n"
-    "              /dev/usb/lp0 when present, else the file tabry-lpt1.prn)\n"
+    "  TABRY_LPT1  the printer: a device, a file (appended to), or |command (default\n"
+    "              /dev/lp0 or /dev/usb/lp0 when present, else the file tabry-lpt1.prn);\n"
+    "              never a drive or a file inside one\n"
     "  NO_COLOR    when set, no colours are shown\n"
     "\n"
     "Exit status: 0 done; 1 the logo file is missing (full screen), a source skipped or the\n"
-    "printer failed (--batch, --list); 2 a usage error or no usable terminal; 128 + N ended\n"
-    "by signal N.\n";
+    "printer failed (--batch, --list); 2 a usage error, no usable terminal or a printer that\n"
+    "would write into a drive or a source; 128 + N ended by signal N.\n";
 
 // The sources of the command line name the drives as TABRY_DRIVE_A and TABRY_DRIVE_B do, and
 // in their place: everything that reads the drives' configuration sees them.
@@ -88,13 +93,21 @@ void Tell(const std::string& note) {
     std::fprintf(stderr, "tabry: %s\n", note.c_str());
 }
 
+// After the terminal is given back: where the printer output went, when it went to a file.
+void TellWherePrinted(const std::optional<std::string>& printer) {
+    if (!printer) return;
+    if (const auto notice = tabry::PrinterFileNotice(*printer)) Tell(*notice);
+}
+
 int FullScreen(const tabry::CommandLine& line) {
     NameDrives(line.sources);
     std::vector<std::string> notes;
+    std::optional<std::string> printer;  // known once the port is open
     int status = 0;
     try {
         {
             tabry::RealPlatform real({line.optionString});
+            printer = real.Printer();
             const tabry::ProgramEnd end = tabry::RunProgram(real.Get());
             status = end.status;
             if (!end.note.empty()) notes.push_back(end.note);
@@ -106,16 +119,20 @@ int FullScreen(const tabry::CommandLine& line) {
         }
         // The terminal is given back by now: the platform is gone.
         for (const std::string& note : notes) Tell(note);
-        return status;
     } catch (const tabry::QuitAtSizeNotice&) {
-        return 0;
+        status = 0;
+    } catch (const tabry::PrinterOnDrive& refusal) {
+        Tell(tabry::PrinterOnDriveText(refusal));
+        return CannotRun;
     } catch (const std::exception& error) {
         Tell(tabry::TerminalSafe(error.what(), tabry::LocaleIsUtf8()));
-        return CannotRun;
+        status = CannotRun;
     } catch (...) {
         std::fputs("tabry: stopped by an unexpected error\n", stderr);
-        return CannotRun;
+        status = CannotRun;
     }
+    TellWherePrinted(printer);
+    return status;
 }
 
 }  // namespace

@@ -36,9 +36,11 @@ std::string ResolvePrinterSetting(const char* setting,
 }
 
 std::unique_ptr<PrinterPort> OpenPrinterPort(const std::string& setting,
-                                             std::chrono::milliseconds timeout) {
+                                             std::chrono::milliseconds timeout,
+                                             CommandErrors errors) {
     if (setting.starts_with(CommandPrefix)) {
-        return std::make_unique<CommandPrinterPort>(setting.substr(CommandPrefix.size()), timeout);
+        return std::make_unique<CommandPrinterPort>(setting.substr(CommandPrefix.size()), timeout,
+                                                    errors);
     }
     if (setting.starts_with(CupsPrefix))
         return std::make_unique<CupsPrinterPort>(setting.substr(CupsPrefix.size()), timeout);

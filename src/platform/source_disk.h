@@ -58,8 +58,4 @@ class SourceDisk : public DiskServices {
 // a directory. Nothing when it can be tried.
 [[nodiscard]] std::optional<std::string> SourceProblem(const std::string& path);
 
-// Whether writing `file` would change `source`: it is the source itself, or lies inside the
-// source directory (symbolic links followed; `file` need not exist yet).
-[[nodiscard]] bool HoldsFile(const std::string& source, const std::string& file);
-
 }  // namespace tabry

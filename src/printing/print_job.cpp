@@ -5,6 +5,7 @@
 #include "foundation/context.h"
 #include "printing/label_blocks.h"
 #include "printing/primitives.h"
+#include "printing/printer_job.h"
 
 namespace tabry {
 
@@ -37,6 +38,7 @@ EntryResult PrintLabel(Context& ctx, BetweenLabels check) {
     if (check(ctx) == EntryResult::Escape) return EntryResult::Escape;
     PrintLine(ctx, ctx.tables.Code(PrinterCode::FormFeed));
     if (ctx.state.print.ContinuationLabels) PrintContinuationLabels(ctx);
+    CountCompletedLabel(ctx);
     return check(ctx);
 }
 
@@ -49,6 +51,7 @@ class RunEnd {
         std::string failure = ctx_.platform.printer.EndRun();
         if (failure.empty()) return;
         ctx_.printerJob.off = true;
+        ctx_.printerJob.labelsCompleted = 0;  // the run as a whole went nowhere
         ctx_.printerJob.reason = std::move(failure);
     }
     RunEnd(const RunEnd&) = delete;

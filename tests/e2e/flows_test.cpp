@@ -402,7 +402,7 @@ TEST_F(Flows, TitleAskedAgainAndDateSwitchedOffAfterEscAtTheReadinessPrompt) {
 }
 
 // An Esc that is waiting when the walk polls the keyboard ends the program there, with no
-// exit sequence. The printer file that held bytes of an earlier run was emptied at start.
+// exit sequence. The printer file keeps the bytes of an earlier run; this run's follow them.
 TEST_F(Flows, EscTypedAheadOfTheWalkEndsTheProgram) {
     const FatDisk& disk = WorkDisk();
     const test::ScratchDir spool;
@@ -417,7 +417,8 @@ TEST_F(Flows, EscTypedAheadOfTheWalkEndsTheProgram) {
     tabry.Keys({"Enter", "Escape"});
     EXPECT_EQ(tabry.WaitForExit(), 0);
     EXPECT_TRUE(TerminalRestored(tabry));
-    EXPECT_TRUE(SameBytes(StartUpBytes() + SizeChosenBytes(1), test::ReadWholeFile(printer)));
+    EXPECT_TRUE(SameBytes("bytes of an earlier run" + StartUpBytes() + SizeChosenBytes(1),
+                          test::ReadWholeFile(printer)));
 }
 
 // Leaving a colour picker with Esc keeps the colour chosen before; the others change.

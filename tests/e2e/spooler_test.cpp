@@ -215,7 +215,7 @@ TEST_F(CupsQueue, ABatchTellsWhyTheQueueDidNotTakeTheLabels) {
         EXPECT_EQ(run.status, 1) << c.name;
         EXPECT_NE(run.err.find("tabry: the printer (TABRY_LPT1 cups:" + c.queue +
                                ") did not take the labels of " + disk.Image() + " " + c.reason +
-                               "; stopped\n"),
+                               ": 0 of 1 label printed; stopped\n"),
                   std::string::npos)
             << c.name << ": " << run.err;
     }

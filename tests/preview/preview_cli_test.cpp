@@ -8,6 +8,8 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -257,6 +259,60 @@ TEST_F(PreviewCli, OutputThatCannotBeMadeIsAFailureNotACrash) {
     }
     std::ifstream outside(Path("outside.png"));
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(outside), {}), "keep");
+}
+
+TEST_F(PreviewCli, AnOutputThatIsTheInputIsRefusedAndTheInputKept) {
+    const std::string run = test::LabelRun(test::LabelStock::Inch10, 1);
+    for (const std::string name : {"run.prn", "docs/labels.pdf", "out/label-001.png"}) {
+        fs::create_directories(fs::path(Path(name)).parent_path());
+        Write(name, run);
+    }
+    ASSERT_EQ(::link(Path("run.prn").c_str(), Path("hard.prn").c_str()), 0);
+    struct Case {
+        std::vector<std::string> args;
+        std::string input, output;
+    } cases[] = {
+        {{"--pdf", "-o", Path("run.prn"), Path("run.prn")}, "run.prn", "run.prn"},
+        {{"--pdf", "-o", Path("hard.prn"), Path("run.prn")}, "run.prn", "hard.prn"},
+        {{"--pdf", "-o", Path("docs"), Path("docs/labels.pdf")},
+         "docs/labels.pdf",
+         "docs/labels.pdf"},
+        {{"-o", Path("out"), Path("out/label-001.png")}, "out/label-001.png", "out/label-001.png"},
+    };
+    for (const auto& c : cases) {
+        const Outcome o = Run(c.args);
+        EXPECT_EQ(o.status, 1) << c.output;
+        EXPECT_EQ(o.err, "tabry-preview: cannot write '" + Path(c.output) + "': it is the input\n");
+        std::ifstream input(Path(c.input), std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(input), {}), run) << c.input;
+    }
+}
+
+// A write that fails (here past a file size limit, or on a full device) removes the document
+// only when this run made it: a file that was there, or a device, stays.
+TEST_F(PreviewCli, AFailedWriteRemovesOnlyAFileThisRunMade) {
+    Write("run.prn", test::LabelRun(test::LabelStock::Inch10, 1));
+    Write("old.pdf", "kept");
+    const auto limited = [&](const std::string& output) {
+        const std::string command = "ulimit -f 1; exec " + std::string(TABRY_PREVIEW_BINARY) +
+                                    " --pdf -o '" + Path(output) + "' '" + Path("run.prn") +
+                                    "' 2>/dev/null";
+        const int status = std::system(("sh -c \"" + command + "\"").c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    EXPECT_EQ(limited("new.pdf"), 1);
+    EXPECT_FALSE(fs::exists(Path("new.pdf")));
+    EXPECT_EQ(limited("old.pdf"), 1);
+    EXPECT_TRUE(fs::is_regular_file(Path("old.pdf")));
+
+    // A node of /dev/full (major 1, minor 7) of this test's own, where nodes can be made.
+    if (::mknod(Path("full").c_str(), S_IFCHR | 0600, makedev(1, 7)) != 0)
+        GTEST_SKIP() << "device nodes cannot be made here";
+    const Outcome o = Run({"--pdf", "-o", Path("full"), Path("run.prn")});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err,
+              "tabry-preview: cannot write '" + Path("full") + "': No space left on device\n");
+    EXPECT_TRUE(fs::is_character_file(Path("full")));
 }
 
 TEST_F(PreviewCli, HelpAndVersionGoToStandardOutput) {

@@ -12,6 +12,20 @@ namespace tabry::test {
 
 namespace {
 
+// A server program by its name: on the PATH, else in Debian's versioned folder of the server
+// (/usr/lib/postgresql/VERSION/bin), which Debian does not put on the PATH; the newest wins.
+std::string ServerTool(const std::string& name) {
+    namespace fs = std::filesystem;
+    std::string found = name;
+    std::error_code error;
+    for (const auto& version : fs::directory_iterator("/usr/lib/postgresql", error)) {
+        const fs::path tool = version.path() / "bin" / name;
+        if (fs::exists(tool, error) && (found == name || tool.string() > found))
+            found = tool.string();
+    }
+    return found;
+}
+
 class Server {
   public:
     Server() {
@@ -26,13 +40,14 @@ class Server {
             std::filesystem::permissions(dir_, std::filesystem::perms::all);
         }
         const RunResult init =
-            Tool({"initdb", "-D", dir_ + "/data", "-A", "trust", "-U", "postgres"});
+            Tool({ServerTool("initdb"), "-D", dir_ + "/data", "-A", "trust", "-U", "postgres"});
         if (init.status != 0) {
             why_ = "initdb fails: " + init.err.substr(0, 300);
             return;
         }
-        const RunResult start = Tool({"pg_ctl", "-D", dir_ + "/data", "-l", dir_ + "/log", "-w",
-                                      "-o", "-k " + dir_ + " -c listen_addresses=''", "start"});
+        const RunResult start =
+            Tool({ServerTool("pg_ctl"), "-D", dir_ + "/data", "-l", dir_ + "/log", "-w", "-o",
+                  "-k " + dir_ + " -c listen_addresses=''", "start"});
         if (start.status != 0) {
             why_ = "pg_ctl start fails: " + start.err.substr(0, 300);
             return;
@@ -40,7 +55,7 @@ class Server {
         running_ = true;
     }
     ~Server() {
-        if (running_) Tool({"pg_ctl", "-D", dir_ + "/data", "-m", "immediate", "stop"});
+        if (running_) Tool({ServerTool("pg_ctl"), "-D", dir_ + "/data", "-m", "immediate", "stop"});
         std::error_code error;
         if (!dir_.empty()) std::filesystem::remove_all(dir_, error);
     }

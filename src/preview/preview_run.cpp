@@ -94,15 +94,14 @@ class PdfTarget {
         return false;
     }
 
+    // cairo hands its output over in small pieces: they leave in pieces of WritePiece or more.
     bool Write(std::span<const std::uint8_t> bytes, std::string& error) {
-        if (!toOut_) return file_.Write(bytes, error);
-        out_.write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
-        if (!out_) error = "write error";
-        return static_cast<bool>(out_);
+        pending_.insert(pending_.end(), bytes.begin(), bytes.end());
+        return pending_.size() < WritePiece || Flush(error);
     }
 
     bool Close(std::string& error) {
+        if (!Flush(error)) return false;
         if (!toOut_) return file_.Close(error);
         if (!out_.flush()) error = "write error";
         return static_cast<bool>(out_);
@@ -114,10 +113,27 @@ class PdfTarget {
     }
 
   private:
+    static constexpr std::size_t WritePiece = 64 * 1024;
+
+    bool Flush(std::string& error) {
+        const bool written = Put(pending_, error);
+        pending_.clear();
+        return written;
+    }
+
+    bool Put(std::span<const std::uint8_t> bytes, std::string& error) {
+        if (!toOut_) return file_.Write(bytes, error);
+        out_.write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        if (!out_) error = "write error";
+        return static_cast<bool>(out_);
+    }
+
     std::ostream& out_;
     bool toOut_;
     std::string path_;
     OutputFile file_;
+    std::vector<std::uint8_t> pending_;
 };
 
 std::string Skipped(const SkippedCodes& skipped) {

@@ -34,7 +34,7 @@ cmp -s "$prefix/share/tabry/WIDELOGO.TXT" "$source/examples/WIDELOGO.TXT" ||
     fail "share/tabry/WIDELOGO.TXT is not the logo file of the sources"
 
 # The bash completions, each of which must define its function when sourced.
-for program in tabry tabry-preview; do
+for program in tabry tabry-preview tabry-catalogue; do
     completion="$prefix/share/bash-completion/completions/$program"
     if [ ! -f "$completion" ]; then
         fail "share/bash-completion/completions/$program is not installed"

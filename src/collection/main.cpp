@@ -65,7 +65,8 @@ int main(int argc, char** argv) try {
     CLI::App app("tabry-catalogue: a catalogue of a collection of floppy disks", "tabry-catalogue");
     app.set_version_flag("--version", std::string("tabry-catalogue ") + TABRY_VERSION);
     Arguments a;
-    app.add_option("--db", a.database, "the catalogue database (an SQLite file)");
+    app.add_option("--db", a.database,
+                   "the catalogue database: an SQLite file or a postgresql:// URL");
     app.require_subcommand(1);
     auto* add = app.add_subcommand("add", "read each source and store its disk");
     add->add_option("SOURCE", a.items, "disk images, block devices or folders")->required();

@@ -13,8 +13,9 @@ constexpr double HistogramFloorNs = 250.0;
 constexpr int BinsPerOctave = 32;
 constexpr int Octaves = 8;
 constexpr int Bins = BinsPerOctave * Octaves;
-// A peak half as long as the strongest counts when it holds this share of the strongest.
-constexpr double HalfPeakShare = 0.08;
+// A peak counts when it holds this share of the strongest: every one of MFM's and FM's
+// intervals is common on a formatted track, noise between them is not.
+constexpr double PeakShare = 0.1;
 // The loop: how much of a reversal's distance from its cell's centre corrects the phase, and
 // how much the cell width.
 constexpr double PhaseGain = 0.65;
@@ -95,29 +96,13 @@ double ShortestInterval(std::span<const std::uint32_t> intervals) {
         const int bin = BinOf(t);
         if (bin >= 0) ++h[bin];
     }
-    int peak = 0;
     std::uint64_t best = 0;
-    for (int b = 0; b < Bins; ++b) {
-        const std::uint64_t n = Around(h, b);
-        if (n > best) {
-            best = n;
-            peak = b;
-        }
-    }
+    for (int b = 0; b < Bins; ++b) best = std::max(best, Around(h, b));
     if (best == 0) return 0.0;
-    // The strongest may be twice (or, in MFM, three or four halves of) the shortest.
-    for (int pass = 0; pass < 2; ++pass) {
-        const int half = peak - BinsPerOctave;
-        if (half < 0) break;
-        const std::uint64_t n = Around(h, half);
-        if (static_cast<double>(n) < HalfPeakShare * static_cast<double>(best)) break;
-        int top = half;
-        for (int b = std::max(0, half - 3); b <= half + 3; ++b) {
-            if (h[b] > h[top]) top = b;
-        }
-        peak = top;
-        best = n;
-    }
+    // The first peak from below that stands out, climbed to its top.
+    int peak = 0;
+    while (static_cast<double>(Around(h, peak)) < PeakShare * static_cast<double>(best)) ++peak;
+    while (peak + 1 < Bins && Around(h, peak + 1) > Around(h, peak)) ++peak;
     return MeanAround(intervals, peak);
 }
 

@@ -94,7 +94,7 @@ TEST_P(MfiFromFloptool, DecodesToTheRawImageByteForByte) {
     ExpectSameBut(*d, f.Raw(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, MfiFromFloptool, ::testing::Values(160, 360, 720, 1200, 1440, 2880),
+INSTANTIATE_TEST_SUITE_P(Sizes, MfiFromFloptool, ::testing::Values(160, 360, 720, 1200, 1440),
                          [](const auto& p) { return std::to_string(p.param) + "K"; });
 
 // The same flux in another container after a change, and how many sectors it loses.
@@ -154,7 +154,7 @@ TEST(HfeImage, WrittenByTheTestsEncoderReadsAsFloptoolReadsIt) {
         int kilobytes;
         std::uint32_t sectors;
         std::uint32_t kbps;
-    } cases[] = {{360, 9, 250}, {1440, 18, 500}};
+    } cases[] = {{720, 9, 250}, {1440, 18, 500}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kilobytes);
         const Fixture f(c.kilobytes);

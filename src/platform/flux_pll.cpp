@@ -102,6 +102,11 @@ double ShortestInterval(std::span<const std::uint32_t> intervals) {
     // The first peak from below that stands out, climbed to its top.
     int peak = 0;
     while (static_cast<double>(Around(h, peak)) < PeakShare * static_cast<double>(best)) ++peak;
+    int top = peak;
+    for (int b = peak; b < std::min(Bins, peak + 7); ++b) {
+        if (h[b] > h[top]) top = b;
+    }
+    peak = top;
     while (peak + 1 < Bins && Around(h, peak + 1) > Around(h, peak)) ++peak;
     return MeanAround(intervals, peak);
 }

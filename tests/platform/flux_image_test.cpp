@@ -9,6 +9,8 @@
 #include <functional>
 
 #include "platform/dos_disk.h"
+#include "platform/flux_crc.h"
+#include "platform/flux_decode.h"
 #include "platform/flux_format.h"
 #include "support/fat_fixture.h"
 #include "support/flux_fixture.h"
@@ -166,6 +168,164 @@ TEST(HfeImage, WrittenByTheTestsEncoderReadsAsFloptoolReadsIt) {
         ExpectSameBut(*d, f.Raw(), 0);
     }
 }
+
+// A single-density track: each data bit after a clock bit, the marks under the clock C7.
+std::vector<std::uint32_t> FmTrack(const std::vector<std::vector<std::uint8_t>>& sectors) {
+    std::vector<bool> cells;
+    const auto put = [&](std::uint8_t data, std::uint8_t clock) {
+        for (int i = 7; i >= 0; --i) {
+            cells.push_back((clock >> i) & 1);
+            cells.push_back((data >> i) & 1);
+        }
+    };
+    const auto field = [&](std::uint8_t mark, const std::vector<std::uint8_t>& bytes) {
+        for (int i = 0; i < 6; ++i) put(0x00, 0xFF);
+        put(mark, 0xC7);
+        std::vector<std::uint8_t> all = {mark};
+        all.insert(all.end(), bytes.begin(), bytes.end());
+        const std::uint16_t crc = FloppyCrc(all);
+        for (const std::uint8_t b : bytes) put(b, 0xFF);
+        put(static_cast<std::uint8_t>(crc >> 8), 0xFF);
+        put(static_cast<std::uint8_t>(crc), 0xFF);
+        for (int i = 0; i < 11; ++i) put(0xFF, 0xFF);
+    };
+    for (int i = 0; i < 40; ++i) put(0xFF, 0xFF);
+    for (std::size_t s = 0; s < sectors.size(); ++s) {
+        field(0xFE, {0, 0, static_cast<std::uint8_t>(s + 1), 0});
+        field(0xFB, sectors[s]);
+    }
+    // Cells of 4 us, a drive 2 % slow.
+    std::vector<std::uint32_t> flux;
+    std::uint32_t since = 0;
+    for (const bool c : cells) {
+        since += 4080;
+        if (c) {
+            flux.push_back(since);
+            since = 0;
+        }
+    }
+    return flux;
+}
+
+TEST(FmTrack, SingleDensitySectorsDecode) {
+    std::vector<std::vector<std::uint8_t>> sectors;
+    for (int s = 0; s < 16; ++s) {
+        std::vector<std::uint8_t> data(128);
+        for (std::size_t i = 0; i < data.size(); ++i)
+            data[i] = static_cast<std::uint8_t>(s * 7 + i * i);
+        sectors.push_back(data);
+    }
+    FluxTrack track;
+    for (const std::uint32_t t : FmTrack(sectors)) track.Add(t);
+    track.EndRevolution();
+    const auto found = DecodeTrack(track);
+    ASSERT_EQ(found.size(), sectors.size());
+    for (std::size_t s = 0; s < found.size(); ++s) {
+        EXPECT_EQ(found[s].id.sector, s + 1);
+        EXPECT_EQ(found[s].data, sectors[s]);
+    }
+}
+
+// ---- Hostile files ----
+
+void Patch32(const std::string& path, std::uint64_t at, std::uint32_t v) {
+    std::string bytes(4, '\0');
+    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>(v >> (8 * i));
+    WriteAt(path, at, bytes);
+}
+
+std::uint32_t Read32(const std::string& path, std::size_t at) {
+    const std::string bytes = ReadWholeFile(path).substr(at, 4);
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<std::uint8_t>(bytes[i]);
+    return v;
+}
+
+// Whatever a hostile file holds, it decodes to nothing or to a disk of which some sectors read.
+struct Hostile {
+    const char* name;
+    std::function<void(const Fixture&, FluxDump&, const std::string& path)> make;
+    bool readable;  // the disk still decodes (with sectors lost)
+};
+void PrintTo(const Hostile& h, std::ostream* os) {
+    *os << h.name;
+}
+
+const Hostile HostileCases[] = {
+    {"TruncatedScp",
+     [](const Fixture&, FluxDump& d, const std::string& path) {
+         WriteScp(d.Repeat(2), path);
+         fs::resize_file(path, fs::file_size(path) * 3 / 5);
+     },
+     true},
+    {"ScpOfAbsurdRevolutionsAndFluxCounts",
+     [](const Fixture&, FluxDump& d, const std::string& path) {
+         WriteScp(d.Repeat(1), path);
+         WriteAt(path, 5, "\xFF");
+         // The second track's first revolution.
+         const std::uint32_t second = Read32(path, 16 + 4 * 2);
+         Patch32(path, second + 8, 0xFFFFFFFF);   // flux count
+         Patch32(path, second + 12, 0xFFFFFFF0);  // place of the flux
+     },
+     true},
+    {"MfiOfZeroFlux",
+     [](const Fixture&, FluxDump& d, const std::string& path) {
+         for (auto& track : d.tracks)
+             for (auto& t : track.front()) t = 0;
+         WriteMfi(d, path);
+     },
+     false},
+    {"MfiOfAbsurdTrackSizes",
+     [](const Fixture& f, FluxDump&, const std::string& path) {
+         fs::copy_file(f.Mfi(), path);
+         for (int t = 1; t < 160; ++t) Patch32(path, 32 + 16 * t + 8, 0xFFFFFFFC);
+         Patch32(path, 32 + 16 * 2 + 4, 0xFFFFFFFF);
+     },
+     true},
+    {"MfiCutShort",
+     [](const Fixture& f, FluxDump&, const std::string& path) {
+         fs::copy_file(f.Mfi(), path);
+         fs::resize_file(path, fs::file_size(path) / 3);
+     },
+     true},
+    {"KryoFluxOfBrokenBlocks",
+     [](const Fixture&, FluxDump& d, const std::string& path) {
+         WriteKryoFlux(d.Repeat(2), path);
+         const std::string t1 = path + "/track01.0.raw";
+         WriteAt(t1, 0, std::string("\x0D\x02\xFF\xFF", 4));
+         fs::resize_file(path + "/track02.0.raw", 1001);
+         const std::string t3 = path + "/track03.0.raw";
+         fs::resize_file(t3, 0);
+         WriteAt(t3, 0, std::string(70000, '\x0B'));
+     },
+     true},
+};
+
+class HostileFlux : public ::testing::TestWithParam<Hostile> {};
+
+TEST_P(HostileFlux, GivesNothingOrAPartialDiskNeverACrash) {
+    TABRY_REQUIRE_FAT_TOOLS();
+    TABRY_REQUIRE_FLOPTOOL();
+    const Hostile& h = GetParam();
+    const Fixture f(1440);
+    FluxDump dump = FluxDump::FromMfi(f.Mfi());
+    const std::string path =
+        std::string(h.name) == "KryoFluxOfBrokenBlocks" ? f.In("streams") : f.In("hostile");
+    h.make(f, dump, path);
+    const auto d = Decode(path);
+    ASSERT_EQ(d.has_value(), h.readable);
+    if (d) {
+        EXPECT_GT(d->unreadable.size(), 0u);
+        EXPECT_LT(d->unreadable.size(), d->bytes.size() / SectorBytes);
+    }
+    // Through the drive as the program reads it.
+    DosDisk disk({{'A', path}}, 'A');
+    SearchRecord r;
+    disk.FindFirst("A:\\*.*", attr::Directory, r);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HostileFlux, ::testing::ValuesIn(HostileCases),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace tabry

@@ -25,6 +25,9 @@ constexpr double WidthSwing = 0.15;
 // Cells of no reversal kept between two reversals: longer silences carry no data in FM or MFM.
 constexpr std::uint32_t MaxSilentCells = 16;
 constexpr std::size_t SpareBytes = 8;
+// The histogram is drawn from the first reversals of a revolution: a fifth of a track, enough
+// to show its intervals.
+constexpr std::size_t HistogramSample = 20000;
 
 int BinOf(double ns) {
     if (ns < HistogramFloorNs) return -1;
@@ -60,37 +63,37 @@ double MeanAround(std::span<const std::uint32_t> intervals, int bin) {
     return n == 0 ? 0.0 : sum / static_cast<double>(n);
 }
 
+// Cells gathered 64 at a time and stored a byte at a time, most significant first.
 class BitWriter {
   public:
     explicit BitWriter(std::size_t expected) { cells_.bytes.reserve(expected / 8 + SpareBytes); }
-    void Zeros(std::uint32_t n) {
-        for (std::uint32_t i = 0; i < n; ++i) Put(false);
+    // `zeros` cells without a reversal, then one with (zeros < 32).
+    void Reversal(std::uint32_t zeros) {
+        const std::uint32_t n = zeros + 1;
+        pending_ = (pending_ << n) | 1;
+        held_ += n;
+        cells_.count += n;
+        while (held_ >= 8) {
+            held_ -= 8;
+            cells_.bytes.push_back(static_cast<std::uint8_t>(pending_ >> held_));
+        }
     }
-    void One() { Put(true); }
     BitCells Take() {
-        if (bit_ != 0) cells_.bytes.push_back(current_);
+        if (held_ != 0) cells_.bytes.push_back(static_cast<std::uint8_t>(pending_ << (8 - held_)));
         cells_.bytes.resize(cells_.bytes.size() + SpareBytes, 0);
         return std::move(cells_);
     }
 
   private:
-    void Put(bool one) {
-        current_ = static_cast<std::uint8_t>(current_ | (one ? 0x80 >> bit_ : 0));
-        ++cells_.count;
-        if (++bit_ == 8) {
-            cells_.bytes.push_back(current_);
-            current_ = 0;
-            bit_ = 0;
-        }
-    }
     BitCells cells_;
-    std::uint8_t current_ = 0;
-    int bit_ = 0;
+    std::uint64_t pending_ = 0;
+    std::uint32_t held_ = 0;  // cells in `pending_` not yet stored, fewer than 8 between calls
 };
 
 }  // namespace
 
-double ShortestInterval(std::span<const std::uint32_t> intervals) {
+double ShortestInterval(std::span<const std::uint32_t> all) {
+    const auto intervals = all.first(std::min(all.size(), HistogramSample));
     Histogram h{};
     for (const std::uint32_t t : intervals) {
         const int bin = BinOf(t);
@@ -124,8 +127,7 @@ BitCells FluxToCells(std::span<const std::uint32_t> intervals, double cellNs) {
         const double cells = std::floor(elapsed / width + 0.5);
         const double error = elapsed - cells * width;
         const auto n = static_cast<std::uint32_t>(std::min<double>(cells, MaxSilentCells + 1));
-        out.Zeros(n - 1);
-        out.One();
+        out.Reversal(n - 1);
         width = std::clamp(width + FrequencyGain * error / cells, low, high);
         elapsed = error * (1 - PhaseGain);
     }

@@ -386,9 +386,9 @@ void WriteHfe(const std::string& raw, std::uint32_t sectorsPerTrack, std::uint32
                     t.Fill(0x00, 12);
                     t.Sync();
                     const std::size_t at = ((c * heads + h) * sectorsPerTrack + s) * 512;
-                    Bytes data = {0xFB};
-                    data.insert(data.end(), image.begin() + static_cast<std::ptrdiff_t>(at),
-                                image.begin() + static_cast<std::ptrdiff_t>(at + 512));
+                    Bytes data(513, 0xFB);
+                    std::copy_n(image.begin() + static_cast<std::ptrdiff_t>(at), 512,
+                                data.begin() + 1);
                     t.Field(data);
                     t.Fill(0x4E, high ? 54 : 80);
                 }

@@ -40,10 +40,10 @@ bool IsKryoFlux(const std::string& path, std::span<const std::uint8_t>) {
 }
 
 constexpr std::array<FluxFormat, 4> Formats = {{
-    {"MAME floppy image", IsMfi, OpenMfi},
-    {"SuperCard Pro", IsScp, OpenScp},
-    {"HxC HFE", IsHfe, OpenHfe},
-    {"KryoFlux stream", IsKryoFlux, OpenKryoFlux},
+    {"mfi", "MAME floppy image", IsMfi, OpenMfi},
+    {"scp", "SuperCard Pro", IsScp, OpenScp},
+    {"hfe", "HxC HFE", IsHfe, OpenHfe},
+    {"kryoflux", "KryoFlux stream", IsKryoFlux, OpenKryoFlux},
 }};
 
 bool Digits(std::string_view s) {
@@ -55,6 +55,13 @@ bool Digits(std::string_view s) {
 
 std::span<const FluxFormat> FluxFormats() {
     return Formats;
+}
+
+const FluxFormat* FluxFormatNamed(std::string_view key) {
+    for (const FluxFormat& f : Formats) {
+        if (f.key == key) return &f;
+    }
+    return nullptr;
 }
 
 const FluxFormat* DetectFlux(const std::string& path, std::span<const std::uint8_t> head) {

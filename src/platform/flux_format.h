@@ -15,6 +15,7 @@
 namespace tabry {
 
 struct FluxFormat {
+    std::string_view key;  // a short name: mfi, scp, hfe, kryoflux
     std::string_view name;
     // Whether the file at `path`, beginning with `head`, is of this format.
     bool (*detect)(const std::string& path, std::span<const std::uint8_t> head);
@@ -22,6 +23,8 @@ struct FluxFormat {
 };
 
 std::span<const FluxFormat> FluxFormats();
+// The format of a short name, or nothing.
+[[nodiscard]] const FluxFormat* FluxFormatNamed(std::string_view key);
 
 // The format of the file or folder at `path` (its first bytes `head`), or nothing.
 [[nodiscard]] const FluxFormat* DetectFlux(const std::string& path,

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 
 #include "platform/dos_disk.h"
 #include "platform/flux_crc.h"
@@ -103,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, MfiFromFloptool, ::testing::Values(160, 360, 720
 struct Change {
     const char* name;
     int kilobytes;
-    std::function<void(FluxDump&)> change;
+    void (*change)(FluxDump&);
     std::size_t unreadable;
 };
 void PrintTo(const Change& c, std::ostream* os) {
@@ -114,7 +113,7 @@ void PrintTo(const Change& c, std::ostream* os) {
 constexpr double DamageFrom = 0.30;
 constexpr double DamageTo = 0.31;
 
-const Change Changes[] = {
+constexpr Change Changes[] = {
     {"ThreeRevolutions", 1440, [](FluxDump& d) { d.Repeat(3); }, 0},
     {"JitterSlowDrive", 1440, [](FluxDump& d) { d.Repeat(2).Scale(1.03).Jitter(120, 1); }, 0},
     {"JitterFastDrive", 1440, [](FluxDump& d) { d.Repeat(2).Scale(0.97).Jitter(120, 2); }, 0},
@@ -244,14 +243,14 @@ std::uint32_t Read32(const std::string& path, std::size_t at) {
 // Whatever a hostile file holds, it decodes to nothing or to a disk of which some sectors read.
 struct Hostile {
     const char* name;
-    std::function<void(const Fixture&, FluxDump&, const std::string& path)> make;
+    void (*make)(const Fixture&, FluxDump&, const std::string& path);
     bool readable;  // the disk still decodes (with sectors lost)
 };
 void PrintTo(const Hostile& h, std::ostream* os) {
     *os << h.name;
 }
 
-const Hostile HostileCases[] = {
+constexpr Hostile HostileCases[] = {
     {"TruncatedScp",
      [](const Fixture&, FluxDump& d, const std::string& path) {
          WriteScp(d.Repeat(2), path);

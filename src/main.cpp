@@ -2,14 +2,21 @@
 // --list), or takes the terminal and runs the program.
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/batch.h"
 #include "app/command_line.h"
+#include "app/drive_notice.h"
 #include "app/listing.h"
+#include "app/printer_notices.h"
 #include "app/program.h"
+#include "app/terminal_text.h"
+#include "platform/printer_reach.h"
 #include "platform/real_platform.h"
 
 namespace {
@@ -18,13 +25,15 @@ namespace {
 constexpr int CannotRun = 2;
 
 constexpr const char* HelpText =
-    "Usage: tabry [/OPTIONS]\n"
+    "Usage: tabry [/OPTIONS] [SOURCE_A [SOURCE_B]]\n"
     "       tabry --batch[=/OPTIONS] [--count=N] [--continuation] SOURCE...\n"
     "       tabry --list SOURCE...\n"
-    "       tabry --help | --version\n"
+    "       tabry --help | -h | --version\n"
     "\n"
     "Prints labels for 5.25-inch floppy disks on an Epson FX or LQ dot-matrix printer.\n"
     "Runs full screen in a terminal of at least 80 x 25 and is driven by the keyboard.\n"
+    "SOURCE_A and SOURCE_B (a disk image, a block device or a directory) are drives A and B,\n"
+    "in place of TABRY_DRIVE_A and TABRY_DRIVE_B. Example: tabry disk.img\n"
     "\n"
     "OPTIONS is one string after a slash; each place holds one setting:\n"
     "  1st  Q: LQ printer (default FX); R: plain rules (- and |)\n"
@@ -33,6 +42,8 @@ constexpr const char* HelpText =
     "  4th  U: neither sort nor stack the files; X: do not sort; Z: do not stack\n"
     "  5th  label type 1 to 7, 0 to ask\n"
     "  Example: tabry /Q2A.5\n"
+    "  An argument of a slash and up to 5 characters is always the option string: a file\n"
+    "  or folder of such a name in the root is given as //NAME.\n"
     "\n"
     "Keys: F1 help, F2 status, F3 monochrome, F4 EGA colours, F5 sound, F6 date,\n"
     "      F7 sort, F8 tune, F9 restart, F10 quit.\n"
@@ -48,7 +59,8 @@ constexpr const char* HelpText =
     "  --list              one JSON object a line on standard output for each SOURCE:\n"
     "                      volume label, counts, sizes, notes and every file\n"
     "  Progress and problems go to standard error. Exit status: 0 every source done,\n"
-    "  1 a source skipped or the printer failed, 2 a usage error.\n"
+    "  1 a source skipped or the printer failed, 2 a usage error or a printer that\n"
+    "  would write into a source.\n"
     "  Examples: tabry --batch=/.2 --count=2 archive/*.imd\n"
     "            TABRY_LPT1='|tabry-preview --pdf --sheet=a4 -o labels.pdf -' \\\n"
     "              tabry --batch archive/*.img\n"
@@ -57,24 +69,70 @@ constexpr const char* HelpText =
     "Environment:\n"
     "  TABRY_DRIVE_A, TABRY_DRIVE_B  disk image, block device or directory of the drives\n"
     "                                (default /dev/fd0 and /dev/fd1)\n"
-    "  TABRY_LPT1  the printer: a device, a file, or |command (default /dev/lp0 or\n"
-    "              /dev/usb/lp0 when present, else the file tabry-lpt1.prn)\n"
-    "  NO_COLOR    when set, no colours are shown\n";
+    "  TABRY_LPT1  the printer: a device, a file (appended to), or |command (default\n"
+    "              /dev/lp0 or /dev/usb/lp0 when present, else the file tabry-lpt1.prn);\n"
+    "              never a drive or a file inside one\n"
+    "  NO_COLOR    when set, no colours are shown\n"
+    "\n"
+    "Exit status: 0 done; 1 the logo file is missing (full screen), a source skipped or the\n"
+    "printer failed (--batch, --list); 2 a usage error, no usable terminal or a printer that\n"
+    "would write into a drive or a source; 128 + N ended by signal N.\n";
 
-int FullScreen(const std::vector<std::string>& arguments) {
+// The sources of the command line name the drives as TABRY_DRIVE_A and TABRY_DRIVE_B do, and
+// in their place: everything that reads the drives' configuration sees them.
+void NameDrives(const std::vector<std::string>& sources) {
+    constexpr const char* Variables[] = {"TABRY_DRIVE_A", "TABRY_DRIVE_B"};
+    for (std::size_t i = 0; i < sources.size() && i < std::size(Variables); ++i) {
+        std::error_code error;
+        const std::filesystem::path path = std::filesystem::absolute(sources[i], error);
+        ::setenv(Variables[i], error ? sources[i].c_str() : path.c_str(), 1);
+    }
+}
+
+void Tell(const std::string& note) {
+    std::fprintf(stderr, "tabry: %s\n", note.c_str());
+}
+
+// After the terminal is given back: where the printer output went, when it went to a file.
+void TellWherePrinted(const std::optional<std::string>& printer) {
+    if (!printer) return;
+    if (const auto notice = tabry::PrinterFileNotice(*printer)) Tell(*notice);
+}
+
+int FullScreen(const tabry::CommandLine& line) {
+    NameDrives(line.sources);
+    std::vector<std::string> notes;
+    std::optional<std::string> printer;  // known once the port is open
+    int status = 0;
     try {
-        tabry::RealPlatform real(arguments);
-        return tabry::RunProgram(real.Get());
-    } catch (const tabry::QuitAtSizeNotice&) {
-        return 0;
-    } catch (const std::exception& error) {
+        {
+            tabry::RealPlatform real({line.optionString});
+            printer = real.Printer();
+            const tabry::ProgramEnd end = tabry::RunProgram(real.Get());
+            status = end.status;
+            if (!end.note.empty()) notes.push_back(end.note);
+            for (const auto& drive : real.UnopenedDrives()) {
+                if (drive.letter == 'A' || drive.letter == 'B')
+                    notes.push_back(
+                        tabry::UnopenedDriveNote(drive.letter, drive.path, drive.error));
+            }
+        }
         // The terminal is given back by now: the platform is gone.
-        std::fprintf(stderr, "tabry: %s\n", error.what());
+        for (const std::string& note : notes) Tell(note);
+    } catch (const tabry::QuitAtSizeNotice&) {
+        status = 0;
+    } catch (const tabry::PrinterOnDrive& refusal) {
+        Tell(tabry::PrinterOnDriveText(refusal));
         return CannotRun;
+    } catch (const std::exception& error) {
+        Tell(tabry::TerminalSafe(error.what(), tabry::LocaleIsUtf8()));
+        status = CannotRun;
     } catch (...) {
         std::fputs("tabry: stopped by an unexpected error\n", stderr);
-        return CannotRun;
+        status = CannotRun;
     }
+    TellWherePrinted(printer);
+    return status;
 }
 
 }  // namespace
@@ -103,5 +161,5 @@ int main(int argc, char** argv) {
         case tabry::FrontEnd::FullScreen:
             break;
     }
-    return FullScreen(arguments);
+    return FullScreen(line);
 }

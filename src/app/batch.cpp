@@ -1,23 +1,28 @@
 #include "app/batch.h"
 
+#include <csignal>
 #include <filesystem>
 #include <functional>
 
 #include "app/command_line.h"
 #include "app/options.h"
 #include "app/prepare_label.h"
+#include "app/printer_notices.h"
 #include "app/progress.h"
 #include "app/read_source.h"
 #include "app/terminal_text.h"
 #include "catalogue/text_files.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/label_count.h"
+#include "dialogs/printer_report.h"
 #include "foundation/context.h"
 #include "foundation/printer_tables.h"
 #include "platform/cp437.h"
 #include "platform/dos_names.h"
 #include "platform/headless.h"
 #include "platform/printer_port.h"
+#include "platform/printer_reach.h"
+#include "printing/label_blocks.h"
 #include "printing/primitives.h"
 #include "printing/print_job.h"
 #include "printing/printer_job.h"
@@ -57,18 +62,29 @@ std::string TitleFromName(const std::string& source) {
     return title.empty() ? std::string(UnnamedDisk) : title;
 }
 
-// The source that the printer file is, or lies in: the printer port would write into it.
-const std::string* SourceHoldingPrinter(const std::vector<std::string>& sources,
-                                        const std::string& printer) {
-    if (printer.starts_with('|')) return nullptr;
-    std::error_code error;
-    const auto status = std::filesystem::status(printer, error);
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
-        return nullptr;
+// The sources less those that are the printer file itself (which are passed over: labelling
+// them would read what the run writes), and the first source that the printer would write into.
+struct SourcesSorted {
+    std::vector<std::string> kept;
+    std::vector<std::string> printerFiles;
+    const std::string* refused = nullptr;
+    PrinterReach reach = PrinterReach::None;
+};
+
+SourcesSorted SortSources(const std::vector<std::string>& sources, const std::string& printer) {
+    SourcesSorted sorted;
     for (const std::string& source : sources) {
-        if (HoldsFile(source, printer)) return &source;
+        const PrinterReach reach = ReachOfPrinter(printer, source);
+        if (reach == PrinterReach::None) {
+            sorted.kept.push_back(source);
+        } else if (reach == PrinterReach::Itself) {
+            sorted.printerFiles.push_back(source);
+        } else if (sorted.refused == nullptr) {
+            sorted.refused = &source;
+            sorted.reach = reach;
+        }
     }
-    return nullptr;
+    return sorted;
 }
 
 class BatchRun {
@@ -92,11 +108,22 @@ class BatchRun {
         const int total = static_cast<int>(line_.sources.size());
         for (int k = 1; k <= total; ++k) {
             const std::string& source = line_.sources[static_cast<std::size_t>(k - 1)];
-            if (!LabelSource(k, source))
-                return PrinterFailed("the labels of " + TerminalSafe(source, LocaleIsUtf8()));
+            if (!LabelSource(k, source)) return Stopped();
         }
-        if (!Job([&] { SendCode(ctx_, PrinterCode::Reset); })) return PrinterFailed("its reset");
-        progress_.Summary();
+        // The reset ends the output: the printer is done with the labels only when it has
+        // finished (a print command has ended well).
+        if (!Job(
+                [&] {
+                    SendCode(ctx_, PrinterCode::Reset);
+                    ClosePrinter(ctx_);
+                },
+                Patience::NotAfterFailure)) {
+            progress_.NonePrinted();
+            progress_.Report(PrinterNamed() +
+                             " failed at the end of the run: the labels may not have been printed");
+            return Stopped();
+        }
+        Summary();
         return progress_.Skips() > 0 ? SomeSkipped : AllDone;
     }
 
@@ -116,8 +143,8 @@ class BatchRun {
     }
 
     // One job for the printer; false when the printer did not take all of it.
-    bool Job(const std::function<void()>& send) {
-        const PrinterJob job(ctx_);
+    bool Job(const std::function<void()>& send, Patience patience = Patience::Always) {
+        PrinterJob job(ctx_, patience);
         send();
         return !job.Lost();
     }
@@ -130,17 +157,41 @@ class BatchRun {
             return true;
         }
         AnswerAsAsked(source);
-        if (!Job([&] { SendCode(ctx_, PrinterCode::PaperOutOff); })) return false;
-        if (!Job([&] { SetBodyMode(ctx_); })) return false;
+        if (!Job([&] { SendCode(ctx_, PrinterCode::PaperOutOff); })) return LabelsLost(source, 0);
+        // What follows the readiness answer, the body mode and every copy, is one job.
         bool lost = false;
+        int completed = 0;
         {
-            const PrinterJob job(ctx_);
+            PrinterJob job(ctx_);
+            SetBodyMode(ctx_);
             const EntryResult result = PrintRun(ctx_, NeverStop);
             lost = job.Lost() || result != EntryResult::Forward;
+            completed = job.LabelsCompleted();
         }
-        if (lost) return false;
+        if (lost) return LabelsLost(source, completed);
         progress_.Done(k, source, ctx_.state.label.SavedTitle, ctx_.state.print.LabelsPrinted);
+        ReportFilesLeftOff(source);
         return true;
+    }
+
+    // The printer failed during the labels of a source, after `completed` of them: told, and
+    // those labels counted. Returns false.
+    bool LabelsLost(const std::string& source, int completed) {
+        const int requested = line_.count;
+        progress_.Printed(completed);
+        progress_.Report(PrinterNamed() + " did not take the labels of " +
+                         TerminalSafe(source, LocaleIsUtf8()) + Why() + ": " +
+                         std::to_string(completed) + " of " + std::to_string(requested) +
+                         (requested == 1 ? " label" : " labels") + " printed; stopped");
+        return false;
+    }
+
+    // Files the continuation labels could not hold are a limit of the label, not a failure: a
+    // line of their own, and the run goes on.
+    void ReportFilesLeftOff(const std::string& source) {
+        const int files = FilesLeftOff(ctx_);
+        if (files == 0) return;
+        progress_.Report(TerminalSafe(source, LocaleIsUtf8()) + ": " + FilesLeftOffText(files));
     }
 
     // The answers of the dialogs: the title as the disk names it, the library code the notes
@@ -159,12 +210,32 @@ class BatchRun {
             line_.continuation && ctx_.catalogue.FileCount - s.menu.MaxFiles > 0;
     }
 
-    int PrinterFailed(const std::string& what) {
+    // "the printer (TABRY_LPT1 ...)", its setting terminal-safe.
+    static std::string PrinterNamed() {
         const std::string printer = TerminalSafe(PrinterSetting(), LocaleIsUtf8());
-        progress_.Report("the printer (" + std::string(PrinterVariable) + " " + printer +
-                         ") did not take " + what + "; stopped");
-        progress_.Summary();
+        return "the printer (" + std::string(PrinterVariable) + " " + printer + ")";
+    }
+
+    // The spooler's reason, when it gave one, in brackets after what was not taken.
+    std::string Why() const {
+        const std::string& reason = ctx_.printerJob.reason;
+        return reason.empty() ? "" : " (" + TerminalSafe(reason, LocaleIsUtf8()) + ")";
+    }
+
+    int PrinterFailed(const std::string& what) {
+        progress_.Report(PrinterNamed() + " did not take " + what + Why() + "; stopped");
+        return Stopped();
+    }
+
+    int Stopped() {
+        Summary();
         return SomeSkipped;
+    }
+
+    // Where the printer output went, then the summary line.
+    void Summary() {
+        if (auto notice = PrinterFileNotice(PrinterSetting())) progress_.Report(*notice);
+        progress_.Summary();
     }
 
     HeadlessPlatform& machine_;
@@ -176,18 +247,24 @@ class BatchRun {
 }  // namespace
 
 int RunBatch(const CommandLine& line) {
-    Progress progress(stderr, static_cast<int>(line.sources.size()), true);
     const std::string printer = PrinterSetting();
-    if (const std::string* source = SourceHoldingPrinter(line.sources, printer)) {
-        const bool utf8 = LocaleIsUtf8();
-        progress.Report("the printer file " + TerminalSafe(printer, utf8) + " (" +
-                        std::string(PrinterVariable) + ") would be written into the source " +
-                        TerminalSafe(*source, utf8) + "; nothing was printed");
+    const SourcesSorted sorted = SortSources(line.sources, printer);
+    CommandLine run = line;
+    run.sources = sorted.kept;
+    Progress progress(stderr, static_cast<int>(run.sources.size()), true);
+    if (sorted.refused != nullptr) {
+        progress.Report(PrinterWouldWriteInto(
+            printer, sorted.reach, "the source " + TerminalSafe(*sorted.refused, LocaleIsUtf8())));
         return WouldWriteSource;
     }
-    HeadlessPlatform machine(OpenPrinterPort(printer));
-    BatchRun run(machine, line, progress);
-    return run.Run();
+    for (const std::string& source : sorted.printerFiles)
+        progress.Report(PrinterFilePassedOver(source));
+    // A printer file past the size limit then fails its write, as a printer that is off; a
+    // print command's own errors go to standard error with the run's.
+    std::signal(SIGXFSZ, SIG_IGN);
+    HeadlessPlatform machine(OpenPrinterPort(printer, PortTimeout, CommandErrors::Passed));
+    BatchRun batch(machine, run, progress);
+    return batch.Run();
 }
 
 }  // namespace tabry

@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include <getopt.h>
+#include <sys/stat.h>
 
 #include <charconv>
 
@@ -70,10 +71,71 @@ CommandLine Settle(CommandLine line, bool batch, bool list, bool batchOnly) {
     return line;
 }
 
+// The option string's places follow its slash: an argument of a slash and at most that many
+// characters, with no slash of its own, is always the option string, even where a file or
+// folder of that name lies in the root ("/Q"). Such a path is given as "//Q" or "/Q/".
+constexpr std::size_t OptionPlaces = 5;
+
+bool OptionShaped(const std::string& argument) {
+    return argument.size() <= OptionPlaces + 1 && argument.find('/', 1) == std::string::npos;
+}
+
+enum class ArgumentKind { Help, OptionString, Source, LongOption, Unknown, Missing };
+
+ArgumentKind KindOf(const std::string& argument, PathCheck exists) {
+    if (argument == "-h") return ArgumentKind::Help;
+    if (argument.starts_with('/')) {
+        if (OptionShaped(argument)) return ArgumentKind::OptionString;
+        if (exists(argument)) return ArgumentKind::Source;
+        // A path of folders that is not there is a mistyped source, not an option string.
+        return argument.find('/', 1) == std::string::npos ? ArgumentKind::OptionString
+                                                          : ArgumentKind::Missing;
+    }
+    if (argument.starts_with("--")) return ArgumentKind::LongOption;
+    if (argument.starts_with('-')) return ArgumentKind::Unknown;
+    return exists(argument) ? ArgumentKind::Source : ArgumentKind::Missing;
+}
+
+// The full-screen program's arguments: the option string and the drives' sources.
+CommandLine FullScreenLine(const std::vector<std::string>& arguments, PathCheck exists) {
+    CommandLine line;
+    bool optionGiven = false;
+    for (const std::string& argument : arguments) {
+        switch (KindOf(argument, exists)) {
+            case ArgumentKind::Help:
+                line.frontEnd = FrontEnd::Help;
+                return line;
+            case ArgumentKind::OptionString:
+                if (optionGiven) return Usage("more than one option string: " + Quoted(argument));
+                optionGiven = true;
+                line.optionString = argument;
+                break;
+            case ArgumentKind::Source:
+                if (line.sources.size() == MostDriveSources)
+                    return Usage("at most two sources (drives A and B): " + Quoted(argument));
+                line.sources.push_back(argument);
+                break;
+            case ArgumentKind::LongOption:
+                return Usage("an option of two dashes comes first: " + Quoted(argument));
+            case ArgumentKind::Unknown:
+                return Usage("unknown option: " + Quoted(argument));
+            case ArgumentKind::Missing:
+                return Usage("no such file or folder: " + Quoted(argument));
+        }
+    }
+    return line;
+}
+
 }  // namespace
 
-CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
-    if (arguments.empty() || !arguments[0].starts_with("--")) return {};
+bool PathExists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments, PathCheck exists) {
+    if (arguments.empty() || !arguments[0].starts_with("--"))
+        return FullScreenLine(arguments, exists);
     std::vector<std::string> copies{"tabry"};
     copies.insert(copies.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;

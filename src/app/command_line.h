@@ -1,9 +1,10 @@
 #pragma once
-// The program's arguments: the full-screen program's option string, or the options of the
-// front ends that run without a terminal (--batch, --list) and the answers --help and
-// --version. Arguments that begin with "--" are the front ends'; anything else is the
-// full-screen program's command tail, as it always was.
+// The program's arguments. When the first begins with "--" they are the options of the front
+// ends that run without a terminal (--batch, --list) or ask for --help and --version. Otherwise
+// they are the full-screen program's: at most one option string and up to two sources, which
+// become drives A and B (as TABRY_DRIVE_A and TABRY_DRIVE_B name them), and "-h" for help.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -13,17 +14,23 @@ enum class FrontEnd { FullScreen, Help, Version, Batch, List, UsageError };
 
 struct CommandLine {
     FrontEnd frontEnd = FrontEnd::FullScreen;
-    std::string optionString;  // --batch=OPTIONS: the program's own option string
+    std::string optionString;  // the program's own option string (full screen, --batch=OPTIONS)
     int count = 1;             // --count=N: labels per disk
     bool continuation = false;
-    std::vector<std::string> sources;
-    std::string error;  // why the arguments are a usage error, terminal-safe
+    std::vector<std::string> sources;  // full screen: drive A's, then drive B's
+    std::string error;                 // why the arguments are a usage error, terminal-safe
 };
 
 inline constexpr int FewestBatchLabels = 1;
 inline constexpr int MostBatchLabels = 99;
+inline constexpr std::size_t MostDriveSources = 2;
+
+// Whether a path names an existing file or folder (of any kind, a device among them).
+using PathCheck = bool (*)(const std::string& path);
+[[nodiscard]] bool PathExists(const std::string& path);
 
 // `arguments`: without the program's name.
-[[nodiscard]] CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+[[nodiscard]] CommandLine ParseCommandLine(const std::vector<std::string>& arguments,
+                                           PathCheck exists = PathExists);
 
 }  // namespace tabry

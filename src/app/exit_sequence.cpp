@@ -11,6 +11,7 @@
 #include "foundation/keyboard.h"
 #include "foundation/timing.h"
 #include "printing/primitives.h"
+#include "printing/printer_job.h"
 #include "screen/kit.h"
 #include "screen/window.h"
 
@@ -152,9 +153,16 @@ void ExitSequence(Context& ctx) {
 
     screen.SelectColours(31, 0);
     screen.PrintAt(PromptRow, PromptCol, TurnPrinterOn);
-    // The printer may be off: the notice is on the screen while its time-out runs.
+    // The printer may be off: the notice is on the screen while its time-out runs. The reset
+    // ends the output; a printer whose last job failed is not waited for again.
     ctx.Present();
-    SendAsJob(ctx, JobKind::SetUp, [&] { SendCode(ctx, PrinterCode::Reset); });
+    SendAsJob(
+        ctx, JobKind::Closing,
+        [&] {
+            SendCode(ctx, PrinterCode::Reset);
+            ClosePrinter(ctx);
+        },
+        Patience::NotAfterFailure);
     FallingTones(ctx);
 
     Curtain(ctx);

@@ -12,6 +12,7 @@
 #include "foundation/context.h"
 #include "platform/cp437.h"
 #include "platform/headless.h"
+#include "platform/volume.h"
 
 namespace tabry {
 
@@ -168,7 +169,15 @@ std::string DiskListing::Line(Context& ctx, std::string_view source) {
     Writer out(line);
     out.StartObject();
     Member(out, "source");
-    String(out, ValidUtf8(source));
+    const std::string shown = ValidUtf8(source);
+    String(out, shown);
+    // A path that is no UTF-8 is kept exactly too, byte by byte, so that it can be opened.
+    if (shown != source) {
+        Member(out, "source_bytes");
+        out.StartArray();
+        for (const char byte : source) out.Uint(static_cast<unsigned char>(byte));
+        out.EndArray();
+    }
     Member(out, "volume");
     VolumeLabel(out, ctx);
     Member(out, "file_count");
@@ -198,6 +207,8 @@ int RunListing(const CommandLine& line) {
     HeadlessPlatform machine(std::make_unique<NoPrinterPort>());
     Context ctx(machine.Get());
     SettleForListing(ctx);
+    // A listing is bound by no DOS limit: a directory source shows every entry.
+    machine.Disk().SetHostEntryLimit(NoEntryLimit);
     Progress progress(stderr, static_cast<int>(line.sources.size()), false);
     int k = 0;
     for (const std::string& source : line.sources) {

@@ -144,7 +144,9 @@ Step ReadyStep(Context& ctx) {
 Step PrintStep(Context& ctx) {
     EntryResult result = EntryResult::Forward;
     SendAsJob(ctx, JobKind::Labels, [&] { result = PrintRun(ctx, CheckForEscape); });
-    return result == EntryResult::Escape ? Step::Drive : Step::Closing;
+    if (result == EntryResult::Escape) return Step::Drive;
+    ReportFilesLeftOff(ctx);
+    return Step::Closing;
 }
 
 Step ClosingStep(Context& ctx) {

@@ -26,7 +26,7 @@ int RunOnce(Context& ctx) {
 
 }  // namespace
 
-int RunProgram(Platform& platform, const std::function<void(Context&)>& onStart) {
+ProgramEnd RunProgram(Platform& platform, const std::function<void(Context&)>& onStart) {
     // Keys typed ahead belong to the keyboard, not to the program: a restart keeps them.
     std::deque<Key> typedAhead;
     for (;;) {
@@ -34,9 +34,9 @@ int RunProgram(Platform& platform, const std::function<void(Context&)>& onStart)
         ctx->pendingKeys = std::move(typedAhead);
         if (onStart) onStart(*ctx);
         try {
-            return RunOnce(*ctx);
+            return {RunOnce(*ctx), {}};
         } catch (const Unwind& unwind) {
-            if (unwind.reason == Unwind::Reason::End) return unwind.status;
+            if (unwind.reason == Unwind::Reason::End) return {unwind.status, unwind.note};
             // Restart: every open file is closed and all state dropped; start-up runs again.
             typedAhead = std::move(ctx->pendingKeys);
         }

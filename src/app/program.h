@@ -2,6 +2,7 @@
 // The program from start-up to its end, restarts included.
 
 #include <functional>
+#include <string>
 
 #include "platform/platform.h"
 
@@ -14,8 +15,13 @@ struct Context;
 void StartUp(Context& ctx);
 // The chain of steps from the size menu to the closing questions; leaves only by unwinding.
 [[noreturn]] void MainLoop(Context& ctx);
+struct ProgramEnd {
+    int status = 0;
+    std::string note;  // why it ended, to be told once the terminal is given back (may be empty)
+};
+
 // Runs the program until it ends; a restart begins with a new state on the same platform.
-// Returns the exit status. `onStart` (may be empty) sees every new program state as it begins.
-int RunProgram(Platform& platform, const std::function<void(Context&)>& onStart = {});
+// `onStart` (may be empty) sees every new program state as it begins.
+ProgramEnd RunProgram(Platform& platform, const std::function<void(Context&)>& onStart = {});
 
 }  // namespace tabry

@@ -23,6 +23,10 @@ class Progress {
     void Reading(int k, std::string_view source);
     // Disk k is done: its name on the label (code page 437; empty when none) and its labels.
     void Done(int k, std::string_view source, std::string_view title, int labels);
+    // Labels of a disk that was not done (its printer failed part of the way) that went out.
+    void Printed(int labels) { labels_ += labels; }
+    // The printer failed after it had taken every label: none is known to have been printed.
+    void NonePrinted() { labels_ = 0; }
     // The source is skipped, and why.
     void Skipped(std::string_view source, std::string_view reason);
     // A line of its own ("tabry: " in front).

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "catalogue/disk_directory.h"
+#include "catalogue/text_encoding.h"
 #include "catalogue/text_items.h"
 #include "foundation/context.h"
 #include "foundation/timing.h"
@@ -14,6 +15,9 @@ namespace {
 constexpr std::string_view LogoFileName = "WIDELOGO.TXT";
 constexpr std::string_view NotesFileName = "THIS525.TXT";
 constexpr std::string_view MissingLogoNotice = " The logo file WIDELOGO.TXT is missing ";
+constexpr std::string_view MissingLogoReason =
+    "the logo file WIDELOGO.TXT is missing, neither in the start directory nor installed with "
+    "the program: copy examples/WIDELOGO.TXT of the sources here, or install tabry";
 constexpr int NoticeRow = 12;
 constexpr int NoticeCol = 20;
 constexpr int NoticeFg = 31;  // blinking bright white
@@ -37,11 +41,12 @@ void LoadLogoFile(Context& ctx) {
             ctx.screen.SelectColours(NoticeFg, NoticeBg);
             ctx.screen.Print(MissingLogoNotice);
             Pause(ctx, NoticeSeconds);
-            throw Unwind{Unwind::Reason::End, MissingLogoStatus};
+            throw Unwind{Unwind::Reason::End, MissingLogoStatus, std::string(MissingLogoReason)};
         }
     }
     if (!file) return;
-    TextItemReader reader(*file);
+    TextInMemory text(ReadCp437Text(*file));
+    TextItemReader reader(text);
     for (int n = 1; n <= LogoLineTotal; ++n) {
         auto item = ReadTextItem(reader);
         if (!item) break;
@@ -52,7 +57,8 @@ void LoadLogoFile(Context& ctx) {
 void ReadNotesFile(Context& ctx) {
     const auto file = ctx.platform.disk.OpenTextFile(NotesFileName);
     if (!file) return;
-    TextItemReader reader(*file);
+    TextInMemory text(ReadCp437Text(*file));
+    TextItemReader reader(text);
     const auto width =
         static_cast<std::size_t>(std::max(0, ctx.state.menu.LabelWidth - NoteMargin));
     for (int n = 1; n <= NoteLineTotal; ++n) {

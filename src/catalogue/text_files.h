@@ -1,5 +1,6 @@
 #pragma once
-// The logo file WIDELOGO.TXT and the notes file THIS525.TXT.
+// The logo file WIDELOGO.TXT and the notes file THIS525.TXT, each read as code page 437 (a
+// file in UTF-8 turned into it, see text_encoding.h).
 
 namespace tabry {
 

@@ -94,7 +94,8 @@ EntryResult AskPrinterReady(Context& ctx) {
     if (ctx.state.settings.SoundPrompts) PlaySweep(ctx);
     FlushKeys(ctx);
     ctx.functionKeys.Disarm(FeedKey);
-    SendAsJob(ctx, JobKind::SetUp, [&] { SetBodyMode(ctx); });
+    // The body mode opens the print run: the two are one printer job.
+    SendAsLead(ctx, [&] { SetBodyMode(ctx); });
     return EntryResult::Forward;
 }
 

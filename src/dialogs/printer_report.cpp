@@ -1,10 +1,12 @@
 #include "dialogs/printer_report.h"
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "foundation/context.h"
 #include "foundation/timing.h"
+#include "printing/label_blocks.h"
 #include "printing/printer_job.h"
 
 namespace tabry {
@@ -15,10 +17,15 @@ constexpr int NoticeRow = 25;
 constexpr Colours NoticeColours{14, 4};  // yellow on red
 constexpr double NoticePause = 2;
 
-std::string_view NoticeText(JobKind kind) {
+std::string NoticeText(JobKind kind, int labelsCompleted) {
     switch (kind) {
         case JobKind::Labels:
+            if (labelsCompleted > 0)
+                return " Printer not ready: printing stopped after label " +
+                       std::to_string(labelsCompleted) + " ";
             return " Printer not ready: the labels were not printed ";
+        case JobKind::Closing:
+            return " Printer not ready: the print did not finish ";
         case JobKind::SetUp:
             break;
     }
@@ -44,14 +51,38 @@ void ShowNotice(Context& ctx, std::string_view text) {
 
 }  // namespace
 
-void SendAsJob(Context& ctx, JobKind kind, const std::function<void()>& send) {
+void SendAsJob(Context& ctx, JobKind kind, const std::function<void()>& send, Patience patience) {
+    // A printer already known to have failed is not told of again.
+    const bool toldBefore = patience == Patience::NotAfterFailure && ctx.printerJob.lastFailed;
+    bool lost = false;
+    int labels = 0;
+    {
+        PrinterJob job(ctx, patience);
+        send();
+        lost = job.Lost();
+        labels = job.LabelsCompleted();
+    }
+    if (lost && !toldBefore) ShowNotice(ctx, NoticeText(kind, labels));
+}
+
+void SendAsLead(Context& ctx, const std::function<void()>& send) {
     bool lost = false;
     {
-        const PrinterJob job(ctx);
+        PrinterJob job(ctx);
         send();
         lost = job.Lost();
     }
-    if (lost) ShowNotice(ctx, NoticeText(kind));
+    if (lost) ctx.printerJob.nextStartsOff = true;
+}
+
+std::string FilesLeftOffText(int files) {
+    return std::to_string(files) + (files == 1 ? " file" : " files") +
+           " did not fit on the continuation labels";
+}
+
+void ReportFilesLeftOff(Context& ctx) {
+    const int files = FilesLeftOff(ctx);
+    if (files > 0) ShowNotice(ctx, " " + FilesLeftOffText(files) + " ");
 }
 
 }  // namespace tabry

@@ -3,7 +3,10 @@
 // pending keys and function keys, and the platform it runs on. Every operation takes it by
 // reference; nothing else is global, so several programs can run side by side.
 
+#include <cstddef>
 #include <deque>
+#include <string>
+#include <vector>
 
 #include "foundation/disk_catalogue.h"
 #include "foundation/events.h"
@@ -14,11 +17,20 @@
 
 namespace tabry {
 
-// The printer job under way: how deeply jobs are nested, and whether the port has been off
-// for part of the outermost one (printing/printer_job.h).
+// The printer job under way: how deeply jobs are nested, whether the port has been off for
+// part of the outermost one, how many labels of it went out whole and where, and whether its writes
+// wait for the printer; whether the last job failed, and whether the next one starts off (its lead,
+// sent as a job of its own, was lost) (printing/printer_job.h).
 struct PrinterJobState {
     int depth = 0;
     bool off = false;
+    int labelsCompleted = 0;
+    std::size_t bytesSent = 0;           // the bytes of the job the port took
+    std::vector<std::size_t> labelEnds;  // bytesSent as each completed label ended
+    bool patient = true;
+    bool lastFailed = false;
+    bool nextStartsOff = false;
+    std::string reason;  // why the port said the job was lost, when it said
 };
 
 struct Context {

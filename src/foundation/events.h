@@ -3,6 +3,8 @@
 // that F9 and F10 (and the program's two abrupt ends) use to reach the top of the program.
 
 #include <array>
+#include <string>
+#include <utility>
 
 namespace tabry {
 
@@ -36,8 +38,13 @@ struct Unwind {
         ExitSequence,  // F10: the exit sequence runs, then the program ends
         End,           // the program ends at once with `status`
     };
+    explicit Unwind(Reason why, int endStatus = 0, std::string endNote = {})
+        : reason(why), status(endStatus), note(std::move(endNote)) {}
     Reason reason;
     int status = 0;
+    // Why the program ends, told on the terminal once it is given back (End only; may be
+    // empty).
+    std::string note;
 };
 
 }  // namespace tabry

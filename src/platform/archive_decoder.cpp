@@ -37,24 +37,6 @@ constexpr std::array<std::string_view, 2> PackedSignatures = {{{"td\0", 3}, {"\x
 constexpr std::uint32_t BootSector = 1;
 constexpr std::uint32_t FirstFatSector = 2;
 
-// A private file in memory holding a copy of the archive, named by a path libdsk can open.
-class MemoryCopy {
-  public:
-    static std::optional<MemoryCopy> Of(int fd);
-    ~MemoryCopy() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    MemoryCopy(MemoryCopy&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    MemoryCopy(const MemoryCopy&) = delete;
-    MemoryCopy& operator=(const MemoryCopy&) = delete;
-    MemoryCopy& operator=(MemoryCopy&&) = delete;
-    std::string Path() const { return "/proc/self/fd/" + std::to_string(fd_); }
-
-  private:
-    explicit MemoryCopy(int fd) : fd_(fd) {}
-    int fd_;
-};
-
 bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
     while (size > 0) {
         const ssize_t n = ::write(fd, data, size);
@@ -64,27 +46,6 @@ bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
         size -= static_cast<std::size_t>(n);
     }
     return true;
-}
-
-std::optional<MemoryCopy> MemoryCopy::Of(int fd) {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-        static_cast<std::uint64_t>(st.st_size) > MaxArchiveFileBytes)
-        return std::nullopt;
-    MemoryCopy copy(::memfd_create("tabry-archive", MFD_CLOEXEC));
-    if (copy.fd_ < 0) return std::nullopt;
-    std::vector<std::uint8_t> chunk(CopyChunk);
-    std::uint64_t at = 0;
-    for (;;) {
-        const ssize_t n = ::pread(fd, chunk.data(), chunk.size(), static_cast<off_t>(at));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return std::nullopt;
-        if (n == 0) break;
-        at += static_cast<std::uint64_t>(n);
-        if (at > MaxArchiveFileBytes) return std::nullopt;
-        if (!WriteAll(copy.fd_, chunk.data(), static_cast<std::size_t>(n))) return std::nullopt;
-    }
-    return copy;
 }
 
 struct DriverCloser {
@@ -167,6 +128,37 @@ void QuietEnd() {}
 
 }  // namespace
 
+ArchiveCopy::~ArchiveCopy() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+ArchiveCopy::ArchiveCopy(ArchiveCopy&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+std::string ArchiveCopy::Path() const {
+    return "/proc/self/fd/" + std::to_string(fd_);
+}
+
+std::optional<ArchiveCopy> ArchiveCopy::Of(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        static_cast<std::uint64_t>(st.st_size) > MaxArchiveFileBytes)
+        return std::nullopt;
+    ArchiveCopy copy(::memfd_create("tabry-archive", MFD_CLOEXEC));
+    if (copy.fd_ < 0) return std::nullopt;
+    std::vector<std::uint8_t> chunk(CopyChunk);
+    std::uint64_t at = 0;
+    for (;;) {
+        const ssize_t n = ::pread(fd, chunk.data(), chunk.size(), static_cast<off_t>(at));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return std::nullopt;
+        if (n == 0) break;
+        at += static_cast<std::uint64_t>(n);
+        if (at > MaxArchiveFileBytes) return std::nullopt;
+        if (!WriteAll(copy.fd_, chunk.data(), static_cast<std::size_t>(n))) return std::nullopt;
+    }
+    return copy;
+}
+
 std::span<const char* const> ContentFormats() {
     return ContentDrivers;
 }
@@ -197,16 +189,20 @@ bool PackedWhole(int fd) {
     return false;
 }
 
-bool DecodeArchive(int fd, std::span<const char* const> formats, SectorImageWriter& out) {
+bool DecodeCopy(const ArchiveCopy& copy, std::span<const char* const> formats,
+                SectorImageWriter& out) {
     dsk_reportfunc_set(Quiet, QuietEnd);
-    const auto copy = MemoryCopy::Of(fd);
-    if (!copy) return false;
-    const Driver driver = OpenWithFirst(copy->Path(), formats);
+    const Driver driver = OpenWithFirst(copy.Path(), formats);
     if (!driver) return false;
     Reader reader(driver.get());
     ProbeGeometry(driver.get(), reader.Geometry());
     const auto layout = FindLayout(reader);
     return layout && ReadSectors(reader, *layout, out);
+}
+
+bool DecodeArchive(int fd, std::span<const char* const> formats, SectorImageWriter& out) {
+    const auto copy = ArchiveCopy::Of(fd);
+    return copy && DecodeCopy(*copy, formats, out);
 }
 
 }  // namespace tabry

@@ -7,7 +7,9 @@
 // itself, since it opens what it is given for writing.
 // This runs libdsk in the calling process; isolated_decode.h runs it in a child.
 
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "platform/sector_image.h"
@@ -27,9 +29,31 @@ std::span<const char* const> FormatsForName(std::string_view path);
 // squeezed), which libdsk unpacks into a temporary file before it reads it.
 bool PackedWhole(int fd);
 
-// Decodes the archive read from `fd` (read with pread only) with the first of `formats` that
-// takes it; false when none does, when the disk holds no FAT volume whose layout can be found,
-// or when it is too large.
+// A private copy in memory of an archive (a memfd), which libdsk opens by a path of
+// /proc/self/fd: what it does to the copy reaches no file.
+class ArchiveCopy {
+  public:
+    // The copy of the archive read from `fd` (with pread only); nothing when it is no regular
+    // file, or one larger than an archive is taken.
+    static std::optional<ArchiveCopy> Of(int fd);
+    ~ArchiveCopy();
+    ArchiveCopy(ArchiveCopy&& other) noexcept;
+    ArchiveCopy(const ArchiveCopy&) = delete;
+    ArchiveCopy& operator=(const ArchiveCopy&) = delete;
+    ArchiveCopy& operator=(ArchiveCopy&&) = delete;
+    int Descriptor() const { return fd_; }
+    std::string Path() const;
+
+  private:
+    explicit ArchiveCopy(int fd) : fd_(fd) {}
+    int fd_;
+};
+
+// Decodes `copy` with the first of `formats` that takes it; false when none does, when the
+// disk holds no FAT volume whose layout can be found, or when it is too large.
+bool DecodeCopy(const ArchiveCopy& copy, std::span<const char* const> formats,
+                SectorImageWriter& out);
+// The same for the archive read from `fd`, copied first.
 bool DecodeArchive(int fd, std::span<const char* const> formats, SectorImageWriter& out);
 
 }  // namespace tabry

@@ -64,15 +64,15 @@ MountedImage DecodeFluxImage(const FluxFormat& format, const std::string& path) 
     return {FatVolume::Mount(std::shared_ptr<ByteSource>(std::move(source))), true};
 }
 
-MountedImage Decode(const FileByteSource& file, const std::string& path) {
-    auto source = DecodeIsolated(file.Descriptor(), FormatsForName(path));
+MountedImage Decode(const FileByteSource& file, const std::string& path, const ReadingHook& serve) {
+    auto source = DecodeIsolated(file.Descriptor(), FormatsForName(path), {}, serve);
     if (!source) return {nullptr, true};
     return {FatVolume::Mount(std::shared_ptr<ByteSource>(std::move(source))), true};
 }
 
 }  // namespace
 
-MountedImage MountImage(const std::string& path, bool regularFile) {
+MountedImage MountImage(const std::string& path, bool regularFile, const ReadingHook& serve) {
     if (KryoFluxFolder(path)) return DecodeFluxImage(*DetectFlux(path, {}), path);
     std::shared_ptr<FileByteSource> file(FileByteSource::Open(path));
     if (!file) return {};
@@ -83,12 +83,12 @@ MountedImage MountImage(const std::string& path, bool regularFile) {
         head = ReadHead(*file);
         if (const FluxFormat* flux = DetectFlux(path, std::span(head.bytes).first(head.size)))
             return DecodeFluxImage(*flux, path);
-        if (HasArchiveSignature(head)) return Decode(*file, path);
+        if (HasArchiveSignature(head)) return Decode(*file, path, serve);
         if (head.size == head.bytes.size()) boot.emplace(head.bytes);
     }
     if (auto volume = FatVolume::Mount(file, boot)) return {std::move(volume), false};
     if (!regularFile) return {};
-    return Decode(*file, path);
+    return Decode(*file, path, serve);
 }
 
 }  // namespace tabry

@@ -20,6 +20,8 @@ struct MountedImage {
     bool decoded = false;            // libdsk was asked (whatever it answered)
 };
 
-MountedImage MountImage(const std::string& path, bool regularFile);
+// `serve` (may be empty) is called every few milliseconds while an archive decodes; should it
+// throw, the decode is abandoned and the exception goes on.
+MountedImage MountImage(const std::string& path, bool regularFile, const ReadingHook& serve = {});
 
 }  // namespace tabry

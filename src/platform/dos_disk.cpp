@@ -1,9 +1,11 @@
 #include "platform/dos_disk.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 
 #include "platform/disk_image.h"
@@ -53,6 +55,15 @@ bool AppendNames(std::string_view path, std::vector<std::string>& names) {
     }
 }
 
+// Why a path that gave no volume could not be opened (0: it opens; its content is the matter).
+// Asked only after a failure, so a drive that reads costs nothing more.
+int OpenError(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return errno;
+    ::close(fd);
+    return 0;
+}
+
 std::string Join(const std::vector<std::string>& names) {
     std::string out;
     for (const auto& n : names) {
@@ -87,6 +98,14 @@ void DosDisk::Attach(char letter, std::shared_ptr<Volume> volume) {
     d->trail.clear();
 }
 
+std::vector<DosDisk::UnopenedDrive> DosDisk::UnopenedDrives() const {
+    std::vector<UnopenedDrive> unopened;
+    for (const Drive& d : drives_) {
+        if (d.openError != 0) unopened.push_back({d.letter, d.path, d.openError});
+    }
+    return unopened;
+}
+
 DosDisk::Drive* DosDisk::Find(char letter) {
     if (letter == 0) letter = default_;
     letter = Upper(letter);
@@ -108,6 +127,7 @@ void DosDisk::Refresh(Drive& drive) {
     drive.looked = true;
     struct stat st {};
     if (drive.path.empty() || ::stat(drive.path.c_str(), &st) != 0) {
+        drive.openError = drive.path.empty() ? ENOENT : errno;
         drive.volume.reset();
         drive.identity.reset();
         drive.trail.clear();
@@ -120,16 +140,32 @@ void DosDisk::Refresh(Drive& drive) {
     if (S_ISREG(st.st_mode) && (drive.volume || drive.undecodable) && drive.identity == id) return;
     drive.undecodable = false;
     if (S_ISDIR(st.st_mode) && !KryoFluxFolder(drive.path)) {
-        drive.volume = HostVolume::Open(drive.path, readingHook_);
+        drive.volume = HostVolume::Open(drive.path, readingHook_, hostEntryLimit_);
     } else {
-        MountedImage image = MountImage(drive.path, S_ISREG(st.st_mode));
-        drive.volume = std::move(image.volume);
-        drive.undecodable = image.decoded && !drive.volume;
+        MountImage(drive, S_ISREG(st.st_mode));
     }
+    drive.openError = drive.volume ? 0 : OpenError(drive.path);
     drive.identity = id;
     drive.trail.clear();
     // The current directory stays where it was if the new disk has it.
     if (!drive.current.empty() && !Resolve(drive, drive.current)) drive.current.clear();
+}
+
+// The keys are served while an archive decodes; a key that unwinds abandons the decode and
+// leaves the drive empty and to be looked at afresh.
+void DosDisk::MountImage(Drive& drive, bool regularFile) {
+    const ReadingHook serve = *readingHook_;
+    try {
+        MountedImage image = tabry::MountImage(drive.path, regularFile, serve);
+        drive.volume = std::move(image.volume);
+        drive.undecodable = image.decoded && !drive.volume;
+    } catch (...) {
+        drive.volume.reset();
+        drive.identity.reset();
+        drive.trail.clear();
+        drive.looked = false;
+        throw;
+    }
 }
 
 std::optional<DosDisk::Place> DosDisk::Resolve(Drive& drive,
@@ -380,7 +416,7 @@ std::vector<DosDisk::DriveSpec> DrivesFromEnvironment() {
             {'C', start}};
 }
 
-std::unique_ptr<DiskServices> MakeDosDisk() {
+std::unique_ptr<DosDisk> MakeDosDisk() {
     return std::make_unique<DosDisk>(DrivesFromEnvironment(), 'C');
 }
 

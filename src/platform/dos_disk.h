@@ -26,7 +26,19 @@ class DosDisk : public DiskServices {
     // Puts a fixed volume behind a drive letter (it is never looked at again).
     void Attach(char letter, std::shared_ptr<Volume> volume);
 
+    struct UnopenedDrive {
+        char letter;
+        std::string path;
+        int error;  // errno of the failed attempt
+    };
+    // The drives whose path could not be opened at all when they were last looked at (a
+    // missing device, no access): not those that opened and held no disk or no volume.
+    std::vector<UnopenedDrive> UnopenedDrives() const;
+
     void SetReadingHook(ReadingHook hook) override { *readingHook_ = std::move(hook); }
+    // How many entries a host directory drive shows of one directory, from its next read on
+    // (DOS's limit unless told otherwise).
+    void SetHostEntryLimit(std::size_t limit) { hostEntryLimit_ = limit; }
     char GetDefaultDrive() override { return default_; }
     void SelectDefaultDrive(char drive) override;
     std::optional<std::string> GetCurrentDirectory(char drive) override;
@@ -51,6 +63,7 @@ class DosDisk : public DiskServices {
         bool fixed = false;
         bool looked = false;       // read since it was attached or last selected
         bool undecodable = false;  // an archive image of this identity that gave no volume
+        int openError = 0;         // errno when the path could not be opened when last looked at
         std::shared_ptr<Volume> volume;
         std::optional<Identity> identity;
         // The current directory: its names from the root, and the listings from the root's to
@@ -78,6 +91,7 @@ class DosDisk : public DiskServices {
     // a letter: looked at again first).
     Drive* Use(char letter);
     void Refresh(Drive& drive);
+    void MountImage(Drive& drive, bool regularFile);
     std::optional<Place> Resolve(Drive& drive, const std::vector<std::string>& components);
     const Listing* CurrentListing(Drive& drive);
     bool LeaveDirectory(Drive& drive);
@@ -90,6 +104,7 @@ class DosDisk : public DiskServices {
     char default_;
     // Shared with the host volumes, which call it while they read.
     std::shared_ptr<ReadingHook> readingHook_ = std::make_shared<ReadingHook>();
+    std::size_t hostEntryLimit_ = MaxDirectoryEntries;
     static constexpr std::size_t SearchSlots = 8;
     std::array<Search, SearchSlots> searches_{};
     std::uint32_t lastSearch_ = 0;
@@ -99,6 +114,6 @@ class DosDisk : public DiskServices {
 // C: the current directory at the call.
 std::vector<DosDisk::DriveSpec> DrivesFromEnvironment();
 // The disk services of the real platform: drives from the environment, C: the default drive.
-std::unique_ptr<DiskServices> MakeDosDisk();
+std::unique_ptr<DosDisk> MakeDosDisk();
 
 }  // namespace tabry

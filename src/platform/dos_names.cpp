@@ -182,11 +182,10 @@ std::string ShortNames::Make(std::string_view hostName) {
 // An alias is the base cut to leave room for "~" and the number, then the suffix. Names whose
 // cut bases agree share the aliases of one number length, so each cut base keeps, for each
 // number length, the next number to try: no alias is tried twice, and a directory of many
-// similar names costs linear time. (A directory holds far fewer than the 10 million names
-// that would need an eighth digit.)
+// similar names costs linear time. Past seven digits no alias is left: the name is empty.
 std::string ShortNames::Alias(const std::string& base, const std::string& suffix) {
     unsigned lowest = 1;
-    for (std::size_t digits = 1;; ++digits, lowest *= 10) {
+    for (std::size_t digits = 1; digits < BaseLength; ++digits, lowest *= 10) {
         const std::string cut = base.substr(0, BaseLength - 1 - digits);
         // A dot cannot be in a cut base, so it keeps the parts of the key apart.
         std::string key = cut;
@@ -206,6 +205,7 @@ std::string ShortNames::Alias(const std::string& base, const std::string& suffix
         }
         next = lowest * 10;
     }
+    return {};
 }
 
 }  // namespace tabry

@@ -115,7 +115,8 @@ void MarkSharedDirectoryNames(std::vector<DirEntry>& entries, DirectoryKeys& key
 // Gives each host name of one directory a distinct 8.3 name, upper case, in code page 437: a
 // name that fits is kept; one that does not (too long, several dots, characters DOS does not
 // allow or code page 437 lacks, invalid UTF-8) gets a short alias ending in ~1, ~2, ..., the
-// lowest number whose alias is free, found in time linear in the number of names.
+// lowest number whose alias is free, found in time linear in the number of names. Empty when
+// every alias it could have is taken (some ten million similar names).
 class ShortNames {
   public:
     std::string Make(std::string_view hostName);

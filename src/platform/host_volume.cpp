@@ -91,11 +91,12 @@ DiskFree DosLimitedFree(std::uint64_t totalBytes, std::uint64_t freeBytes) {
 }
 
 std::shared_ptr<HostVolume> HostVolume::Open(const std::string& path,
-                                             std::shared_ptr<const ReadingHook> hook) {
+                                             std::shared_ptr<const ReadingHook> hook,
+                                             std::size_t entryLimit) {
     const auto root = RealPath(path);
     struct stat st {};
     if (!root || ::stat(root->c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
-    return std::shared_ptr<HostVolume>(new HostVolume(*root, std::move(hook)));
+    return std::shared_ptr<HostVolume>(new HostVolume(*root, std::move(hook), entryLimit));
 }
 
 bool HostVolume::Inside(const std::string& resolved) const {
@@ -144,7 +145,7 @@ const Listing* HostVolume::Load(const std::string& path, bool isRoot) {
     std::vector<DirEntry>& entries = read->listing.entries;
     const auto add = [&](const DirEntry& entry, std::string_view hostName) {
         entries.push_back(entry);
-        entries.back().ref = static_cast<std::uint16_t>(read->nameAt.size());
+        entries.back().ref = static_cast<std::uint32_t>(read->nameAt.size());
         read->nameAt.push_back(static_cast<std::uint32_t>(read->names.size()));
         read->names.append(hostName).push_back('\0');
     };
@@ -157,10 +158,12 @@ const Listing* HostVolume::Load(const std::string& path, bool isRoot) {
     while (const dirent* d = ::readdir(dir.get())) {
         if (++seen % EntriesPerHookCall == 0 && hook_ && *hook_) (*hook_)();
         if (std::strcmp(d->d_name, ".") == 0 || std::strcmp(d->d_name, "..") == 0) continue;
-        if (entries.size() >= MaxDirectoryEntries) break;
+        if (entries.size() >= entryLimit_) break;
         DirEntry entry;
         if (!ClassifyEntry(dirFd, path, d->d_name, entry)) continue;
-        AssignNameOfKey(*SearchKey(names.Make(d->d_name)), entry.name);
+        const auto key = SearchKey(names.Make(d->d_name));
+        if (!key) continue;  // no short name left for it
+        AssignNameOfKey(*key, entry.name);
         add(entry, d->d_name);
     }
     entries.shrink_to_fit();

@@ -16,9 +16,11 @@ namespace tabry {
 class HostVolume : public Volume {
   public:
     // Nothing when `path` is not a directory that can be read. `hook` (may be null) is called
-    // every few hundred entries of a directory being read; it is looked at at each call.
+    // every few hundred entries of a directory being read; it is looked at at each call. A
+    // directory ends after `entryLimit` entries (DOS's limit unless told otherwise).
     static std::shared_ptr<HostVolume> Open(const std::string& path,
-                                            std::shared_ptr<const ReadingHook> hook = nullptr);
+                                            std::shared_ptr<const ReadingHook> hook = nullptr,
+                                            std::size_t entryLimit = MaxDirectoryEntries);
 
     const Listing* Root() override;
     const Listing* Subdirectory(const Listing& parent, const DirEntry& entry) override;
@@ -40,8 +42,8 @@ class HostVolume : public Volume {
         }
     };
 
-    HostVolume(std::string root, std::shared_ptr<const ReadingHook> hook)
-        : root_(std::move(root)), hook_(std::move(hook)) {}
+    HostVolume(std::string root, std::shared_ptr<const ReadingHook> hook, std::size_t entryLimit)
+        : root_(std::move(root)), hook_(std::move(hook)), entryLimit_(entryLimit) {}
     const Listing* Load(const std::string& path, bool isRoot);
     bool Inside(const std::string& resolved) const;
     bool ClassifyEntry(int dirFd, const std::string& path, const char* name, DirEntry& entry) const;
@@ -49,6 +51,7 @@ class HostVolume : public Volume {
 
     std::string root_;  // the real path of the drive's root
     std::shared_ptr<const ReadingHook> hook_;
+    std::size_t entryLimit_;
     std::vector<std::unique_ptr<Directory>> directories_;  // by their listing's ref
     std::map<std::string, std::size_t> byPath_;            // their numbers, by host path
 };

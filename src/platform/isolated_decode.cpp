@@ -19,14 +19,18 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "platform/archive_decoder.h"
+#include "platform/decode_sandbox.h"
 
 namespace tabry {
 
 namespace {
 
 constexpr int ChildFailed = 1;
+// How long the parent waits on the child between two calls that serve the keys.
+constexpr std::chrono::milliseconds ServeStep{10};
 // The descriptors the child keeps are moved this high, clear of the standard streams.
 constexpr int FirstKeptFd = 10;
 // Temporary files of the child may be as large as an unpacked archive, with room to spare.
@@ -113,7 +117,8 @@ ChildFds MoveClear(const ChildFds& fds) {
 }
 
 // Closes every descriptor from 3 up but the child's own: it holds nothing of the program's (its
-// terminal, its printer), only the archive, the image it writes and its end mark.
+// terminal, its printer, the archive's file), only its copy of the archive, the image it
+// writes and its end mark.
 void CloseAllBut(const ChildFds& fds) {
     std::array<int, 3> keep = {fds.archive, fds.image, fds.done};
     std::sort(keep.begin(), keep.end());
@@ -146,19 +151,43 @@ void Seclude(pid_t parent, const DecodeLimits& limits, const std::string& tempDi
     ::setenv("TMPDIR", tempDir.empty() ? "/nonexistent" : tempDir.c_str(), 1);
 }
 
-// Waits for the child to close its end of `done` (it does so only by ending) up to the limit;
-// true when it ended in time.
-bool AwaitEnd(int done, std::chrono::milliseconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
+// Waits for the child to close its end of `done` (it does so only by ending) up to the limit,
+// calling `serve` before each step of the wait; true when it ended in time. The time spent in
+// `serve` (a help screen the user reads) is not the child's: the limit is moved on by it.
+bool AwaitEnd(int done, std::chrono::milliseconds limit, const ReadingHook& serve) {
+    using Clock = std::chrono::steady_clock;
+    auto deadline = Clock::now() + limit;
     for (;;) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) return false;
+        if (serve) {
+            const auto before = Clock::now();
+            serve();
+            deadline += Clock::now() - before;
+        }
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        const auto wait = std::clamp(left, std::chrono::milliseconds(0), ServeStep);
         pollfd p{done, POLLIN, 0};
-        if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
-        char byte;
-        if (::read(done, &byte, 1) == 0) return true;
+        if (::poll(&p, 1, static_cast<int>(wait.count())) > 0) {
+            char byte;
+            if (::read(done, &byte, 1) == 0) return true;
+        } else if (left.count() <= 0) {
+            return false;
+        }
     }
+}
+
+// The child's work: cut loose, a copy of the archive made, everything else closed, confined,
+// and only then the copy handed to libdsk.
+[[noreturn]] void DecodeInChild(pid_t parent, const ChildFds& given, const ChildDecode& decode,
+                                const DecodeLimits& limits, const std::string& tempDir) {
+    const ChildFds fds = MoveClear(given);
+    if (fds.archive < 0 || fds.image < 0 || fds.done < 0) ::_exit(ChildFailed);
+    Seclude(parent, limits, tempDir);
+    const auto copy = ArchiveCopy::Of(fds.archive);
+    if (!copy) ::_exit(ChildFailed);
+    CloseAllBut({copy->Descriptor(), fds.image, fds.done});
+    if (!ConfineDecoder(tempDir)) ::_exit(ChildFailed);
+    SectorImageWriter writer(fds.image);
+    ::_exit(decode(*copy, writer) ? 0 : ChildFailed);
 }
 
 // The child's exit status, 0 only for a clean exit with status 0.
@@ -170,35 +199,60 @@ int Reap(pid_t child) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : ChildFailed;
 }
 
+// A child at work and the parent's end of its mark: a child still running when this goes (out
+// of time, or a key that unwinds) is killed, and every child is reaped.
+class RunningChild {
+  public:
+    RunningChild(pid_t pid, int done) : pid_(pid), done_(done) {}
+    ~RunningChild() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            Reap(pid_);
+        }
+        ::close(done_);
+    }
+    RunningChild(const RunningChild&) = delete;
+    RunningChild& operator=(const RunningChild&) = delete;
+    int Done() const { return done_; }
+    // The exit status of a child that has ended.
+    int Status() { return Reap(std::exchange(pid_, 0)); }
+
+  private:
+    pid_t pid_;
+    int done_;
+};
+
 }  // namespace
 
-std::unique_ptr<SectorImageSource> DecodeIsolated(int fd, std::span<const char* const> formats,
-                                                  const DecodeLimits& limits) {
+std::unique_ptr<SectorImageSource> DecodeIsolatedWith(int fd, const ChildDecode& decode,
+                                                      const DecodeLimits& limits,
+                                                      const ReadingHook& serve) {
     const auto image = SectorImageFile::Make();
     if (!image) return nullptr;
     const PrivateDirectory tempDir(PackedWhole(fd));
     int done[2];
     if (::pipe2(done, O_CLOEXEC) != 0) return nullptr;
     const pid_t parent = ::getpid();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const ChildFds fds = MoveClear({fd, image->Descriptor(), done[1]});
-        if (fds.archive < 0 || fds.image < 0 || fds.done < 0) ::_exit(ChildFailed);
-        Seclude(parent, limits, tempDir.Path());
-        CloseAllBut(fds);
-        SectorImageWriter writer(fds.image);
-        ::_exit(DecodeArchive(fds.archive, formats, writer) ? 0 : ChildFailed);
-    }
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        DecodeInChild(parent, {fd, image->Descriptor(), done[1]}, decode, limits, tempDir.Path());
     ::close(done[1]);
-    if (child < 0) {
+    if (pid < 0) {
         ::close(done[0]);
         return nullptr;
     }
-    const bool ended = AwaitEnd(done[0], limits.wall);
-    ::close(done[0]);
-    if (!ended) ::kill(child, SIGKILL);
-    if (Reap(child) != 0 || !ended) return nullptr;
+    RunningChild child(pid, done[0]);
+    if (!AwaitEnd(child.Done(), limits.wall, serve) || child.Status() != 0) return nullptr;
     return SectorImageSource::Adopt(*image);
+}
+
+std::unique_ptr<SectorImageSource> DecodeIsolated(int fd, std::span<const char* const> formats,
+                                                  const DecodeLimits& limits,
+                                                  const ReadingHook& serve) {
+    const auto decode = [formats](const ArchiveCopy& copy, SectorImageWriter& out) {
+        return DecodeCopy(copy, formats, out);
+    };
+    return DecodeIsolatedWith(fd, decode, limits, serve);
 }
 
 }  // namespace tabry

@@ -4,15 +4,19 @@
 // go to /dev/null and it leaves the terminal's process group, so it can neither write to the
 // terminal nor take its signals; libdsk's temporary files (it makes them to unpack an image
 // packed whole) go to a private directory that is removed, with whatever is left in it, once
-// the child has ended, and for any other image there is nowhere they could go. The parent reads
-// nothing from the child but the finished sector image it leaves in a file in memory, checked
-// before use.
+// the child has ended, and for any other image there is nowhere they could go. Before libdsk
+// sees a byte the child holds nothing but its own copy of the archive, the image file and its
+// end mark, and is confined to the calls and files the decode needs (decode_sandbox.h). The
+// parent reads nothing from the child but the finished sector image it leaves in a file in
+// memory, checked before use.
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 
+#include "platform/platform.h"
 #include "platform/sector_image.h"
 
 namespace tabry {
@@ -23,9 +27,21 @@ struct DecodeLimits {
     std::uint64_t memoryBytes = std::uint64_t{512} << 20;  // heap on top of what the child has
 };
 
+class ArchiveCopy;
+
 // The decoded disk of the archive read from `fd`, or nothing when it is no archive that
-// `formats` take, when the child failed, or when it ran out of time or memory.
+// `formats` take, when the child failed, or when it ran out of time or memory. While the child
+// works, `serve` (may be empty) is called every few milliseconds, so that the program serves
+// its keys: should it throw, the child is ended and reaped and the exception goes on.
 std::unique_ptr<SectorImageSource> DecodeIsolated(int fd, std::span<const char* const> formats,
-                                                  const DecodeLimits& limits = {});
+                                                  const DecodeLimits& limits = {},
+                                                  const ReadingHook& serve = {});
+
+// What the child does with its confined copy of the archive: true when it decoded a disk into
+// `out`. DecodeIsolated's is libdsk's decode.
+using ChildDecode = std::function<bool(const ArchiveCopy& copy, SectorImageWriter& out)>;
+std::unique_ptr<SectorImageSource> DecodeIsolatedWith(int fd, const ChildDecode& decode,
+                                                      const DecodeLimits& limits,
+                                                      const ReadingHook& serve);
 
 }  // namespace tabry

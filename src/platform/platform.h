@@ -57,11 +57,31 @@ class Speaker {
     [[nodiscard]] virtual double Random() = 0;
 };
 
+// What a printer port calls every short while as long as it waits for its printer: true to go
+// on waiting, false to give up at once (as at the time-out). It may throw (a function key that
+// unwinds): the wait is then abandoned and the write or the closing counts as failed.
+using PrinterWaitingHook = std::function<bool()>;
+
 class PrinterPort {
   public:
     virtual ~PrinterPort() = default;
     // Sends the bytes in order; a refused byte ends the write. Returns how many went out.
     [[nodiscard]] virtual std::size_t Write(std::string_view bytes) = 0;
+    // Puts in the hook that waits for the printer call (empty: none).
+    virtual void SetWaitingHook(PrinterWaitingHook) {}
+    // True when the printer has failed in a way its writes do not show (a print command that
+    // ended with an error or by a signal); asked when a job's bytes are out. Never waits.
+    [[nodiscard]] virtual bool HasFailed() { return false; }
+    // Bytes that went out but that the printer will never take: what a print command that has
+    // ended left unread in its pipe. Never waits.
+    [[nodiscard]] virtual std::size_t BytesLost() { return 0; }
+    // Ends the output: the printer is told that nothing more comes and is waited for until it
+    // is done with what it was sent, at most the port's time-out. False when it failed then.
+    // Writes after it go nowhere.
+    [[nodiscard]] virtual bool Close() { return true; }
+    // A print run (the labels of one print step) has ended: a port that hands its bytes to a
+    // spooler sends what it holds as one job now. Empty when the run went out, else why not.
+    [[nodiscard]] virtual std::string EndRun() { return {}; }
 };
 
 struct Date {

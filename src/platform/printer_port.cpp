@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <cstdlib>
 
+#include "platform/printer_port_cups.h"
+
 namespace tabry {
 
 namespace {
@@ -34,10 +36,14 @@ std::string ResolvePrinterSetting(const char* setting,
 }
 
 std::unique_ptr<PrinterPort> OpenPrinterPort(const std::string& setting,
-                                             std::chrono::milliseconds timeout) {
+                                             std::chrono::milliseconds timeout,
+                                             CommandErrors errors) {
     if (setting.starts_with(CommandPrefix)) {
-        return std::make_unique<CommandPrinterPort>(setting.substr(CommandPrefix.size()), timeout);
+        return std::make_unique<CommandPrinterPort>(setting.substr(CommandPrefix.size()), timeout,
+                                                    errors);
     }
+    if (setting.starts_with(CupsPrefix))
+        return std::make_unique<CupsPrinterPort>(setting.substr(CupsPrefix.size()), timeout);
     if (IsDevice(setting)) return std::make_unique<DevicePrinterPort>(setting, timeout);
     return std::make_unique<FilePrinterPort>(setting);
 }

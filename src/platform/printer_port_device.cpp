@@ -17,10 +17,14 @@ void DevicePrinterPort::Open() {
     fd_.Reset(::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
 }
 
+void DevicePrinterPort::SetWaitingHook(PrinterWaitingHook hook) {
+    whileWaiting_ = std::move(hook);
+}
+
 std::size_t DevicePrinterPort::Write(std::string_view bytes) {
     if (!fd_.Valid()) Open();
     if (!fd_.Valid()) return 0;
-    const WriteOutcome out = WriteWithin(fd_.Get(), bytes, timeout_);
+    const WriteOutcome out = WriteWithin(fd_.Get(), bytes, timeout_, whileWaiting_);
     // A device that failed (a pipe whose reader left, an I/O error) is opened afresh at the
     // next write; one that was only slow keeps its descriptor.
     if (out.broken) fd_.Reset();

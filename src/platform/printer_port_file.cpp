@@ -11,9 +11,9 @@ FilePrinterPort::FilePrinterPort(std::string path) : path_(std::move(path)) {
 }
 
 void FilePrinterPort::Open() {
-    // Emptied on the first successful open only; from then on the descriptor stays open.
-    fd_.Reset(::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC | O_NOCTTY,
-                     0666));
+    // Never emptied: what the file held stays, and each session's bytes follow it, beginning
+    // with the printer's set-up, so the file stays one stream a printer or the preview can take.
+    fd_.Reset(::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY, 0666));
 }
 
 std::size_t FilePrinterPort::Write(std::string_view bytes) {

@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <pthread.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 
 namespace tabry {
@@ -63,7 +64,8 @@ WriteOutcome WriteBlocking(int fd, std::string_view bytes) {
     return out;
 }
 
-WriteOutcome WriteWithin(int fd, std::string_view bytes, std::chrono::milliseconds timeout) {
+WriteOutcome WriteWithin(int fd, std::string_view bytes, std::chrono::milliseconds timeout,
+                         const PrinterWaitingHook& whileWaiting) {
     const SigpipeGuard guard;
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     WriteOutcome out;
@@ -81,10 +83,11 @@ WriteOutcome WriteWithin(int fd, std::string_view bytes, std::chrono::millisecon
         // No room now: wait for it until the deadline; past it the rest of the write is dropped.
         const int left = MillisecondsLeft(deadline);
         if (left == 0) break;
+        if (whileWaiting && !whileWaiting()) break;
         pollfd p{fd, POLLOUT, 0};
-        const int ready = ::poll(&p, 1, left);
+        const int ready = ::poll(&p, 1, std::min(left, static_cast<int>(WaitingSlice.count())));
         if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) break;
+        if (ready < 0) break;
     }
     return out;
 }

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "platform/platform.h"
+
 namespace tabry {
 
 // Keeps SIGPIPE from ending the program while a write goes to a pipe whose reader has gone:
@@ -31,7 +33,12 @@ struct WriteOutcome {
 // Writes to a blocking descriptor (a regular file) until done or refused.
 WriteOutcome WriteBlocking(int fd, std::string_view bytes);
 
-// Writes to a non-blocking descriptor, waiting for room at most `timeout` in all.
-WriteOutcome WriteWithin(int fd, std::string_view bytes, std::chrono::milliseconds timeout);
+// How long a wait for the printer goes between two calls of its waiting hook.
+inline constexpr std::chrono::milliseconds WaitingSlice{40};
+
+// Writes to a non-blocking descriptor, waiting for room at most `timeout` in all; `whileWaiting`
+// (if any) is called before every slice of the wait and may end it.
+WriteOutcome WriteWithin(int fd, std::string_view bytes, std::chrono::milliseconds timeout,
+                         const PrinterWaitingHook& whileWaiting = {});
 
 }  // namespace tabry

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos_disk.h"
 #include "platform/platform.h"
 #include "platform/real_clock.h"
 #include "platform/real_system.h"
@@ -19,20 +20,27 @@ namespace tabry {
 class RealPlatform {
   public:
     // `arguments`: the program's arguments, without its name. Throws std::runtime_error when
-    // the terminal cannot be used.
+    // the terminal cannot be used, and PrinterOnDrive (printer_reach.h), before the terminal is
+    // taken or anything opened, when the printer would write into drive A or B.
     explicit RealPlatform(std::vector<std::string> arguments);
     RealPlatform(const RealPlatform&) = delete;
     RealPlatform& operator=(const RealPlatform&) = delete;
 
     Platform& Get() { return platform_; }
+    // What the printer port writes to (TABRY_LPT1 resolved).
+    const std::string& Printer() const { return printerSetting_; }
+    // The drives that could not be opened when last looked at.
+    std::vector<DosDisk::UnopenedDrive> UnopenedDrives() const { return disk_->UnopenedDrives(); }
 
   private:
+    std::string printerSetting_;
+    std::vector<DosDisk::DriveSpec> drives_;
     Terminal terminal_;
     TerminalDisplay display_;
     TerminalKeyboard keyboard_;
     RealClock clock_;
     std::unique_ptr<Speaker> speaker_;
-    std::unique_ptr<DiskServices> disk_;
+    std::unique_ptr<DosDisk> disk_;
     std::unique_ptr<PrinterPort> printer_;
     RealSystem system_;
     Platform platform_;

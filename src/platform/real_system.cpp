@@ -56,6 +56,9 @@ std::filesystem::path InstalledDataDirectory() {
         std::filesystem::path beside =
             (binary.parent_path() / TABRY_DATADIR_FROM_BINDIR).lexically_normal();
         if (std::filesystem::is_directory(beside, error)) return beside;
+        // Run where it was built (build/tabry from a checkout): the sources' own data files.
+        if (std::filesystem::equivalent(binary.parent_path(), TABRY_BUILD_BINDIR, error))
+            return TABRY_SOURCE_DATADIR;
     }
     return TABRY_DATADIR;
 }

@@ -4,10 +4,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 
 #include "platform/unique_fd.h"
 
@@ -40,6 +38,7 @@ void SourceDisk::Use(const std::string& source) {
     disk_ = std::make_unique<DosDisk>(
         std::vector<DosDisk::DriveSpec>{{SourceDrive, source}, {StartDrive, start_}}, StartDrive);
     disk_->SetReadingHook(hook_);
+    disk_->SetHostEntryLimit(hostEntryLimit_);
 }
 
 void SourceDisk::SetReadingHook(ReadingHook hook) {
@@ -63,20 +62,6 @@ std::optional<std::string> SourceProblem(const std::string& path) {
     const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!fd.Valid()) return SystemReason();
     return std::nullopt;
-}
-
-bool HoldsFile(const std::string& source, const std::string& file) {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    if (fs::equivalent(source, file, error)) return true;
-    if (!fs::is_directory(source, error)) return false;
-    const fs::path root = fs::canonical(source, error);
-    if (error) return false;
-    const fs::path target = fs::weakly_canonical(fs::absolute(file, error), error);
-    if (error) return false;
-    const auto [rootEnd, targetAt] =
-        std::mismatch(root.begin(), root.end(), target.begin(), target.end());
-    return rootEnd == root.end() && targetAt != target.end();
 }
 
 }  // namespace tabry

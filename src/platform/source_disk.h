@@ -20,6 +20,8 @@ class SourceDisk : public DiskServices {
     void Use(const std::string& source);
 
     void SetReadingHook(ReadingHook hook) override;
+    // How many entries of one directory a directory source shows, from the next source on.
+    void SetHostEntryLimit(std::size_t limit) { hostEntryLimit_ = limit; }
     char GetDefaultDrive() override { return disk_->GetDefaultDrive(); }
     void SelectDefaultDrive(char drive) override { disk_->SelectDefaultDrive(drive); }
     std::optional<std::string> GetCurrentDirectory(char drive) override {
@@ -47,6 +49,7 @@ class SourceDisk : public DiskServices {
   private:
     std::string start_;
     ReadingHook hook_;
+    std::size_t hostEntryLimit_ = MaxDirectoryEntries;
     std::unique_ptr<DosDisk> disk_;
 };
 
@@ -54,9 +57,5 @@ class SourceDisk : public DiskServices {
 // exist or cannot be opened (the system's reason), or it is neither a file, a block device nor
 // a directory. Nothing when it can be tried.
 [[nodiscard]] std::optional<std::string> SourceProblem(const std::string& path);
-
-// Whether writing `file` would change `source`: it is the source itself, or lies inside the
-// source directory (symbolic links followed; `file` need not exist yet).
-[[nodiscard]] bool HoldsFile(const std::string& source, const std::string& file);
 
 }  // namespace tabry

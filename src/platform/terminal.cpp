@@ -1,6 +1,8 @@
 #include "platform/terminal.h"
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -23,9 +25,15 @@ namespace tabry {
 namespace {
 
 constexpr int EscapeDelayMs = 25;
-// The size notice, word by word; the size itself is never broken.
-constexpr std::array<std::string_view, 8> SizeNoticeWords = {"Tabry", "needs", "a",     "terminal",
-                                                             "of",    "at",    "least", "80 x 25."};
+// The size notice, word by word, with the sizes (never broken) in between.
+constexpr std::array<std::string_view, 7> NeedsWords = {"Tabry", "needs", "a",    "terminal",
+                                                        "of",    "at",    "least"};
+constexpr std::array<std::string_view, 3> HasWords = {"This", "one", "is"};
+constexpr std::array<std::string_view, 10> HowWords = {
+    "Make", "the", "window", "larger", "(or", "its", "font", "smaller);", "F10", "quits."};
+// How long a terminal asked to grow has to do so before the notice stands in.
+constexpr int GrowWaitMs = 300;
+constexpr std::size_t MostTermShown = 40;
 constexpr int QuitKey = 10;
 // The capabilities that give the terminal back, in the order sent, and those that take it
 // again after a stop (the screen itself is drawn anew).
@@ -42,9 +50,30 @@ bool NoColourWanted() {
     return value != nullptr && value[0] != '\0';
 }
 
+// TERM is quoted cut short: a value of any length or content may stand there (the caller makes
+// it safe to show).
 std::string UnusableTerminal() {
-    const char* term = std::getenv("TERM");
-    return std::string("cannot use the terminal type \"") + (term != nullptr ? term : "") + "\"";
+    const char* value = std::getenv("TERM");
+    std::string term = value != nullptr ? value : "";
+    if (term.size() > MostTermShown) term = term.substr(0, MostTermShown) + "...";
+    return "cannot use the terminal type \"" + term + "\"";
+}
+
+std::string SizeText(int rows, int cols) {
+    return std::to_string(cols) + " x " + std::to_string(rows) + ".";
+}
+
+// Ctrl-S and Ctrl-Q are keys while the program runs, not XOFF and XON: with output flow
+// control on, a Ctrl-S would hold every screen until a Ctrl-Q, the function keys seemingly
+// dead meanwhile. ncurses is told these are the program's modes, so that it sets them again
+// itself wherever it sets its modes; the shell's come back with the rest at the end.
+termios WithoutFlowControl() {
+    termios modes{};
+    tcgetattr(STDOUT_FILENO, &modes);
+    modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
+    tcsetattr(STDOUT_FILENO, TCSANOW, &modes);
+    def_prog_mode();
+    return modes;
 }
 
 template <std::size_t N>
@@ -56,18 +85,23 @@ std::string SequenceOf(const char* const (&names)[N]) {
 
 }  // namespace
 
-std::vector<std::string> SizeNoticeLines(int width) {
-    std::vector<std::string> rows;
-    for (const std::string_view word : SizeNoticeWords) {
-        if (!rows.empty() &&
-            rows.back().size() + 1 + word.size() <= static_cast<std::size_t>(width)) {
-            rows.back() += ' ';
-            rows.back() += word;
+std::vector<std::string> SizeNoticeLines(int width, int rows, int cols) {
+    std::vector<std::string> noticeWords(NeedsWords.begin(), NeedsWords.end());
+    noticeWords.push_back(SizeText(Screen::Rows, Screen::Cols));
+    noticeWords.insert(noticeWords.end(), HasWords.begin(), HasWords.end());
+    noticeWords.push_back(SizeText(rows, cols));
+    noticeWords.insert(noticeWords.end(), HowWords.begin(), HowWords.end());
+    std::vector<std::string> rowsOfText;
+    for (const std::string& word : noticeWords) {
+        if (!rowsOfText.empty() &&
+            rowsOfText.back().size() + 1 + word.size() <= static_cast<std::size_t>(width)) {
+            rowsOfText.back() += ' ';
+            rowsOfText.back() += word;
         } else {
-            rows.emplace_back(word);
+            rowsOfText.push_back(word);
         }
     }
-    return rows;
+    return rowsOfText;
 }
 
 Terminal::Terminal() {
@@ -77,6 +111,12 @@ Terminal::Terminal() {
     tcgetattr(STDOUT_FILENO, &shellModes_);
     // Armed before ncurses starts, so that it leaves the termination and stop signals to us.
     ArmTerminalRestore(STDOUT_FILENO, shellModes_);
+    // The size is the terminal's own, always: LINES and COLUMNS left in the environment by a
+    // shell or a script say nothing about the window the program is shown in, yet ncurses
+    // would take them over the terminal's. (Its use_env and use_tioctl switches that ignore
+    // them also stop it following a resize.)
+    ::unsetenv("LINES");
+    ::unsetenv("COLUMNS");
     session_ = newterm(nullptr, stdout, stdin);
     // A terminal that cannot place the cursor cannot show the screen either.
     if (session_ == nullptr || TerminfoString("cup").empty()) {
@@ -104,8 +144,7 @@ Terminal::Terminal() {
     // A new window is marked as changed all over (and has not moved): marked as drawn it is
     // never refreshed by wgetch.
     untouchwin(stdscr);
-    termios programModes{};
-    tcgetattr(STDOUT_FILENO, &programModes);
+    const termios programModes = WithoutFlowControl();
     SetTerminalResumeSequence(SequenceOf(ResumeCapabilities), programModes);
 
     TerminalStrings strings = TerminalStrings::Current();
@@ -117,6 +156,31 @@ Terminal::Terminal() {
         std::make_unique<TerminalOutput>(std::move(strings), depth_ != colour::ColourDepth::Mono);
     output_->SetSize(LINES, COLS);
     if (!startSent) output_->AssumeCursorMode(CursorMode::Hidden);
+    if (!BigEnough()) AskToGrow();
+}
+
+// The xterm window-size request (xterm, VTE terminals and others honour it), sent once, at the
+// start: a terminal that grows reports it as a resize. One that does not meets the notice.
+void Terminal::AskToGrow() {
+    const std::string request = "\x1b[8;" + std::to_string(std::max(LINES, Screen::Rows)) + ";" +
+                                std::to_string(std::max(COLS, Screen::Cols)) + "t";
+    Flush();
+    for (std::size_t sent = 0; sent < request.size();) {
+        const ssize_t n = ::write(STDOUT_FILENO, request.data() + sent, request.size() - sent);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        sent += static_cast<std::size_t>(n);
+    }
+    wtimeout(stdscr, GrowWaitMs);
+    wint_t ch = 0;
+    // Keys typed meanwhile are dropped, as they would be while the notice stands.
+    for (int kind; (kind = wget_wch(stdscr, &ch)) != ERR;) {
+        if (kind == KEY_CODE_YES && ch == KEY_RESIZE) {
+            output_->SetSize(LINES, COLS);
+            KeepNcursesQuiet();
+            if (BigEnough()) return;
+        }
+    }
 }
 
 Terminal::~Terminal() {
@@ -195,7 +259,7 @@ void Terminal::ShowSizeNotice() {
     out.SetCursorMode(CursorMode::Hidden);
     out.Normal();
     out.ClearScreen();
-    const std::vector<std::string> notice = SizeNoticeLines(COLS);
+    const std::vector<std::string> notice = SizeNoticeLines(COLS, LINES, COLS);
     for (int row = 0; row < LINES && row < static_cast<int>(notice.size()); ++row) {
         out.MoveTo(row, 0);
         const std::string& line = notice[static_cast<std::size_t>(row)];

@@ -25,9 +25,10 @@ namespace tabry {
 // terminal given back as the platform goes.
 struct QuitAtSizeNotice {};
 
-// The size notice in lines of at most `width` characters, words kept whole (a word longer than
-// the width has a line of its own).
-std::vector<std::string> SizeNoticeLines(int width);
+// The size notice for a terminal of `rows` x `cols`: the size it has, the size it needs and how
+// to get it, in lines of at most `width` characters, words kept whole (a word longer than the
+// width has a line of its own).
+std::vector<std::string> SizeNoticeLines(int width, int rows, int cols);
 
 class Terminal {
   public:
@@ -64,6 +65,7 @@ class Terminal {
 
   private:
     void ShowSizeNotice();
+    void AskToGrow();
     // ncurses is never to refresh a window of its own: its windows are marked as drawn.
     static void KeepNcursesQuiet();
 

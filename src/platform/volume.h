@@ -4,6 +4,7 @@
 // Listings are built on first use and kept for the life of the volume.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -27,7 +28,7 @@ struct DirEntry {
     std::uint32_t size = 0;
     // The volume's own reference: the first cluster, or on host directories the number of the
     // entry's host name.
-    std::uint16_t ref = 0;
+    std::uint32_t ref = 0;
     DosName name;
     std::uint8_t attribute = 0;
     // A subdirectory that can be made current (false for "." and "..", which paths resolve by
@@ -45,6 +46,8 @@ struct Listing {
 
 // DOS keeps at most this many entries in one directory; a longer one ends there.
 inline constexpr std::size_t MaxDirectoryEntries = 65536;
+// A host directory read whole, however long (for a listing, which no DOS limit binds).
+inline constexpr std::size_t NoEntryLimit = SIZE_MAX;
 
 class Volume {
   public:

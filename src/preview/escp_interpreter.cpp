@@ -165,6 +165,7 @@ void EscpInterpreter::Escape(std::span<const std::uint8_t> seq) {
             spacing_ = p * (model_ == PrinterModel::Lq ? LqSpacingA : FxSpacingA);
             break;
         case '+':
+            sawLqCode_ = true;
             if (model_ == PrinterModel::Lq) spacing_ = p * LqSpacingPlus;
             break;
         case 'C':
@@ -192,6 +193,7 @@ void EscpInterpreter::Escape(std::span<const std::uint8_t> seq) {
             DoubleWidth(p);
             break;
         case 'r':
+            sawLqCode_ = true;
             Colour(p);
             break;
         case SO:
@@ -222,6 +224,7 @@ void EscpInterpreter::SetPageLength(int length) {
 // was cut short.
 void EscpInterpreter::NewTopOfForm(int length) {
     sink_.EndPage(false);
+    sink_.SetUp();
     pageLength_ = length;
     y_ = 0;
     sink_.BeginPage(pageLength_);

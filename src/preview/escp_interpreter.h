@@ -62,6 +62,9 @@ class EscpInterpreter {
 
     const SkippedCodes& Skipped() const { return skipped_; }
     std::uint64_t BytesRead() const { return bytesRead_; }
+    // Whether the stream has used a code that only LQ printers have (ESC r colour, ESC +
+    // spacing), whichever model it is read for.
+    bool SawLqCode() const { return sawLqCode_; }
 
   private:
     std::size_t Process(std::span<const std::uint8_t> bytes);
@@ -91,6 +94,7 @@ class EscpInterpreter {
     double x_ = 0;
     std::vector<std::uint8_t> pending_;  // the start of a sequence that runs past the last piece
     SkippedCodes skipped_;
+    bool sawLqCode_ = false;
     std::uint64_t bytesRead_ = 0;
 };
 

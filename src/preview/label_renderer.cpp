@@ -48,13 +48,17 @@ Raster BlankLabel(int widthPx, int heightPx, int dotsPerInch) {
     return label;
 }
 
-LabelRenderer::LabelRenderer(const Font& font, int dotsPerInch, double labelWidthInches,
-                             Deliver deliver)
+LabelRenderer::LabelRenderer(const Font& font, int dotsPerInch, LabelWidths widths, Deliver deliver)
     : font_(font),
       dpi_(dotsPerInch),
-      widthPx_(ToPixels(labelWidthInches, dotsPerInch)),
+      widths_(std::move(widths)),
+      widthPx_(ToPixels(widths_.Next(), dotsPerInch)),
       deliver_(std::move(deliver)),
       stamps_(font, dotsPerInch) {}
+
+void LabelRenderer::SetUp() {
+    widthPx_ = ToPixels(widths_.Next(), dpi_);
+}
 
 void LabelRenderer::BeginPage(int lengthUnits) {
     pageLength_ = lengthUnits;
@@ -64,7 +68,8 @@ void LabelRenderer::BeginPage(int lengthUnits) {
 
 void LabelRenderer::StartPicture() {
     const int heightPx = ToPixels(static_cast<double>(pageLength_) / UnitsPerInch, dpi_);
-    if (blank_.Height() != heightPx) blank_ = BlankLabel(widthPx_, heightPx, dpi_);
+    if (blank_.Height() != heightPx || blank_.Width() != widthPx_)
+        blank_ = BlankLabel(widthPx_, heightPx, dpi_);
     page_ = blank_;
     inked_ = true;
 }

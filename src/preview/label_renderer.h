@@ -7,6 +7,7 @@
 
 #include "preview/font.h"
 #include "preview/glyph_stamps.h"
+#include "preview/label_widths.h"
 #include "preview/print_marks.h"
 #include "preview/raster.h"
 
@@ -23,8 +24,9 @@ class LabelRenderer : public PageSink {
     using Deliver = std::function<void(const LabelPicture&)>;
 
     // Pre: `font` outlives the renderer.
-    LabelRenderer(const Font& font, int dotsPerInch, double labelWidthInches, Deliver deliver);
+    LabelRenderer(const Font& font, int dotsPerInch, LabelWidths widths, Deliver deliver);
 
+    void SetUp() override;
     void BeginPage(int lengthUnits) override;
     void Strike(const PrintMark& mark) override;
     void EndPage(bool fed) override;
@@ -36,14 +38,15 @@ class LabelRenderer : public PageSink {
 
     const Font& font_;
     int dpi_;
-    int widthPx_;
+    LabelWidths widths_;
+    int widthPx_;  // of the current set-up
     Deliver deliver_;
     GlyphStamps stamps_;
     int pageLength_ = 0;
     bool inked_ = false;
     int cutCharacters_ = 0;
     int delivered_ = 0;
-    Raster blank_;  // the empty label of the current page length, copied at each new picture
+    Raster blank_;  // the empty label of the current size, copied at each new picture
     Raster page_;
 };
 

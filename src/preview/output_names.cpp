@@ -1,6 +1,7 @@
 #include "preview/output_names.h"
 
 #include <cctype>
+#include <filesystem>
 
 namespace tabry::preview {
 
@@ -8,16 +9,36 @@ namespace {
 
 constexpr std::string_view DefaultPattern = "label-%03d.png";
 constexpr int MaxNumberWidth = 9;
+constexpr std::string_view PictureExtension = ".png";
+constexpr std::string_view NumberedPicture = "-%03d.png";
+
+// "name.png" (the extension in any case) that is not a directory: the file of one picture.
+bool NamesAFile(std::string_view target) {
+    if (target.size() <= PictureExtension.size()) return false;
+    const std::string_view ending = target.substr(target.size() - PictureExtension.size());
+    for (std::size_t i = 0; i < ending.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(ending[i])) != PictureExtension[i])
+            return false;
+    }
+    std::error_code error;
+    return !std::filesystem::is_directory(std::string(target), error);
+}
 
 }  // namespace
 
 std::optional<OutputNames> OutputNames::Parse(std::string_view target, std::string& error) {
     std::string pattern(target);
-    if (target.find('%') == std::string_view::npos) {
+    std::string single;
+    if (target.find('%') == std::string_view::npos && NamesAFile(target)) {
+        single = pattern;
+        pattern.resize(pattern.size() - PictureExtension.size());
+        pattern += NumberedPicture;
+    } else if (target.find('%') == std::string_view::npos) {
         if (!pattern.empty() && pattern.back() != '/') pattern += '/';
         pattern += DefaultPattern;
     }
     OutputNames names;
+    names.file_ = std::move(single);
     bool haveNumber = false;
     std::string* text = &names.prefix_;
     for (std::size_t i = 0; i < pattern.size(); ++i) {
@@ -56,7 +77,14 @@ std::optional<OutputNames> OutputNames::Parse(std::string_view target, std::stri
     return names;
 }
 
+OutputNames OutputNames::ForLabels(int labels) const {
+    OutputNames names = *this;
+    names.single_ = labels == 1 ? file_ : std::string();
+    return names;
+}
+
 std::string OutputNames::NameOf(int number) const {
+    if (!single_.empty() && number == 1) return single_;
     std::string digits = std::to_string(number);
     if (static_cast<int>(digits.size()) < width_) {
         digits.insert(0, static_cast<std::size_t>(width_) - digits.size(), zeroPadded_ ? '0' : ' ');

@@ -58,16 +58,17 @@ void Name(cairo_surface_t* s, std::uint64_t key) {
 
 }  // namespace
 
-PdfLabels::PdfLabels(const Font& font, double labelWidthInches, SheetSize sheet, Write write,
+PdfLabels::PdfLabels(const Font& font, LabelWidths widths, SheetSize sheet, Write write,
                      Deliver deliver)
     : font_(font),
-      widthInches_(labelWidthInches),
+      widths_(std::move(widths)),
+      widthInches_(widths_.Next()),
       sheet_(sheet),
       write_(std::move(write)),
       deliver_(std::move(deliver)),
       stamps_(font, PdfDotsPerInch, KeptRasterStamps),
       layout_(PaperOf(sheet)) {
-    const PaperSize first = sheet == SheetSize::Label ? PaperSize{labelWidthInches * PointsPerInch,
+    const PaperSize first = sheet == SheetSize::Label ? PaperSize{widthInches_ * PointsPerInch,
                                                                   FirstPageInches * PointsPerInch}
                                                       : PaperOf(sheet);
     surface_.reset(
@@ -84,6 +85,10 @@ cairo_status_t PdfLabels::WriteBytes(void* closure, const unsigned char* data, u
     auto* self = static_cast<PdfLabels*>(closure);
     if (!self->writeFailed_ && !self->write_({data, length})) self->writeFailed_ = true;
     return self->writeFailed_ ? CAIRO_STATUS_WRITE_ERROR : CAIRO_STATUS_SUCCESS;
+}
+
+void PdfLabels::SetUp() {
+    widthInches_ = widths_.Next();
 }
 
 void PdfLabels::BeginPage(int lengthUnits) {

@@ -15,6 +15,7 @@
 
 #include "preview/font.h"
 #include "preview/glyph_stamps.h"
+#include "preview/label_widths.h"
 #include "preview/preview_options.h"
 #include "preview/print_marks.h"
 #include "preview/sheet_layout.h"
@@ -40,12 +41,12 @@ class PdfLabels : public PageSink {
     using Deliver = std::function<void(const LabelDrawn&)>;
 
     // Pre: `font` outlives the writer.
-    PdfLabels(const Font& font, double labelWidthInches, SheetSize sheet, Write write,
-              Deliver deliver);
+    PdfLabels(const Font& font, LabelWidths widths, SheetSize sheet, Write write, Deliver deliver);
     ~PdfLabels() override;
     PdfLabels(const PdfLabels&) = delete;
     PdfLabels& operator=(const PdfLabels&) = delete;
 
+    void SetUp() override;
     void BeginPage(int lengthUnits) override;
     void Strike(const PrintMark& mark) override;
     void EndPage(bool fed) override;
@@ -73,7 +74,8 @@ class PdfLabels : public PageSink {
     const PdfStamp& StampFor(const PrintMark& mark);
 
     const Font& font_;
-    double widthInches_;
+    LabelWidths widths_;
+    double widthInches_;  // of the current set-up
     SheetSize sheet_;
     Write write_;
     Deliver deliver_;

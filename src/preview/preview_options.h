@@ -20,7 +20,7 @@ struct PreviewOptions {
     std::string input = "-";  // a file, or "-" for standard input
     std::string output;       // PNG: a directory or a pattern; PDF: a file, "-" standard output;
                               // empty: the default of the format
-    PrinterModel model = PrinterModel::Fx;
+    std::optional<PrinterModel> model;  // none: told by the stream
     OutputFormat format = OutputFormat::Png;
     SheetSize sheet = SheetSize::Label;
     int dotsPerInch = 0;                     // 0: the default

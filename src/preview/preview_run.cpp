@@ -1,7 +1,6 @@
 #include "preview/preview_run.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -85,11 +84,12 @@ class PdfTarget {
 
     std::string Name() const { return toOut_ ? "standard output" : "'" + path_ + "'"; }
 
-    bool Open(std::string& error) {
+    // The input (when it is a file) is never written over.
+    bool Open(std::string& error, std::optional<FileIdentity> input) {
         if (toOut_) return true;
         error = MakeDirectory(fs::path(path_).parent_path().string());
         if (!error.empty()) return false;
-        if (file_.Create(path_, error)) return true;
+        if (file_.Create(path_, error, input)) return true;
         error = "cannot write " + Name() + ": " + error;
         return false;
     }
@@ -108,9 +108,9 @@ class PdfTarget {
         return static_cast<bool>(out_);
     }
 
-    // No half-written document is left behind.
+    // No half-written document that this run made is left behind.
     void Discard() {
-        if (!toOut_) std::remove(path_.c_str());
+        if (!toOut_) file_.Discard();
     }
 
   private:
@@ -153,11 +153,12 @@ class Run {
         std::ifstream file;
         if (o_.input != StandardStream && !OpenInput(file, error))
             return Fail("cannot read " + inputName_ + ": " + error);
+        if (o_.input != StandardStream) input_ = IdentityOf(o_.input);
         StreamInput input(o_.input == StandardStream ? s_.in : file);
         const std::optional<StreamSurvey> survey = Survey(input, font.Get());
         if (!survey) return ExitFailure;
         survey_ = *survey;
-        if (names) return DrawPng(input, *names, font.Get());
+        if (names) return DrawPng(input, names->ForLabels(survey_.labels), font.Get());
         return DrawPdf(input, font.Get());
     }
 
@@ -209,13 +210,13 @@ class Run {
         return std::nullopt;
     }
 
-    double LabelWidth() const {
-        return o_.labelWidthInches.value_or(GuessLabelWidth(survey_.inkWidthInches));
+    LabelWidths Widths() const {
+        return o_.labelWidthInches ? LabelWidths::Fixed(*o_.labelWidthInches) : survey_.widths;
     }
 
     // The second pass through an interpreter feeding `sink`; false when `stop` turned true.
     bool Interpret(StreamInput& input, PageSink& sink, const bool& stop) {
-        EscpInterpreter interpreter(o_.model, sink);
+        EscpInterpreter interpreter(survey_.model, sink);
         drawing_ = &interpreter;
         std::string error;
         const bool read = input.SecondPass(
@@ -235,11 +236,11 @@ class Run {
             return Fail(error);
         const int dpi = o_.dotsPerInch > 0 ? o_.dotsPerInch : DefaultDotsPerInch;
         bool failed = false;
-        LabelRenderer renderer(font, dpi, LabelWidth(), [&](const LabelPicture& picture) {
+        LabelRenderer renderer(font, dpi, Widths(), [&](const LabelPicture& picture) {
             if (failed) return;
             const std::string name = names.NameOf(picture.number);
             std::string error;
-            if (!WriteWholeFile(name, EncodePng(picture.raster), error)) {
+            if (!WriteWholeFile(name, EncodePng(picture.raster), error, input_)) {
                 failed = true;
                 Fail("cannot write '" + name + "': " + error);
                 return;
@@ -253,11 +254,11 @@ class Run {
     int DrawPdf(StreamInput& input, const Font& font) {
         PdfTarget target(s_.out, o_.output);
         std::string error;
-        if (!target.Open(error)) return Fail(error);
+        if (!target.Open(error, input_)) return Fail(error);
         const auto write = [&](std::span<const std::uint8_t> bytes) {
             return target.Write(bytes, error);
         };
-        PdfLabels pdf(font, LabelWidth(), o_.sheet, write, [&](const LabelDrawn& label) {
+        PdfLabels pdf(font, Widths(), o_.sheet, write, [&](const LabelDrawn& label) {
             if (label.droppedMarks > 0) {
                 s_.err << Program << ": label " << label.number
                        << ": more print than a label holds; the rest was left out\n";
@@ -299,6 +300,7 @@ class Run {
     PreviewStreams s_;
     PreviewOptions o_;
     std::string inputName_;
+    std::optional<FileIdentity> input_;  // the input file's, to keep it from being written over
     StreamSurvey survey_;
     const EscpInterpreter* drawing_ = nullptr;
 };

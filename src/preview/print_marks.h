@@ -44,6 +44,9 @@ struct PrintMark {
 class PageSink {
   public:
     virtual ~PageSink() = default;
+    // A new page set-up (a reset or a page length), between the end of one page and the
+    // beginning of the next: the stock the labels after it are printed on.
+    virtual void SetUp() {}
     virtual void BeginPage(int lengthUnits) = 0;
     virtual void Strike(const PrintMark& mark) = 0;
     virtual void EndPage(bool fed) = 0;

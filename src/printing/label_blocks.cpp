@@ -11,6 +11,8 @@ namespace tabry {
 
 namespace {
 
+constexpr int MostContinuationLabels = 5;
+
 // Note lines are indented by two spaces and end two characters before the label's edge.
 constexpr std::string_view NoteIndent = "  ";
 constexpr int NoteMargin = 4;
@@ -115,11 +117,10 @@ void PrintFileRows(Context& ctx) {
 }
 
 void PrintContinuationLabels(Context& ctx) {
-    constexpr int MostContinuationLabels = 5;
     const ProgramState& s = ctx.state;
     const int rows = RowsPerContinuationLabel(s.settings.PrinterModel, s.menu.LabelSize);
-    int cursor = s.menu.FileRowCount;
-    for (int number = 1;; ++number) {
+    const int labels = ContinuationLabelCount(ctx);
+    for (int number = 1, cursor = s.menu.FileRowCount; number <= labels; ++number, cursor += rows) {
         PrintLine(ctx, ctx.tables.Code(PrinterCode::Spacing8));
         SetBodyMode(ctx);
         for (int k = cursor + 1; k <= cursor + rows; ++k) {
@@ -127,11 +128,40 @@ void PrintContinuationLabels(Context& ctx) {
                       k <= FileLineCount ? Cut(ctx.catalogue.FileLines[k], s.menu.LabelWidth) : "");
         }
         PrintLine(ctx, ctx.tables.Code(PrinterCode::FormFeed));
-        const bool filesLeft =
-            (cursor + rows) * FilesPerRow(s.menu.LabelSize) < ctx.catalogue.FileCount;
-        if (!filesLeft || number >= MostContinuationLabels) return;
-        cursor += rows;
     }
+}
+
+int ContinuationLabelCount(const Context& ctx) {
+    const ProgramState& s = ctx.state;
+    const int rows = RowsPerContinuationLabel(s.settings.PrinterModel, s.menu.LabelSize);
+    const int perRow = FilesPerRow(s.menu.LabelSize);
+    int labels = 1;
+    while (labels < MostContinuationLabels &&
+           (s.menu.FileRowCount + labels * rows) * perRow < ctx.catalogue.FileCount)
+        ++labels;
+    return labels;
+}
+
+int FilesLeftOff(const Context& ctx) {
+    const ProgramState& s = ctx.state;
+    const DiskCatalogue& c = ctx.catalogue;
+    if (!s.print.ContinuationLabels) return 0;
+    const int lines = s.menu.FileRowCount +
+                      ContinuationLabelCount(ctx) *
+                          RowsPerContinuationLabel(s.settings.PrinterModel, s.menu.LabelSize);
+    const int columns = FilesPerRow(s.menu.LabelSize);
+    const int listed = std::clamp(std::min(c.FileCount, static_cast<int>(c.FileNames.size())), 0,
+                                  MaxCatalogueFiles);
+    int printed = 0;
+    if (s.settings.StackFiles) {
+        // Column j holds the files (j - 1) * rows + 1 onwards, `rows` of them at most.
+        const int rows = (listed + columns - 1) / columns;
+        for (int j = 1; j <= columns; ++j)
+            printed += std::clamp(listed - (j - 1) * rows, 0, std::min(rows, lines));
+    } else {
+        printed = std::min(listed, lines * columns);
+    }
+    return std::max(c.FileCount - printed, 0);
 }
 
 }  // namespace tabry

@@ -25,5 +25,12 @@ void PrintNotes(Context& ctx);
 void PrintFileRows(Context& ctx);
 // Up to five labels carrying the file lines that did not fit on the label.
 void PrintContinuationLabels(Context& ctx);
+// How many continuation labels follow each label: one, and more while files remain, five at
+// most.
+int ContinuationLabelCount(const Context& ctx);
+// The files that a label with its continuation labels leaves off: those on the lines after
+// the fifth continuation label, and those past the names the catalogue lists. 0 when no
+// continuation labels were asked for (the label-count question told how many do not fit).
+int FilesLeftOff(const Context& ctx);
 
 }  // namespace tabry

@@ -34,7 +34,15 @@ void SendToPrinter(Context& ctx, std::string_view bytes) {
     PrinterJobState& job = ctx.printerJob;
     const bool inJob = job.depth > 0;
     if (!(inJob && job.off)) {
-        const std::size_t written = ctx.platform.printer.Write(bytes);
+        std::size_t written = 0;
+        try {
+            written = ctx.platform.printer.Write(bytes);
+        } catch (...) {
+            // A function key ended the wait for the printer: the write did not go whole.
+            if (inJob) job.off = true;
+            throw;
+        }
+        if (inJob) job.bytesSent += written;
         if (written < bytes.size() && inJob) job.off = true;
     }
     ServeEvents(ctx);

@@ -1,8 +1,11 @@
 #include "printing/print_job.h"
 
+#include <utility>
+
 #include "foundation/context.h"
 #include "printing/label_blocks.h"
 #include "printing/primitives.h"
+#include "printing/printer_job.h"
 
 namespace tabry {
 
@@ -35,8 +38,28 @@ EntryResult PrintLabel(Context& ctx, BetweenLabels check) {
     if (check(ctx) == EntryResult::Escape) return EntryResult::Escape;
     PrintLine(ctx, ctx.tables.Code(PrinterCode::FormFeed));
     if (ctx.state.print.ContinuationLabels) PrintContinuationLabels(ctx);
+    CountCompletedLabel(ctx);
     return check(ctx);
 }
+
+// However the run ends (every label printed, Esc, F9 or F10), the port learns it then; a port
+// that could not send the run puts the printer job down as lost, with its reason.
+class RunEnd {
+  public:
+    explicit RunEnd(Context& ctx) : ctx_(ctx) {}
+    ~RunEnd() {
+        std::string failure = ctx_.platform.printer.EndRun();
+        if (failure.empty()) return;
+        ctx_.printerJob.off = true;
+        ctx_.printerJob.labelsCompleted = 0;  // the run as a whole went nowhere
+        ctx_.printerJob.reason = std::move(failure);
+    }
+    RunEnd(const RunEnd&) = delete;
+    RunEnd& operator=(const RunEnd&) = delete;
+
+  private:
+    Context& ctx_;
+};
 
 void MarkAsCopy(std::string& title) {
     if (title.size() >= CopyMarkerEnd.size())
@@ -47,6 +70,7 @@ void MarkAsCopy(std::string& title) {
 
 EntryResult PrintRun(Context& ctx, BetweenLabels check) {
     ProgramState& s = ctx.state;
+    const RunEnd end(ctx);
     while (s.print.LabelsRequested > s.print.LabelsPrinted) {
         ++s.print.LabelsPrinted;
         if (PrintLabel(ctx, check) == EntryResult::Escape) return EntryResult::Escape;

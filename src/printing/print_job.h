@@ -11,6 +11,8 @@ struct Context;
 using BetweenLabels = EntryResult (*)(Context&);
 
 // Forward when every label was printed; Escape when `check` ended the run between labels.
+// However it ends, the printer port is told (PrinterPort::EndRun); when the port cannot send
+// the run, the printer job under way counts as lost.
 [[nodiscard]] EntryResult PrintRun(Context& ctx, BetweenLabels check);
 
 }  // namespace tabry

@@ -7,11 +7,65 @@ namespace {
 
 using Args = std::vector<std::string>;
 
-TEST(CommandLine, TheFullScreenOptionStringStaysTheProgramsOwn) {
-    for (const Args& args : {Args{}, Args{"/Q7aX6"}, Args{"-x"}, Args{"/R", "--batch"}}) {
-        const CommandLine line = ParseCommandLine(args);
-        EXPECT_EQ(line.frontEnd, FrontEnd::FullScreen) << (args.empty() ? "" : args[0]);
+// The files and folders of a made-up machine: a root with a folder Q and a file a.img, a
+// working directory with disk.img, b.img and c.img.
+bool MadeUpPathExists(const std::string& path) {
+    for (const char* present :
+         {"/Q", "/a.img", "/home/me/disk.img", "disk.img", "b.img", "c.img", "//Q", "/Q/"}) {
+        if (path == present) return true;
     }
+    return false;
+}
+
+TEST(CommandLine, TheFullScreenTakesAnOptionStringAndUpToTwoSources) {
+    const struct {
+        Args args;
+        std::string optionString;
+        Args sources;
+    } cases[] = {
+        {{}, "", {}},
+        {{"/Q7aX6"}, "/Q7aX6", {}},
+        {{"/R2A"}, "/R2A", {}},
+        {{"/.2"}, "/.2", {}},
+        // Shaped as an option string it is one, though the root has a folder Q and a.img.
+        {{"/Q"}, "/Q", {}},
+        {{"/a.img"}, "/a.img", {}},
+        {{"//Q"}, "", {"//Q"}},
+        {{"/Q/"}, "", {"/Q/"}},
+        // Longer, with no folder, and no such path: still the option string.
+        {{"/Q7aX6more"}, "/Q7aX6more", {}},
+        {{"disk.img"}, "", {"disk.img"}},
+        {{"/home/me/disk.img", "/Q"}, "/Q", {"/home/me/disk.img"}},
+        {{"/R", "disk.img", "b.img"}, "/R", {"disk.img", "b.img"}},
+    };
+    for (const auto& c : cases) {
+        const CommandLine line = ParseCommandLine(c.args, MadeUpPathExists);
+        EXPECT_EQ(line.frontEnd, FrontEnd::FullScreen) << line.error;
+        EXPECT_EQ(line.optionString, c.optionString);
+        EXPECT_EQ(line.sources, c.sources);
+    }
+}
+
+TEST(CommandLine, TheFullScreenNamesWhatItCannotTake) {
+    const struct {
+        Args args;
+        std::string error;
+    } cases[] = {
+        {{"foo"}, "no such file or folder: 'foo'"},
+        {{"/abs/path.img"}, "no such file or folder: '/abs/path.img'"},
+        {{"-x"}, "unknown option: '-x'"},
+        {{"/home/me/disk.img", "--list"}, "an option of two dashes comes first: '--list'"},
+        {{"/Q", "/R"}, "more than one option string: '/R'"},
+        {{"disk.img", "b.img", "c.img"}, "at most two sources (drives A and B): 'c.img'"},
+        {{"no\x1b[2J"}, "no such file or folder: 'no\\x1b[2J'"},
+    };
+    for (const auto& c : cases) {
+        const CommandLine line = ParseCommandLine(c.args, MadeUpPathExists);
+        EXPECT_EQ(line.frontEnd, FrontEnd::UsageError) << c.error;
+        EXPECT_EQ(line.error, c.error);
+    }
+    EXPECT_EQ(ParseCommandLine({"-h"}, MadeUpPathExists).frontEnd, FrontEnd::Help);
+    EXPECT_EQ(ParseCommandLine({"disk.img", "-h"}, MadeUpPathExists).frontEnd, FrontEnd::Help);
 }
 
 TEST(CommandLine, HelpAndVersionAreAnswered) {

@@ -97,5 +97,35 @@ TEST(CountFlow, EscapeAtTheReadinessPromptGoesBackToTheCount) {
     EXPECT_EQ(bytes.substr(bytes.size() - 2), ESC "8") << "nothing went out after the prompt";
 }
 
+// 300 files on a 3.5 x 1.0 label of files only: 28 names on the label and 40 on each of the five
+// continuation labels; the other 72 are told on row 25 once the run is over.
+TEST(CountFlow, FilesTheContinuationLabelsCannotHoldAreToldAfterTheRun) {
+    TestPlatform tp;
+    tp.system.tail = "/F1AN5";
+    tp.disk.AddDrive('A').label = "MYDISK     ";
+    for (int k = 1; k <= 300; ++k) tp.disk.AddFile('A', "F" + std::to_string(k) + ".TXT", "x");
+    ScriptedKeyboard& keys = tp.keyboard;
+    keys.Press(Enter).Press(Ch('y'));                               // the title as it stands
+    keys.Press(Ch('y')).Type("LIB01").Press(Enter).Press(Ch('y'));  // a library code
+    keys.Press(Ch('1')).Press(Enter).Press(Ch('n'));                // one label, no master
+    keys.Press(Ch('y'));                                            // file labels for the rest
+    keys.Press(Ch(' '));                                            // the labels are lined up
+    std::vector<std::string> notices;
+    tp.display.onPresent = [&](const Screen& screen) {
+        const std::string row = screen.RowText(25);
+        if (row.find("did not fit") != std::string::npos &&
+            (notices.empty() || notices.back() != row))
+            notices.push_back(row);
+    };
+    RunUntilScriptEnds(tp, [&](Context& ctx) {
+        EXPECT_EQ(ctx.state.print.LabelsPrinted, 1);
+        EXPECT_EQ(ctx.screen.RowText(25).find("did not fit"), std::string::npos);
+    });
+    const std::string notice = " 72 files did not fit on the continuation labels ";
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].substr(15, notice.size()), notice);
+    EXPECT_EQ(tp.printer.bytes.find("F300"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tabry

@@ -88,6 +88,10 @@ TEST(Listing, NoControlCharacterIsWrittenUnescaped) {
     EXPECT_EQ(disk["volume"], "CAF\xc3\x89\xe2\x86\x90\xe2\x8c\x82");
     EXPECT_EQ(disk["files"][0]["name"], "A\xe2\x86\x90\xe2\x80\xa2.\xc3\xa9");
     EXPECT_NE(line.find(R"("source":"src\u001B\u007F\u009B\u0085)"), std::string::npos) << line;
+    // The path is no UTF-8: its bytes are kept exactly beside it; a UTF-8 path has none.
+    EXPECT_EQ(disk["source_bytes"],
+              Json::array({'s', 'r', 'c', 0x1b, 0x7f, 0xc2, 0x9b, 0xc2, 0x85, 0xc3, 0xa9, 0xff}));
+    EXPECT_FALSE(Json::parse(rig.Scan("caf\xc3\xa9.img")).contains("source_bytes"));
 }
 
 TEST(Listing, EachLineHoldsOnlyTheFilesOfItsOwnDisk) {

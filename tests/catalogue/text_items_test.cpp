@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "catalogue/text_encoding.h"
 #include "catalogue/text_files.h"
 #include "catalogue_rig.h"
 
@@ -101,6 +102,46 @@ TEST(ReadNotesFile, MissingItemsKeepTheirValues) {
     EXPECT_EQ(disk.Note(2), "kept");
 }
 
+// A notes file in UTF-8 is read as UTF-8 and turned into code page 437; any other is code page
+// 437 already.
+TEST(ReadNotesFile, UnicodeNotesBecomeCodePage437) {
+    struct Case {
+        std::string file;
+        std::string note1, note2;
+    } cases[] = {
+        {"Caf\xC3\xA9 \xC3\xBCmlaut\r\n", "Caf\x82 \x81mlaut", ""},
+        {"Caf\x82 \x81mlaut\r\n", "Caf\x82 \x81mlaut", ""},  // code page 437
+        {"\xEF\xBB\xBF"
+         "first\r\nsecond\r\n",
+         "first", "second"},  // the mark dropped
+        {"Euro \xE2\x82\xAC, line \xE2\x94\x80\r\n", "Euro ?", "line \xC4"},
+        {"\xE2\x98\xBA smile\r\n", "? smile", ""},         // a glyph of a control byte: none of it
+        {"Caf\xC3\xA9 \x82\r\n", "Caf\xC3\xA9 \x82", ""},  // not UTF-8 throughout: as it stands
+        {"plain\r\n", "plain", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        NotesDisk disk(c.file, 2);
+        ReadNotesFile(disk.rig.ctx);
+        EXPECT_EQ(disk.Note(1), c.note1);
+        EXPECT_EQ(disk.Note(2), c.note2);
+    }
+    std::string accents;
+    for (int i = 0; i < 60; ++i) accents += "\xC3\xA9";
+    NotesDisk disk(accents + "\r\n", 2);
+    ReadNotesFile(disk.rig.ctx);
+    EXPECT_EQ(disk.Note(1), std::string(53, '\x82')) << "cut by characters, not bytes";
+}
+
+TEST(ReadCp437Text, ASequenceCutByTheReadLimitDoesNotMakeTheTextCodePage437) {
+    StringText file("\xC3\xA9\xC3\xA9");
+    EXPECT_EQ(ReadCp437Text(file, 3), "\x82");
+    StringText cp437("ab\x82\x81");
+    EXPECT_EQ(ReadCp437Text(cp437, 3), "ab\x82");
+    StringText ended("\xC3\xA9\x1A\x82");  // after a Ctrl-Z nothing counts
+    EXPECT_EQ(ReadCp437Text(ended), "\x82");
+}
+
 TEST(LoadLogoFile, ThirtyLinesLeaveTheRestEmpty) {
     ScratchDir a;
     CatalogueRig rig(a.Path());
@@ -114,6 +155,14 @@ TEST(LoadLogoFile, ThirtyLinesLeaveTheRestEmpty) {
     EXPECT_EQ(rig.ctx.logoLines[30], "line 30");
     EXPECT_EQ(rig.ctx.logoLines[31], "");
     EXPECT_EQ(rig.ctx.logoLines[47], "");
+}
+
+TEST(LoadLogoFile, AUnicodeLogoBecomesCodePage437) {
+    ScratchDir a;
+    CatalogueRig rig(a.Path());
+    rig.start.Write("WIDELOGO.TXT", "\"\xE2\x96\x88\xE2\x96\x88 Caf\xC3\xA9\"\r\n");
+    LoadLogoFile(rig.ctx);
+    EXPECT_EQ(rig.ctx.logoLines[1], "\xDB\xDB Caf\x82");
 }
 
 TEST(LoadLogoFile, AMissingLogoShowsTheNoticeAndEndsWithStatus1) {

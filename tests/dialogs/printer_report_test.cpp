@@ -81,5 +81,87 @@ TEST_F(PrinterJobs, AJobThatWentWholeShowsNothing) {
     EXPECT_EQ(tp.clock.now, before);
 }
 
+// A printer that stops in the third label of three: two labels went out whole, and the notice
+// says so.
+TEST_F(PrinterJobs, APartialPrintTellsAfterWhichLabelItStopped) {
+    ctx.state.print.LabelsRequested = 2;
+    PrintLabels();
+    const std::size_t twoLabels = tp.printer.bytes.size();
+    for (const std::size_t more : {std::size_t{0}, std::size_t{40}}) {
+        SCOPED_TRACE(more);
+        tp.printer.bytes.clear();
+        shown.clear();
+        ctx.state.print.LabelsRequested = 3;
+        ctx.state.print.LabelsPrinted = 0;
+        tp.printer.capacity = twoLabels + more;
+        PrintLabels();
+        const std::string notice = " Printer not ready: printing stopped after label 2 ";
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.front().substr(14, notice.size()), notice);
+    }
+}
+
+// A print command that took every write but ended with some bytes unread: the labels that
+// ended in what it never took do not count.
+TEST_F(PrinterJobs, LabelsLeftUnreadByAnEndedCommandDoNotCount) {
+    ctx.state.print.LabelsRequested = 2;
+    PrintLabels();
+    const std::size_t twoLabels = tp.printer.bytes.size();
+    tp.printer.bytes.clear();
+    ctx.state.print.LabelsRequested = 3;
+    ctx.state.print.LabelsPrinted = 0;
+    PrintLabels();
+    tp.printer.bytes.clear();
+    shown.clear();
+    ctx.state.print.LabelsPrinted = 0;
+    tp.printer.lost = 3 * twoLabels / 2 - twoLabels + 1;  // into the second label
+    PrintLabels();
+    const std::string notice = " Printer not ready: printing stopped after label 1 ";
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front().substr(14, notice.size()), notice);
+}
+
+// A printer that fails without refusing a write (a print command that ended with an error)
+// fails the job under way once its bytes are out; none of its labels counts.
+TEST_F(PrinterJobs, APrinterThatFailedMeanwhileFailsTheJob) {
+    ctx.state.print.LabelsRequested = 2;
+    tp.printer.failed = true;
+    PrintLabels();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front().substr(16, LabelsNotice.size()), LabelsNotice);
+}
+
+// The body mode sent as the lead of the print: a printer that does not take it costs no second
+// wait, and the print's notice is the only one.
+TEST_F(PrinterJobs, ALeadThatIsLostTurnsTheNextJobOffFromItsStart) {
+    tp.printer.refuse = true;
+    tp.printer.holdsUp = true;
+    SendAsLead(ctx, [&] { SetBodyMode(ctx); });
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(tp.printer.holdUps, 1);
+    ctx.state.print.LabelsRequested = 2;
+    PrintLabels();
+    EXPECT_EQ(tp.printer.holdUps, 1);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front().substr(16, LabelsNotice.size()), LabelsNotice);
+}
+
+// A spooler that could not take the run: the whole run is lost, and told as such; the set-up
+// jobs around it are not.
+TEST_F(PrinterJobs, ARunThePortCouldNotSendIsToldAsLabelsNotPrinted) {
+    ctx.state.print.LabelsRequested = 2;
+    tp.printer.runFailure = "the queue is stopped";
+    PrintLabels();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front().substr(16, LabelsNotice.size()), LabelsNotice);
+    EXPECT_EQ(ctx.state.print.LabelsPrinted, 2);
+    EXPECT_EQ(ctx.printerJob.reason, "the queue is stopped");
+
+    shown.clear();
+    SendAsJob(ctx, JobKind::SetUp, [&] { ResetPrinter(ctx); });
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(ctx.printerJob.reason, "") << "each job starts without a reason";
+}
+
 }  // namespace
 }  // namespace tabry::test

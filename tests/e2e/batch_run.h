@@ -4,6 +4,7 @@
 // apart, the printer going to a file there unless the test names another.
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -29,12 +30,15 @@ class TabryCommand {
     // TABRY_LPT1 (the printer file, unless `environment` sets it) and `environment`.
     CommandRun Run(const std::vector<std::string>& arguments,
                    const std::vector<std::string>& environment = {}) const;
+    // Files the runs write may grow to `bytes` at most (as under ulimit -f).
+    void LimitFileSize(std::uint64_t bytes) { fileSizeLimit_ = bytes; }
     std::string PrinterBytes() const;
     const std::filesystem::path& Directory() const { return directory_; }
     std::filesystem::path PrinterFile() const { return directory_ / "printer.prn"; }
 
   private:
     std::filesystem::path directory_;
+    std::optional<std::uint64_t> fileSizeLimit_;
 };
 
 }  // namespace tabry::e2e

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "e2e/batch_run.h"
@@ -172,6 +173,47 @@ TEST_P(BatchAnswers, PrintsExactlyWhatTheFullScreenPrints) {
 
 INSTANTIATE_TEST_SUITE_P(Batch, BatchAnswers, ::testing::ValuesIn(SameAnswersCases),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// ---- What does not fit on a label ----
+
+// A 64 MB disk of 300 files with its notes written on Linux, on 3.5 x 1.0 labels of notes and
+// files: the notes print in code page 437, the byte counts in K so that the summary line keeps
+// its width, and the 89 files (the notes file among them) that the five continuation labels cannot
+// hold are told on a line of their own, the run still a success.
+TEST(BatchLimits, ALargeDiskPrintsWithinItsLabelsAndTellsWhatDidNotFit) {
+    TABRY_REQUIRE_FAT_TOOLS();
+    DiskTree tree;
+    tree.files.emplace_back(
+        "THIS525.TXT", "Caf\xC3\xA9 \xC3\xBCmlaut\r\nGr\xC3\xBC\xC3\x9F\x65 \xE2\x82\xAC 5\r\n");
+    tree.dirs.push_back({"SUB", NumberedFiles("F", 300, "TXT"), {}});
+    const FatDisk disk(65536, "BIGDISK", tree);
+    const TabryCommand batch(StandardLogo());
+    CopyImage(disk, batch.Directory() / "big.img");
+
+    const CommandRun run = batch.Run({"--batch=/.1..4", "--continuation", "big.img"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("tabry: big.img: 89 files did not fit on the continuation labels\n"),
+              std::string::npos)
+        << run.err;
+
+    LabelJob job;
+    job.size = 1;
+    job.type = 4;
+    job.title = disk.Label();
+    job.continuation = true;
+    job.notes = {"Caf\x82 \x81mlaut",
+                 "Gr\x81\xE1"
+                 "e ? 5"};
+    job.logo = LogoItems();
+    job.disk = disk.Facts();
+    job.dateText = TodayText();
+    ASSERT_GT(job.disk.totalBytes, 9'999'999u);
+    EXPECT_EQ(FilesLeftOff(job), 89);
+    const std::string expected = StartUpBytes() + SizeChosenBytes(1) + ReadyPromptBytes() +
+                                 GoAheadBytes(Printer::Fx, {}) + RunBytes(job) + ExitBytes();
+    EXPECT_TRUE(SameBytes(expected, batch.PrinterBytes()));
+    EXPECT_NE(batch.PrinterBytes().find("  Caf\x82 \x81mlaut\r\n"), std::string::npos);
+}
 
 // ---- A folder of mixed sources ----
 
@@ -352,13 +394,73 @@ TEST_F(MixedFolder, APrinterThatFailsIsToldOnceAndTheRunStops) {
     EXPECT_TRUE(run.err.ends_with("tabry: 0 disks read, 0 labels printed, 0 sources skipped\n"));
 }
 
+// A print command is done only when it has ended well: one that ends with an error, at once
+// or after reading everything, fails the run every time, and its own message reaches
+// standard error.
+TEST_F(MixedFolder, APrintCommandThatFailsFailsTheRunEveryTime) {
+    const std::string deadServer = (command_.Directory() / "no-cupsd.sock").string();
+    std::vector<std::string> commands = {"|cat >/dev/null; exit 3", "|false",
+                                         "|echo 'lp: no such queue' >&2; cat >/dev/null; exit 1"};
+    if (::access("/usr/bin/lp", X_OK) == 0) commands.push_back("|lp -d nosuchqueue -o raw");
+    for (const std::string& printer : commands) {
+        for (int run = 0; run < 10; ++run) {
+            SCOPED_TRACE(printer + ", run " + std::to_string(run));
+            const CommandRun batch =
+                command_.Run({"--batch", "archive/01-work.img"},
+                             {"TABRY_LPT1=" + printer, "CUPS_SERVER=" + deadServer});
+            EXPECT_EQ(batch.status, 1) << batch.err;
+            EXPECT_EQ(Occurrences(batch.err, "tabry: the printer (TABRY_LPT1 " + printer + ")"), 1)
+                << batch.err;
+            if (printer.find("no such queue") != std::string::npos) {
+                EXPECT_NE(batch.err.find("lp: no such queue\n"), std::string::npos) << batch.err;
+            }
+        }
+    }
+}
+
+// A command that never reads: at the end it is waited for the time-out, then ended; the run
+// has failed and nothing of the command is left running.
+TEST_F(MixedFolder, APrintCommandThatNeverEndsIsEndedAndFailsTheRun) {
+    const fs::path pid = command_.Directory() / "command.pid";
+    const std::string printer = "|echo $$ > '" + pid.string() + "'; exec sleep 1000";
+    const CommandRun batch =
+        command_.Run({"--batch", "archive/01-work.img"}, {"TABRY_LPT1=" + printer});
+    EXPECT_EQ(batch.status, 1);
+    EXPECT_NE(batch.err.find(") failed at the end of the run"), std::string::npos) << batch.err;
+    std::ifstream in(pid);
+    pid_t command = 0;
+    in >> command;
+    ASSERT_GT(command, 0);
+    EXPECT_TRUE(::kill(command, 0) != 0 && errno == ESRCH) << "the command still runs";
+}
+
+// A printer file that reaches the file-size limit in the third label of five: the run is not
+// killed, and tells how many labels went out.
+TEST_F(MixedFolder, APartialPrintTellsHowManyLabelsWentOut) {
+    const LabelJob job = NotesJob(*notes_, 2, 1, 5);
+    const std::string before =
+        StartUpBytes() + SizeChosenBytes(2) + ReadyPromptBytes() + GoAheadBytes(Printer::Fx, {});
+    const std::size_t limit =
+        before.size() + LabelBytes(job, 1).size() + LabelBytes(job, 2).size() + 50;
+    command_.LimitFileSize(limit);
+    const CommandRun batch = command_.Run({"--batch=/.2", "--count=5", "archive/01-work.img"});
+    EXPECT_EQ(batch.status, 1) << batch.err;
+    EXPECT_NE(batch.err.find(") did not take the labels of archive/01-work.img: 2 of 5 labels "
+                             "printed; stopped\n"),
+              std::string::npos)
+        << batch.err;
+    EXPECT_TRUE(batch.err.ends_with("tabry: 0 disks read, 2 labels printed, 0 sources skipped\n"))
+        << batch.err;
+    EXPECT_TRUE(SameBytes((before + RunBytes(job)).substr(0, limit), command_.PrinterBytes()));
+}
+
 TEST_F(MixedFolder, APrinterFileInASourceIsRefusedBeforeAnythingIsWritten) {
     const std::string before = SourceBytes();
     const struct {
         std::string printer;
         std::string source;
     } cases[] = {{"archive/06-docs/labels.prn", "archive"},
-                 {"archive/01-work.img", "archive/01-work.img"}};
+                 {"archive/../archive/06-docs/SUB/new.prn", "archive/06-docs"}};
     for (const auto& c : cases) {
         const CommandRun run = command_.Run({"--batch", c.source}, {"TABRY_LPT1=" + c.printer});
         EXPECT_EQ(run.status, 2) << c.printer;
@@ -366,6 +468,28 @@ TEST_F(MixedFolder, APrinterFileInASourceIsRefusedBeforeAnythingIsWritten) {
             << run.err;
     }
     EXPECT_EQ(SourceBytes(), before);
+}
+
+// `tabry --batch archive/*` where archive/ holds the printer file: that file is passed over with
+// a note, the rest is labelled as without it, and the printer file keeps what it held.
+TEST_F(MixedFolder, ASourceThatIsThePrinterFileIsPassedOver) {
+    const std::string printer = "archive/07-labels.prn";
+    std::ofstream(command_.Directory() / printer, std::ios::binary) << "earlier labels";
+    const std::string absolute = (command_.Directory() / printer).string();
+    const CommandRun run =
+        command_.Run({"--batch", "archive/01-work.img", printer}, {"TABRY_LPT1=" + printer});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "tabry: " + printer +
+                           " is the printer file (TABRY_LPT1): passed over\n"
+                           "tabry: disk 1 of 1: archive/01-work.img (WORK DISK), 1 label so far\n"
+                           "tabry: the printer output was appended to " +
+                           absolute +
+                           "\n"
+                           "tabry: 1 disk read, 1 label printed, 0 sources skipped\n");
+    const std::string expected = "earlier labels" + StartUpBytes() + SizeChosenBytes(2) +
+                                 ReadyPromptBytes() + GoAheadBytes(Printer::Fx, {}) +
+                                 RunBytes(NotesJob(*notes_, 2, 1, 1)) + ExitBytes();
+    EXPECT_TRUE(SameBytes(expected, test::ReadWholeFile(absolute)));
 }
 
 // ---- On a terminal ----
@@ -386,10 +510,37 @@ TEST_F(MixedFolder, OnATerminalTheProgressLineIsRewrittenInPlace) {
                           "labels so far\x1b[K"),
               std::string::npos)
         << Visible(output);
-    EXPECT_TRUE(
-        output.ends_with("\r\x1b[Ktabry: 2 disks read, 6 labels printed, 0 sources "
-                         "skipped\r\n"))
+    EXPECT_TRUE(output.ends_with("\r\x1b[Ktabry: the printer output was appended to " + printer +
+                                 "\r\ntabry: 2 disks read, 6 labels printed, 0 sources "
+                                 "skipped\r\n"))
         << Visible(output);
+}
+
+// ---- A directory longer than DOS allows ----
+
+// A listing shows every entry of a directory source, past the 65,536 that a DOS directory
+// (and so the full-screen program's drive) holds, and says nothing was skipped.
+TEST(LongDirectory, ListShowsEveryEntry) {
+    constexpr int Files = 70'000;
+    const TabryCommand command(StandardLogo());
+    const fs::path folder = command.Directory() / "huge";
+    fs::create_directories(folder);
+    std::set<std::string> names;
+    for (int i = 0; i < Files; ++i) {
+        const std::string name = "F" + std::to_string(i);
+        std::ofstream(folder / name).put('x');
+        names.insert(name);
+    }
+    const CommandRun run = command.Run({"--list", "huge"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.err.ends_with("tabry: 1 disk read, 0 sources skipped\n")) << run.err;
+    const std::vector<Json> lines = JsonLines(run.out);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["file_count"], Files);
+    std::set<std::string> listed;
+    for (const Json& file : lines[0]["files"]) listed.insert(file["name"].get<std::string>());
+    EXPECT_EQ(lines[0]["files"].size(), std::size_t{Files});
+    EXPECT_EQ(listed, names);
 }
 
 // ---- Usage ----

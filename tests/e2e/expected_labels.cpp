@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdio>
 #include <ctime>
+#include <string>
+#include <vector>
 
 namespace tabry::e2e {
 
@@ -69,36 +71,55 @@ std::string Grouped(std::uint64_t n) {
     return out;
 }
 
-// The summary picture with its four fields filled right-aligned. A figure wider than its
-// field pushes the rest of the line right, taking up all but one of the spaces after it.
+// What goes into a field `width` wide: the figure, with thousands separators when the field
+// has them; if that is too wide, the figure in K (1,024 bytes for the byte counts, a thousand
+// for the counts of directories and files), then for byte counts in M (1,024 K), each with
+// separators if the field has them and else without; the first of these that fits. When none
+// fits, the shortest of them.
+std::string FieldText(std::uint64_t value, std::size_t width, bool grouped, bool bytes) {
+    std::vector<std::string> tries = {grouped ? Grouped(value) : std::to_string(value)};
+    const auto offer = [&](std::uint64_t n, const std::string& letter) {
+        if (grouped) tries.push_back(Grouped(n) + letter);
+        tries.push_back(std::to_string(n) + letter);
+    };
+    if (value / (bytes ? 1024 : 1000) > 0) offer(value / (bytes ? 1024 : 1000), "K");
+    if (bytes && value / (1024 * 1024) > 0) offer(value / (1024 * 1024), "M");
+    for (const std::string& text : tries) {
+        if (text.size() <= width) return std::string(width - text.size(), ' ') + text;
+    }
+    std::string shortest = tries.front();
+    for (const std::string& text : tries) {
+        if (text.size() < shortest.size()) shortest = text;
+    }
+    return shortest;
+}
+
+// The summary picture with its four fields filled right-aligned, the line as wide as the
+// picture. A field whose figure is still too wide takes its extra room from the runs of spaces
+// that follow, each keeping one space.
 std::string Summary(const std::string& picture, const std::array<std::uint64_t, 4>& values) {
     std::string out;
     std::size_t next = 0;
-    std::size_t overflow = 0;
+    std::size_t owed = 0;
     for (std::size_t i = 0; i < picture.size();) {
-        if (picture[i] == '#') {
-            std::size_t end = i;
-            bool grouped = false;
-            while (end < picture.size() && (picture[end] == '#' || picture[end] == ',')) {
-                grouped |= picture[end] == ',';
-                ++end;
-            }
-            const std::size_t width = end - i;
-            const std::uint64_t value = values[next++];
-            const std::string text = grouped ? Grouped(value) : std::to_string(value);
-            out += text.size() < width ? std::string(width - text.size(), ' ') + text : text;
-            overflow = text.size() > width ? text.size() - width : 0;
-            i = end;
-        } else if (picture[i] == ' ' && overflow > 0) {
-            std::size_t end = i;
-            while (end < picture.size() && picture[end] == ' ') ++end;
-            out.append(end - i - std::min(overflow, end - i - 1), ' ');
-            overflow = 0;
-            i = end;
+        const std::size_t end = picture.find_first_not_of(
+            picture[i] == '#' || picture[i] == ',' ? "#," : std::string(1, picture[i]), i);
+        const std::size_t stop = end == std::string::npos ? picture.size() : end;
+        const std::string run = picture.substr(i, stop - i);
+        if (run[0] == '#') {
+            const std::string text =
+                FieldText(values[next], run.size(), run.find(',') != std::string::npos, next >= 2);
+            ++next;
+            owed += text.size() - std::min(text.size(), run.size());
+            out += text;
+        } else if (run[0] == ' ') {
+            const std::size_t given = std::min(owed, run.size() - 1);
+            owed -= given;
+            out += run.substr(given);
         } else {
-            out.push_back(picture[i++]);
-            overflow = 0;
+            out += run;
         }
+        i = stop;
     }
     return out;
 }
@@ -252,6 +273,27 @@ std::string CapacityText(Printer printer, int size, int type) {
         default:
             return "Printing Notes only";
     }
+}
+
+int FilesLeftOff(const LabelJob& job) {
+    if (!job.continuation) return 0;
+    const int columns = FilesPerRow(job.size);
+    const int files = static_cast<int>(job.disk.names.size());
+    const int rows = (files + columns - 1) / columns;
+    int lines = FileRows(job.printer, job.size, job.type);
+    for (int number = 1; number <= MostContinuationLabels; ++number) {
+        lines += ContinuationRows(job.printer, job.size);
+        if (lines * columns >= files) break;
+    }
+    int shown = 0;
+    for (int k = 1; k <= lines; ++k) {
+        for (int j = 1; j <= columns; ++j) {
+            const int name =
+                job.stacked ? (k <= rows ? (j - 1) * rows + k : 0) : (k - 1) * columns + j;
+            if (name >= 1 && name <= files) ++shown;
+        }
+    }
+    return files - shown;
 }
 
 std::string FileLine(const LabelJob& job, int k) {

@@ -80,6 +80,8 @@ int LabelWidth(int size);
 // What the label-count dialog reports the label holds.
 std::string CapacityText(Printer printer, int size, int type);
 
+// The files a label's continuation labels (when asked for) have no room for.
+int FilesLeftOff(const LabelJob& job);
 // The laid-out file-list line `k` (from 1) of the disk for a label size.
 std::string FileLine(const LabelJob& job, int k);
 

@@ -402,7 +402,7 @@ TEST_F(Flows, TitleAskedAgainAndDateSwitchedOffAfterEscAtTheReadinessPrompt) {
 }
 
 // An Esc that is waiting when the walk polls the keyboard ends the program there, with no
-// exit sequence. The printer file that held bytes of an earlier run was emptied at start.
+// exit sequence. The printer file keeps the bytes of an earlier run; this run's follow them.
 TEST_F(Flows, EscTypedAheadOfTheWalkEndsTheProgram) {
     const FatDisk& disk = WorkDisk();
     const test::ScratchDir spool;
@@ -417,7 +417,8 @@ TEST_F(Flows, EscTypedAheadOfTheWalkEndsTheProgram) {
     tabry.Keys({"Enter", "Escape"});
     EXPECT_EQ(tabry.WaitForExit(), 0);
     EXPECT_TRUE(TerminalRestored(tabry));
-    EXPECT_TRUE(SameBytes(StartUpBytes() + SizeChosenBytes(1), test::ReadWholeFile(printer)));
+    EXPECT_TRUE(SameBytes("bytes of an earlier run" + StartUpBytes() + SizeChosenBytes(1),
+                          test::ReadWholeFile(printer)));
 }
 
 // Leaving a colour picker with Esc keeps the colour chosen before; the others change.
@@ -539,12 +540,23 @@ TEST_F(Flows, MissingLogoEndsWithANotice) {
     if (std::filesystem::exists(installed)) GTEST_SKIP() << "an installed logo file stands in";
     SessionOptions options = WithDrives("/nonexistent");
     options.logo = std::nullopt;
+    // A copy away from the build, which would take the logo file of the sources.
+    const test::ScratchDir elsewhere;
+    options.binary = elsewhere.Path() + "/tabry";
+    std::filesystem::copy_file(TABRY_BINARY, options.binary);
     TabrySession tabry(options);
 
     EXPECT_TRUE(ShowsTexts(tabry, {{12, 20, " The logo file WIDELOGO.TXT is missing "}}));
     EXPECT_EQ(tabry.WaitForExit(), 1);
     EXPECT_TRUE(TerminalRestored(tabry));
     EXPECT_TRUE(SameBytes(StartUpBytes(), tabry.PrinterBytes()));
+    // The reason stays on the terminal once the program has gone.
+    std::string history = tabry.History();
+    std::erase(history, '\n');  // the lines that wrapped at the pane's edge
+    EXPECT_NE(history.find("tabry: the logo file WIDELOGO.TXT is missing, neither in the start "
+                           "directory nor installed with the program"),
+              std::string::npos)
+        << tabry.History();
 }
 
 class FileViewer : public ScenarioTest, public ::testing::WithParamInterface<int> {};

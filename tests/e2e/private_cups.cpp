@@ -180,17 +180,30 @@ void PrivateCups::Stop() {
 
 ::testing::AssertionResult PrivateCups::AddRawQueue(const std::string& queue,
                                                     const std::string& uri) const {
-    const std::string host = "127.0.0.1:" + std::to_string(port_);
     const CommandResult added =
-        RunCommand({Find("lpadmin"), "-h", host, "-p", queue, "-E", "-v", uri, "-m", "raw"});
+        RunCommand({Find("lpadmin"), "-h", Server(), "-p", queue, "-E", "-v", uri, "-m", "raw"});
     if (added.status == 0) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
            << "lpadmin ended with status " << added.status << "; the daemon's log:\n"
            << Log();
 }
 
+::testing::AssertionResult PrivateCups::Administer(const std::vector<std::string>& command) const {
+    std::vector<std::string> argv = {Find(command.front()), "-h", Server()};
+    argv.insert(argv.end(), command.begin() + 1, command.end());
+    const CommandResult done = RunCommand(argv);
+    if (done.status == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << command.front() << " ended with status " << done.status << "; the daemon's log:\n"
+           << Log();
+}
+
 std::string PrivateCups::RawPrintCommand(const std::string& queue) const {
-    return Find("lp") + " -h 127.0.0.1:" + std::to_string(port_) + " -d " + queue + " -o raw";
+    return Find("lp") + " -h " + Server() + " -d " + queue + " -o raw";
+}
+
+std::string PrivateCups::Server() const {
+    return "127.0.0.1:" + std::to_string(port_);
 }
 
 std::string PrivateCups::Log() const {

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace tabry::e2e {
 
@@ -27,8 +28,13 @@ class PrivateCups {
     bool Start();
     // Adds an enabled raw queue printing to the device `uri`.
     ::testing::AssertionResult AddRawQueue(const std::string& queue, const std::string& uri) const;
+    // Runs one of the spooler's administration programs on this daemon: {"cupsdisable", queue},
+    // {"lpadmin", "-d", queue}.
+    ::testing::AssertionResult Administer(const std::vector<std::string>& command) const;
     // The command that prints its standard input through the queue, unchanged.
     std::string RawPrintCommand(const std::string& queue) const;
+    // Where the daemon listens, as CUPS_SERVER names it for a client.
+    std::string Server() const;
     // The end of the daemon's error log and of its own output.
     std::string Log() const;
 

@@ -8,8 +8,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 
 #include "e2e/expected_labels.h"
 #include "e2e/fifo_printer.h"
@@ -337,12 +339,27 @@ TEST_P(FailingPrinters, GoOnAndTellTheLabelsWereNotPrinted) {
     EXPECT_EQ(steps.LeaveThroughClosingQuestions(), 0);
 }
 
+// The process id a print command wrote to `path` (0: none), and whether it still runs.
+pid_t CommandPid(const std::string& path) {
+    std::ifstream in(path);
+    long pid = 0;
+    in >> pid;
+    return static_cast<pid_t>(pid);
+}
+
+bool StillRuns(pid_t pid) {
+    return ::kill(pid, 0) == 0 || errno != ESRCH;
+}
+
 // A print queue that stops reading once its pipe is full: the run loses one time-out, not one
-// a write, and the rest of the run is dropped at once.
+// a write, and the rest of the run is dropped at once. The exit then neither waits for it again
+// nor tells of it again, and ends it.
 TEST_F(Robustness, APrintQueueThatStopsReadingCostsOneTimeOutARun) {
+    const test::ScratchDir scratch;
+    const std::string pid = scratch.Path() + "/queue.pid";
     const FatDisk disk(1200, ArchiveLabel, ArchiveTree());
     SessionOptions options = WithDrives(disk.Image());
-    options.printer = "|sleep 1000";
+    options.printer = "|echo $$ > '" + pid + "'; exec sleep 1000";
     TabrySession& tabry = Start(options);
     const Steps steps(tabry);
     LabelFlow flow;
@@ -356,16 +373,75 @@ TEST_F(Robustness, APrintQueueThatStopsReadingCostsOneTimeOutARun) {
     ASSERT_TRUE(steps.GoAhead());
     // The port's time-out of 10 seconds, and time to spare.
     ASSERT_TRUE(tabry.WaitUntil(
-        [](const PaneCapture& pane) { return StandsOnPane(pane, {LabelsNotPrinted}); },
+        [](const PaneCapture& pane) {
+            return pane.Row(25).find(" Printer not ready: printing stopped after label ") !=
+                       std::string::npos ||
+                   StandsOnPane(pane, {LabelsNotPrinted});
+        },
         std::chrono::seconds(30)));
     ASSERT_TRUE(steps.Await({ClosingReady}));
-    // The reset at the exit loses one more time-out; the queue is not waited for after it.
     tabry.Keys({"F10"});
-    ASSERT_TRUE(tabry.WaitUntil(
-        [](const PaneCapture& pane) { return StandsOnPane(pane, {ClosingScreenReady}); },
-        std::chrono::seconds(30)));
+    ASSERT_TRUE(steps.Await({ClosingScreenReady}));
     tabry.Keys({"Enter"});
     EXPECT_EQ(tabry.WaitForExit(), 0);
+    EXPECT_EQ(tabry.History().find("the print did not finish"), std::string::npos);
+    ASSERT_GT(CommandPid(pid), 0);
+    EXPECT_FALSE(StillRuns(CommandPid(pid)));
+}
+
+const ScreenText PrintNotFinished = {25, 18, " Printer not ready: the print did not finish "};
+
+// Print commands that take every byte but do not end well: one that ends with an error, and
+// one that never ends (it is ended after the time-out). The exit tells of it; the command's own
+// message never reaches the screen, and nothing of it outlives the program.
+TEST_F(Robustness, APrintCommandThatDoesNotEndWellIsToldAtTheExit) {
+    const test::ScratchDir scratch;
+    const std::string pid = scratch.Path() + "/command.pid";
+    for (const std::string& printer :
+         {"|echo $$ > '" + pid + "'; echo 'lp: no such queue' >&2; cat >/dev/null; exit 3",
+          "|echo $$ > '" + pid + "'; exec sleep 1000"}) {
+        SCOPED_TRACE(printer);
+        std::filesystem::remove(pid);
+        SessionOptions options = WithDrives(WorkDisk().Image());
+        options.printer = printer;
+        TabrySession tabry(options);
+        const Steps steps(tabry);
+        LabelFlow flow;
+        flow.type = 5;
+        ASSERT_TRUE(steps.ChooseSize(flow.size));
+        ASSERT_TRUE(steps.ChooseDrive(flow.drive));
+        ASSERT_TRUE(steps.ChooseType(flow.type));
+        ASSERT_TRUE(steps.ToReadiness(flow));
+        ASSERT_TRUE(steps.GoAhead());
+        ASSERT_TRUE(steps.Await({ClosingReady}));
+        tabry.Type("n");
+        ASSERT_TRUE(
+            steps.Await({{18, 17, "Would you like to print Labels for a different disk ?"}}));
+        tabry.Type("n");
+        ASSERT_TRUE(steps.Await({ClosingScreenReady}));
+        tabry.Keys({"Enter"});
+        ASSERT_TRUE(tabry.WaitUntil(
+            [](const PaneCapture& pane) { return StandsOnPane(pane, {PrintNotFinished}); },
+            std::chrono::seconds(30)));
+        EXPECT_EQ(tabry.WaitForExit(), 0);
+        EXPECT_EQ(tabry.History().find("no such queue"), std::string::npos);
+        ASSERT_GT(CommandPid(pid), 0);
+        EXPECT_FALSE(StillRuns(CommandPid(pid)));
+    }
+}
+
+// F10 while a print waits for its printer ends the wait at once; the exit does not wait for
+// that printer again.
+TEST_F(Robustness, F10DuringAHeldUpPrintReachesTheClosingScreen) {
+    HeldUpRun run;
+    TabrySession tabry(run.Options());
+    const Steps steps(tabry);
+    ASSERT_TRUE(run.StartAndHoldUp(steps));
+    tabry.Keys({"F10"});
+    ASSERT_TRUE(steps.Await({ClosingScreenReady}));
+    tabry.Keys({"Enter"});
+    EXPECT_EQ(tabry.WaitForExit(), 0);
+    EXPECT_EQ(tabry.History().find("Printer not ready"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -28,8 +28,8 @@ TEST_F(StartTest, HelpAndVersionAnswerWithoutTakingTheScreen) {
         const char* option;
         const char* line;
     };
-    for (const Case& c :
-         {Case{"--help", "\nUsage: tabry [/OPTIONS]\n"}, Case{"--version", "\ntabry 1."}}) {
+    for (const Case& c : {Case{"--help", "\nUsage: tabry [/OPTIONS] [SOURCE_A [SOURCE_B]]\n"},
+                          Case{"--version", "\ntabry 1."}}) {
         SessionOptions options;
         options.arguments = {c.option};
         TabrySession tabry(options);

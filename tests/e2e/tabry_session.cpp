@@ -19,7 +19,6 @@ namespace tabry::e2e {
 namespace {
 
 constexpr int Columns = 80;
-constexpr int Rows = 25;
 constexpr const char* SessionName = "tabry";
 constexpr auto TimeLimit = std::chrono::seconds(15);
 constexpr auto PollInterval = std::chrono::milliseconds(20);
@@ -82,7 +81,7 @@ TabrySession::TabrySession(SessionOptions options) : directory_(MakeDirectory())
     if (options.logo) WriteFile(directory_ / LogoFile, *options.logo);
     WriteFile(directory_ / ConfigFile, Config(options.term));
     Tmux({"-f", (directory_ / ConfigFile).string(), "new-session", "-d", "-x",
-          std::to_string(Columns), "-y", std::to_string(Rows), "-s", SessionName,
+          std::to_string(Columns), "-y", std::to_string(options.rows), "-s", SessionName,
           PaneCommand(options)});
 }
 
@@ -102,7 +101,7 @@ std::string TabrySession::PaneCommand(const SessionOptions& options) const {
                           " TERM=\"$TERM\" LC_ALL=C.UTF-8 TABRY_LPT1=" +
                           (options.printer ? ShellQuote(*options.printer) : in(PrinterFile));
     for (const std::string& variable : options.environment) program += " " + ShellQuote(variable);
-    program += " " + ShellQuote(TABRY_BINARY);
+    program += " " + ShellQuote(options.binary);
     for (const std::string& argument : options.arguments) program += " " + ShellQuote(argument);
     // The wrapper traps SIGINT (a Ctrl-C reaches the whole process group) so that it outlives
     // the program; the program itself gets the default action, as from any shell.

@@ -35,6 +35,8 @@ struct SessionOptions {
     std::optional<std::string> logo = StandardLogo();  // nothing: no WIDELOGO.TXT
     std::string term = "tmux-256color";
     std::optional<std::string> printer;  // TABRY_LPT1; nothing: a file in the session's directory
+    int rows = 25;                       // the pane's height at the start
+    std::string binary = TABRY_BINARY;   // the program run
 };
 
 class TabrySession {

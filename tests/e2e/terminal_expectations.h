@@ -27,7 +27,8 @@ inline const std::vector<ScreenText> MainWindowTexts = {
     {25, 31, "Press Esc to Quit"},
 };
 
-// The terminal modes after the program: line editing and echo back on, the normal screen.
+// The terminal modes after the program: line editing, echo and flow control back on, the
+// normal screen.
 inline ::testing::AssertionResult TerminalRestored(const TabrySession& session) {
     std::istringstream stty(session.SttyAfterExit());
     std::vector<std::string> flags;
@@ -35,7 +36,7 @@ inline ::testing::AssertionResult TerminalRestored(const TabrySession& session) 
     const auto has = [&flags](const std::string& flag) {
         return std::find(flags.begin(), flags.end(), flag) != flags.end();
     };
-    for (const char* mode : {"icanon", "echo", "isig", "icrnl"}) {
+    for (const char* mode : {"icanon", "echo", "isig", "icrnl", "ixon"}) {
         if (!has(mode))
             return ::testing::AssertionFailure() << mode << " is off after the program:\n"
                                                  << session.SttyAfterExit();

@@ -59,6 +59,19 @@ TEST_F(TerminalPlatform, F5ShowsTheSoundIndicator) {
     EXPECT_TRUE(ShowsTexts(tabry, {{24, 10, "Sound Off"}}));
 }
 
+// Ctrl-S is a key like any other: it holds no output, so the screen answers F5 at once, and
+// the shell gets its flow control back afterwards.
+TEST_F(TerminalPlatform, CtrlSHoldsNothing) {
+    TabrySession tabry;
+    ASSERT_TRUE(ShowsTexts(tabry, MainWindowTexts));
+    tabry.Keys({"C-s"});
+    tabry.Keys({"F5"});
+    EXPECT_TRUE(ShowsTexts(tabry, {{24, 10, "Sound On "}}));
+    tabry.Keys({"C-q"});
+    EXPECT_EQ(tabry.QuitWithF10(), 0);
+    EXPECT_TRUE(TerminalRestored(tabry));
+}
+
 TEST_F(TerminalPlatform, TooSmallShowsANoticeUntilResizedThenRedraws) {
     TabrySession tabry;
     ASSERT_TRUE(ShowsTexts(tabry, MainWindowTexts));

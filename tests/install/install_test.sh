@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix and checks what lands there: the program, its manual
-# page (rendered by man when man is there) and the logo file; that the installed program answers
-# --help and --version on standard output; and that, started in a directory without a logo file,
-# it finds the installed one and shows the size menu (in tmux, when tmux is there).
+# page (rendered by man when man is there), the logo file and the bash completions; that the
+# sources configure without the tests' packages when the tests are off; that the installed
+# program answers --help and --version on standard output; and that, started in a directory
+# without a logo file, it finds the installed one and shows the size menu, as the program of
+# the build finds the sources' one (in tmux, when tmux is there).
 # Arguments: the cmake program, the build directory, the source directory.
 set -euo pipefail
 cmake=$1 build=$2 source=$3
@@ -31,6 +33,24 @@ tabry="$prefix/bin/tabry"
 cmp -s "$prefix/share/tabry/WIDELOGO.TXT" "$source/examples/WIDELOGO.TXT" ||
     fail "share/tabry/WIDELOGO.TXT is not the logo file of the sources"
 
+# The bash completions, each of which must define its function when sourced.
+for program in tabry tabry-preview; do
+    completion="$prefix/share/bash-completion/completions/$program"
+    if [ ! -f "$completion" ]; then
+        fail "share/bash-completion/completions/$program is not installed"
+    elif ! bash -c "source '$completion' && complete -p $program" >/dev/null 2>&1; then
+        fail "the completion of $program does not load"
+    fi
+done
+
+# With the tests off, the build needs nothing of theirs: it configures without GoogleTest and
+# nlohmann-json.
+if ! "$cmake" -S "$source" -B "$work/no-tests" -DBUILD_TESTING=OFF \
+    -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_nlohmann_json=ON \
+    >"$work/no-tests.log" 2>&1; then
+    fail "a build without the tests asks for the tests' packages: $(tail -5 "$work/no-tests.log")"
+fi
+
 if command -v man >/dev/null; then
     if MANWIDTH=80 man -l -P cat "$prefix/share/man/man1/tabry.1" >"$work/man.txt" 2>"$work/man.err"; then
         grep -q "print labels for 5.25-inch floppy disks" "$work/man.txt" ||
@@ -56,17 +76,19 @@ answers() {
 answers --help '^Usage: tabry '
 answers --version '^tabry [0-9]+\.[0-9]+\.[0-9]+$'
 
-# Started in an empty directory, the installed program must reach the size menu.
-if command -v tmux >/dev/null; then
-    empty="$work/empty"
+# Started in an empty directory, the installed program must reach the size menu, and so must
+# the program where it was built (it takes the logo file of the sources).
+reaches_size_menu() {
+    local name=$1 program=$2 session=$3
+    local empty="$work/empty-$session"
     mkdir "$empty"
-    run="cd '$empty' && exec env -i PATH=/usr/bin:/bin HOME='$work' TERM=tmux-256color \
+    local run="cd '$empty' && exec env -i PATH=/usr/bin:/bin HOME='$work' TERM=tmux-256color \
 LC_ALL=C.UTF-8 TABRY_LPT1='$work/lpt1.prn' TABRY_DRIVE_A='$work/none' TABRY_DRIVE_B='$work/none' \
-'$tabry'"
-    tmux -S "$tmux_socket" -f /dev/null new-session -d -x 80 -y 25 "$run; sleep 60"
-    shown=""
+'$program'"
+    tmux -S "$tmux_socket" -f /dev/null new-session -d -s "$session" -x 80 -y 25 "$run; sleep 60"
+    local shown="" pane=""
     for _ in $(seq 100); do
-        pane=$(tmux -S "$tmux_socket" capture-pane -p 2>/dev/null || true)
+        pane=$(tmux -S "$tmux_socket" capture-pane -t "$session" -p 2>/dev/null || true)
         case "$pane" in
             *"5.0 x 1.5  Label"*) shown=menu; break ;;
             *"WIDELOGO.TXT is missing"*) shown=notice; break ;;
@@ -75,9 +97,13 @@ LC_ALL=C.UTF-8 TABRY_LPT1='$work/lpt1.prn' TABRY_DRIVE_A='$work/none' TABRY_DRIV
     done
     case "$shown" in
         menu) ;;
-        notice) fail "the installed tabry does not find the installed WIDELOGO.TXT" ;;
-        *) fail "the installed tabry shows no size menu:"$'\n'"$pane" ;;
+        notice) fail "$name does not find its WIDELOGO.TXT" ;;
+        *) fail "$name shows no size menu:"$'\n'"$pane" ;;
     esac
+}
+if command -v tmux >/dev/null; then
+    reaches_size_menu "the installed tabry" "$tabry" installed
+    reaches_size_menu "the tabry of the build" "$build/tabry" built
 else
     echo "tmux is not installed: the installed program is not started"
 fi

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <sstream>
+#include <thread>
+#include <utility>
 
 #include "catalogue/catalogue_rig.h"
 #include "catalogue/disk_directory.h"
@@ -299,11 +301,12 @@ TEST_F(ArchiveTest, AnUnreadableArchiveThatChangesIsReadAgain) {
 // libdsk holds unpacked in memory.
 class Limits : public ArchiveTest {
   protected:
-    std::unique_ptr<SectorImageSource> Decode(const DecodeLimits& limits) {
+    std::unique_ptr<SectorImageSource> Decode(const DecodeLimits& limits,
+                                              const ReadingHook& serve = {}) {
         const auto raw = LateDirectoryDisk();
         const std::string archive = Archive(*raw, TeleDisk, "disk.td0");
         const int fd = ::open(archive.c_str(), O_RDONLY | O_CLOEXEC);
-        auto source = DecodeIsolated(fd, ContentFormats(), limits);
+        auto source = DecodeIsolated(fd, ContentFormats(), limits, serve);
         ::close(fd);
         return source;
     }
@@ -316,9 +319,76 @@ TEST_F(Limits, WithinThemTheDiskIsDecoded) {
     EXPECT_EQ(source->SectorCount(), 2400u);
 }
 
+// A function key's screen (help) that the user reads while the child works takes none of the
+// child's time.
+TEST_F(Limits, TimeSpentServingKeysIsNotTheChilds) {
+    bool helped = false;
+    const auto help = [&helped] {
+        if (!std::exchange(helped, true)) std::this_thread::sleep_for(std::chrono::seconds(1));
+    };
+    EXPECT_TRUE(Decode({.wall = std::chrono::milliseconds(500)}, help));
+}
+
 TEST_F(Limits, AChildOutOfTimeIsEndedAndLeavesNothing) {
     EXPECT_FALSE(Decode({.wall = std::chrono::milliseconds(0)}));
     EXPECT_TRUE(TempDirEmpty());
+}
+
+// What a key that unwinds throws out of the wait, in these tests.
+struct Abandoned {};
+
+bool NoChildLeft() {
+    return ::waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD;
+}
+
+// A child that never ends, as libdsk on an archive that makes it loop.
+bool Spin(const ArchiveCopy&, SectorImageWriter&) {
+    for (;;) (void)::getpid();
+}
+
+// While the child works the keys are served; a key that unwinds (Esc, F9, F10) ends the
+// child at once, and it is reaped.
+class SpinningChild : public ArchiveTest {
+  protected:
+    std::unique_ptr<SectorImageSource> Decode(const DecodeLimits& limits,
+                                              const ReadingHook& serve) {
+        const std::string archive = work_.Write("spins.imd", "IMD 1.18\x1a");
+        const int fd = ::open(archive.c_str(), O_RDONLY | O_CLOEXEC);
+        auto source = DecodeIsolatedWith(fd, Spin, limits, serve);
+        ::close(fd);
+        return source;
+    }
+};
+
+TEST_F(SpinningChild, AKeyThatUnwindsEndsTheDecodeAndLeavesNoChild) {
+    int served = 0;
+    const auto serve = [&served] {
+        if (++served == 20) throw Abandoned{};
+    };
+    EXPECT_THROW(Decode({}, serve), Abandoned);
+    EXPECT_EQ(served, 20);
+    EXPECT_TRUE(NoChildLeft());
+    EXPECT_TRUE(TempDirEmpty());
+}
+
+TEST_F(SpinningChild, KeysAreServedUntilTheTimeIsUp) {
+    int served = 0;
+    EXPECT_FALSE(Decode({.wall = std::chrono::milliseconds(100)}, [&served] { ++served; }));
+    EXPECT_GT(served, 1);
+    EXPECT_TRUE(NoChildLeft());
+}
+
+// The drive a key abandoned is read afresh by the next operation.
+TEST_F(ArchiveTest, AnAbandonedDecodeLeavesTheDriveToBeReadAgain) {
+    const auto raw = WorkDisk();
+    const std::string archive = Archive(*raw, ImageDisk, "disk.bin");
+    DosDisk disk({{'A', archive}}, 'A');
+    disk.SetReadingHook([] { throw Abandoned{}; });
+    SearchRecord r;
+    EXPECT_THROW((void)disk.FindFirst("A:*.*", 0, r), Abandoned);
+    EXPECT_TRUE(NoChildLeft());
+    disk.SetReadingHook({});
+    EXPECT_EQ(Survey(disk), SurveyOf(raw->Path()));
 }
 
 }  // namespace

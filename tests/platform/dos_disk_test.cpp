@@ -190,6 +190,31 @@ TEST_F(DosDiskOverImage, OpensPlainFilesOnly) {
     EXPECT_EQ(disk_->OpenTextFile("*.TXT"), nullptr);
 }
 
+// Only a drive whose path cannot be opened is told of: one that opens and holds no volume (junk,
+// an empty device) is not, and a drive that opens again is no longer.
+TEST(DosDisk, TellsWhichDrivesCouldNotBeOpened) {
+    const ScratchDir scratch;
+    const std::string junk = scratch.Write("junk.img", std::string(2048, 'j'));
+    const std::string locked = scratch.Write("locked.img", std::string(2048, 'j'));
+    std::filesystem::permissions(locked, std::filesystem::perms::none);
+    const bool root = ::geteuid() == 0;
+    const std::string missing = scratch.Path() + "/none.img";
+    DosDisk disk({{'A', missing}, {'B', junk}, {'D', locked}, {'E', scratch.Path() + "/later"}},
+                 'A');
+    for (const char letter : {'A', 'B', 'D', 'E'}) (void)disk.GetVolumeLabel(letter);
+    std::vector<std::pair<char, int>> told;
+    for (const auto& d : disk.UnopenedDrives()) told.emplace_back(d.letter, d.error);
+    std::vector<std::pair<char, int>> expected = {{'A', ENOENT}};
+    if (!root) expected.emplace_back('D', EACCES);
+    expected.emplace_back('E', ENOENT);
+    EXPECT_EQ(told, expected);
+    EXPECT_EQ(disk.UnopenedDrives()[0].path, missing);
+
+    std::filesystem::create_directory(scratch.Path() + "/later");
+    (void)disk.GetVolumeLabel('E');
+    EXPECT_EQ(disk.UnopenedDrives().back().letter, root ? 'A' : 'D');
+}
+
 TEST(DosDisk, DrivesFromTheEnvironment) {
     ::setenv("TABRY_DRIVE_A", "/tmp/a.img", 1);
     ::unsetenv("TABRY_DRIVE_B");

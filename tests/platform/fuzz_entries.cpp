@@ -12,6 +12,7 @@
 
 #include "catalogue/get_vol.h"
 #include "catalogue/scan_disk.h"
+#include "catalogue/text_encoding.h"
 #include "catalogue/text_items.h"
 #include "foundation/context.h"
 #include "platform/archive_decoder.h"
@@ -181,7 +182,10 @@ void ExerciseFlux(const std::uint8_t* data, std::size_t size, std::string_view f
 
 void ExerciseTextItems(const std::uint8_t* data, std::size_t size) {
     BytesFile file(data, size);
-    TextItemReader reader(file);
+    const std::string cp437 = ReadCp437Text(file);
+    Check(cp437.size() <= size);
+    TextInMemory text(cp437);
+    TextItemReader reader(text);
     std::size_t items = 0;
     while (const auto item = ReadTextItem(reader)) {
         Check(item->size() <= MaxTextItem);

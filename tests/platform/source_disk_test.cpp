@@ -23,23 +23,5 @@ TEST(SourceDisk, TheHostTellsWhySomethingCannotBeASource) {
     EXPECT_EQ(SourceProblem("/dev/null"), "neither a disk image, a block device nor a directory");
 }
 
-TEST(SourceDisk, AFileIsHeldByItselfAndByTheDirectoriesAboveIt) {
-    test::ScratchDir dir;
-    const std::string image = dir.Write("sub/disk.img", "bytes");
-    const std::string sub = dir.Path() + "/sub";
-    const std::string link = dir.Path() + "/link";
-    ASSERT_EQ(::symlink(sub.c_str(), link.c_str()), 0);
-    EXPECT_TRUE(HoldsFile(image, image));
-    EXPECT_TRUE(HoldsFile(sub, image));
-    EXPECT_TRUE(HoldsFile(dir.Path(), image));
-    EXPECT_TRUE(HoldsFile(sub, sub + "/not-yet.prn"));
-    EXPECT_TRUE(HoldsFile(link, sub + "/../sub/out.prn"));
-    EXPECT_TRUE(HoldsFile(sub, link + "/disk.img"));
-    EXPECT_FALSE(HoldsFile(sub, dir.Path() + "/out.prn"));
-    EXPECT_FALSE(HoldsFile(sub, dir.Path() + "/subway.prn"));
-    EXPECT_FALSE(HoldsFile(image, sub + "/other.img"));
-    EXPECT_FALSE(HoldsFile(sub + "/missing", sub + "/missing/x.prn"));
-}
-
 }  // namespace
 }  // namespace tabry

@@ -33,8 +33,8 @@ std::vector<Picture> Render(const std::string& stream, PrinterModel model = Prin
                             std::optional<double> width = std::nullopt) {
     const auto bytes = test::Bytes(stream);
     const Font& font = BuiltInFont();
-    const double w =
-        width.value_or(GuessLabelWidth(SurveyStream(bytes, model, font).inkWidthInches));
+    const LabelWidths w =
+        width ? LabelWidths::Fixed(*width) : SurveyStream(bytes, model, font).widths;
     std::vector<Picture> pictures;
     LabelRenderer renderer(font, dpi, w, [&](const LabelPicture& p) {
         auto decoded = test::DecodePng(EncodePng(p.raster));
@@ -218,6 +218,27 @@ TEST(LabelPicture, WidthAndResolutionFollowTheOptionsAndTheStream) {
         EXPECT_EQ(pictures[0].raster.Width(), c.expectedWidth) << c.line.size();
         EXPECT_EQ(pictures[0].raster.Height(), c.expectedHeight) << c.line.size();
     }
+}
+
+// A label's width comes from its set-up and its lines, never from its longest line: a
+// summary line that runs past a 3.5-inch label is cut there, and leaves its label and the
+// others of its set-up as they are. A set-up of wider print after it gets its own width.
+TEST(LabelPicture, ALineRunningPastTheLabelDoesNotMakeItWider) {
+    std::string overlong = test::LabelBody(test::LabelStock::Inch15, '*');
+    const std::string summary = "Bytes  362,496 Free:  120,832  03-15-1988";
+    overlong.replace(overlong.find(summary), summary.size(),
+                     "Bytes2,147,450,880 Free:2,147,450,880 03-15-1988");
+    const std::string stream = test::LabelRun(test::LabelStock::Inch15, 1) + overlong +
+                               test::LabelBody(test::LabelStock::Inch15, '*') +
+                               ESC "@" ESC "0" ESC "C\x0C\x0F" + std::string(80, 'X') + "\r\n";
+    const auto pictures = Render(stream);
+    ASSERT_EQ(pictures.size(), 4u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(pictures[i].raster.Width(), 504) << i;  // 3.5 inches
+        EXPECT_EQ(pictures[i].cutCharacters > 0, i == 1) << i;
+    }
+    EXPECT_EQ(pictures[3].raster.Width(), 720);  // 5.0 inches
+    EXPECT_EQ(pictures[3].cutCharacters, 0);
 }
 
 TEST(LabelPicture, PrintPastTheLabelEdgeIsCountedAsCut) {

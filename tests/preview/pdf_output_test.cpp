@@ -140,6 +140,24 @@ TEST_F(PdfOutput, SheetsHoldAGridOfWholeLabels) {
     }
 }
 
+// Labels of several disks, one of them with a summary line past the label's edge, still go two
+// across an A4 sheet: 12 labels of 3.5 x 1.5 inches to one sheet.
+TEST_F(PdfOutput, ALongLineOnOneLabelLeavesTheSheetsGridAsItIs) {
+    std::string overlong = test::LabelBody(test::LabelStock::Inch15, '*');
+    const std::string summary = "Bytes  362,496 Free:  120,832  03-15-1988";
+    overlong.replace(overlong.find(summary), summary.size(),
+                     "Bytes2,147,450,880 Free:2,147,450,880 03-15-1988");
+    std::string stream = test::LabelRun(test::LabelStock::Inch15, 6) + overlong;
+    for (int i = 0; i < 5; ++i) stream += test::LabelBody(test::LabelStock::Inch15, '*');
+    const std::string pdf = Path("mixed.pdf");
+    const std::vector<std::string_view> args = {"--sheet=a4", "-o", pdf, "--font=builtin"};
+    std::istringstream in(stream);
+    std::ostringstream out, err;
+    ASSERT_EQ(RunPreview(args, {in, out, err}), 0);
+    EXPECT_EQ(err.str(), "tabry-preview: label 7: the print runs off the label\n");
+    EXPECT_EQ(PageSizes(pdf), std::vector<std::string>{"595 x 842"});
+}
+
 // Inked pixels of either picture with no ink within a pixel of them in the other, and the
 // inked pixels of `a`: the same dots in the same places, whatever the two renderers make of
 // their rims.

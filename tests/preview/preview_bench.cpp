@@ -45,7 +45,7 @@ void BM_HundredLabelsToPng(benchmark::State& state) {
     std::size_t bytes = 0;
     for (auto _ : state) {
         const StreamSurvey survey = SurveyStream(stream, PrinterModel::Fx, font);
-        LabelRenderer renderer(font, dpi, GuessLabelWidth(survey.inkWidthInches),
+        LabelRenderer renderer(font, dpi, survey.widths,
                                [&](const LabelPicture& p) { bytes += EncodePng(p.raster).size(); });
         InterpretStream(stream, PrinterModel::Fx, renderer);
         benchmark::DoNotOptimize(bytes);
@@ -64,7 +64,7 @@ void BM_HundredLabelsToPdf(benchmark::State& state) {
     for (auto _ : state) {
         const StreamSurvey survey = SurveyStream(stream, PrinterModel::Fx, font);
         PdfLabels pdf(
-            font, GuessLabelWidth(survey.inkWidthInches), sheet,
+            font, survey.widths, sheet,
             [&](std::span<const std::uint8_t> b) {
                 bytes += b.size();
                 return true;

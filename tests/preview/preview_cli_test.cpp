@@ -8,6 +8,8 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -83,6 +85,46 @@ TEST_F(PreviewCli, WritesOnePictureALabelFromAFileOrStandardInput) {
     const auto picture = ReadPicture("in-2.png");
     ASSERT_TRUE(picture.has_value());
     EXPECT_EQ(picture->Height(), 432);
+}
+
+// An output named NAME.png is that file for one label, numbered files beside it for more; never a
+// directory of that name.
+TEST_F(PreviewCli, AFileNamedForTheOutputHoldsASingleLabel) {
+    Outcome o =
+        Run({"-o", Path("one.png"), "--font=builtin"}, test::LabelRun(test::LabelStock::Inch15, 1));
+    EXPECT_EQ(o.status, 0) << o.err;
+    ASSERT_TRUE(ReadPicture("one.png").has_value());
+    EXPECT_FALSE(fs::exists(Path("one-001.png")));
+
+    o = Run({"-o", Path("two.PNG"), "--font=builtin"}, test::LabelRun(test::LabelStock::Inch15, 2));
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_TRUE(ReadPicture("two-001.png").has_value());
+    EXPECT_TRUE(ReadPicture("two-002.png").has_value());
+    EXPECT_FALSE(fs::exists(Path("two.PNG")));
+}
+
+// A stream that selects colours is an LQ one: drawn as --lq draws it, unless --fx says otherwise.
+TEST_F(PreviewCli, AnLqStreamIsToldByItsCodes) {
+    const std::string lq = test::ResetFor(test::LabelStock::Inch15) +
+                           "\x1br\x01"
+                           "Blue\r\n\x0c";
+    const struct {
+        const char* name;
+        std::vector<std::string> model;
+    } runs[] = {{"told.png", {}}, {"lq.png", {"--lq"}}, {"fx.png", {"--fx"}}};
+    for (const auto& run : runs) {
+        std::vector<std::string> args = {"-o", Path(run.name), "--font=builtin"};
+        args.insert(args.end(), run.model.begin(), run.model.end());
+        const Outcome o = Run(args, lq);
+        EXPECT_EQ(o.status, 0) << o.err;
+    }
+    const auto bytes = [this](const char* name) {
+        std::ifstream file(Path(name), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    };
+    ASSERT_TRUE(ReadPicture("told.png").has_value());
+    EXPECT_EQ(bytes("told.png"), bytes("lq.png"));
+    EXPECT_NE(bytes("told.png"), bytes("fx.png"));
 }
 
 TEST_F(PreviewCli, LongRunsReportProgressAndPrintOffTheLabelIsReported) {
@@ -217,6 +259,60 @@ TEST_F(PreviewCli, OutputThatCannotBeMadeIsAFailureNotACrash) {
     }
     std::ifstream outside(Path("outside.png"));
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(outside), {}), "keep");
+}
+
+TEST_F(PreviewCli, AnOutputThatIsTheInputIsRefusedAndTheInputKept) {
+    const std::string run = test::LabelRun(test::LabelStock::Inch10, 1);
+    for (const std::string name : {"run.prn", "docs/labels.pdf", "out/label-001.png"}) {
+        fs::create_directories(fs::path(Path(name)).parent_path());
+        Write(name, run);
+    }
+    ASSERT_EQ(::link(Path("run.prn").c_str(), Path("hard.prn").c_str()), 0);
+    struct Case {
+        std::vector<std::string> args;
+        std::string input, output;
+    } cases[] = {
+        {{"--pdf", "-o", Path("run.prn"), Path("run.prn")}, "run.prn", "run.prn"},
+        {{"--pdf", "-o", Path("hard.prn"), Path("run.prn")}, "run.prn", "hard.prn"},
+        {{"--pdf", "-o", Path("docs"), Path("docs/labels.pdf")},
+         "docs/labels.pdf",
+         "docs/labels.pdf"},
+        {{"-o", Path("out"), Path("out/label-001.png")}, "out/label-001.png", "out/label-001.png"},
+    };
+    for (const auto& c : cases) {
+        const Outcome o = Run(c.args);
+        EXPECT_EQ(o.status, 1) << c.output;
+        EXPECT_EQ(o.err, "tabry-preview: cannot write '" + Path(c.output) + "': it is the input\n");
+        std::ifstream input(Path(c.input), std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(input), {}), run) << c.input;
+    }
+}
+
+// A write that fails (here past a file size limit, or on a full device) removes the document
+// only when this run made it: a file that was there, or a device, stays.
+TEST_F(PreviewCli, AFailedWriteRemovesOnlyAFileThisRunMade) {
+    Write("run.prn", test::LabelRun(test::LabelStock::Inch10, 1));
+    Write("old.pdf", "kept");
+    const auto limited = [&](const std::string& output) {
+        const std::string command = "ulimit -f 1; exec " + std::string(TABRY_PREVIEW_BINARY) +
+                                    " --pdf -o '" + Path(output) + "' '" + Path("run.prn") +
+                                    "' 2>/dev/null";
+        const int status = std::system(("sh -c \"" + command + "\"").c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    EXPECT_EQ(limited("new.pdf"), 1);
+    EXPECT_FALSE(fs::exists(Path("new.pdf")));
+    EXPECT_EQ(limited("old.pdf"), 1);
+    EXPECT_TRUE(fs::is_regular_file(Path("old.pdf")));
+
+    // A node of /dev/full (major 1, minor 7) of this test's own, where nodes can be made.
+    if (::mknod(Path("full").c_str(), S_IFCHR | 0600, makedev(1, 7)) != 0)
+        GTEST_SKIP() << "device nodes cannot be made here";
+    const Outcome o = Run({"--pdf", "-o", Path("full"), Path("run.prn")});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err,
+              "tabry-preview: cannot write '" + Path("full") + "': No space left on device\n");
+    EXPECT_TRUE(fs::is_character_file(Path("full")));
 }
 
 TEST_F(PreviewCli, HelpAndVersionGoToStandardOutput) {

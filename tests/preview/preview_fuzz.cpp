@@ -31,9 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::span<const std::uint8_t> stream(data + 1, size - 1);
     const Font& font = BuiltInFont();
     const StreamSurvey survey = SurveyStream(stream, model, font);
-    const double width = guessWidth ? GuessLabelWidth(survey.inkWidthInches) : 3.5;
+    const LabelWidths widths = guessWidth ? survey.widths : LabelWidths::Fixed(3.5);
     int pictures = 0;
-    LabelRenderer renderer(font, FuzzDotsPerInch, width, [&](const LabelPicture& p) {
+    LabelRenderer renderer(font, FuzzDotsPerInch, widths, [&](const LabelPicture& p) {
         if (++pictures > EncodedPerInput) return;
         const auto back = tabry::preview::test::DecodePng(EncodePng(p.raster));
         if (!back || back->Width() != p.raster.Width() || back->Height() != p.raster.Height())

@@ -51,7 +51,8 @@ TEST(PreviewOptions, ReadsEveryOptionInItsUsualForms) {
     EXPECT_EQ(p.options->format, OutputFormat::Png);
     EXPECT_EQ(p.options->maxLabels, DefaultMaxLabels);
     EXPECT_EQ(p.options->input, "-");
-    EXPECT_EQ(p.options->model, PrinterModel::Fx);
+    EXPECT_EQ(p.options->model, std::nullopt);  // told by the stream
+    EXPECT_EQ(Parse({"--lq", "--fx"}).options->model, PrinterModel::Fx);
     EXPECT_FALSE(p.options->labelWidthInches.has_value());
     EXPECT_TRUE(Parse({"-h"}).options->help);
     EXPECT_TRUE(Parse({"--version"}).options->version);
@@ -102,6 +103,10 @@ TEST(OutputNames, DirectoriesAndPatterns) {
         {"%3d.png", 5, "  5.png", ""},
         {"100%%-%02d.png", 3, "100%-03.png", ""},
         {"/%d", 2, "/2", "/"},
+        // A file name: numbered beside it unless the stream holds one label (below).
+        {"sheet.png", 2, "sheet-002.png", ""},
+        {"out/Pic.PNG", 1, "out/Pic-001.png", "out"},
+        {"out.png/", 1, "out.png/label-001.png", "out.png"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -110,6 +115,17 @@ TEST(OutputNames, DirectoriesAndPatterns) {
         EXPECT_EQ(names->NameOf(c.number), c.name);
         EXPECT_EQ(names->Directory(), c.directory) << c.target;
     }
+}
+
+TEST(OutputNames, AFileNameIsKeptForASingleLabel) {
+    std::string error;
+    const auto names = OutputNames::Parse("out/one.png", error);
+    ASSERT_TRUE(names.has_value()) << error;
+    EXPECT_EQ(names->ForLabels(1).NameOf(1), "out/one.png");
+    EXPECT_EQ(names->ForLabels(2).NameOf(1), "out/one-001.png");
+    EXPECT_EQ(names->ForLabels(1).Directory(), "out");
+    // A directory of that name stays a directory.
+    EXPECT_EQ(OutputNames::Parse("/tmp", error)->ForLabels(1).NameOf(1), "/tmp/label-001.png");
 }
 
 TEST(OutputNames, PatternsOtherThanOneNumberAreRefused) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "printing/epson_codes.h"
+#include "printing/label_blocks.h"
 #include "printing/label_fixture.h"
 
 namespace tabry {
@@ -81,6 +82,35 @@ TEST_F(LabelFixture, WithoutContinuationLabelsTheLabelEndsTheRun) {
     FillFileLines(100);
     (void)PrintRun(ctx, CheckForEscape);
     EXPECT_TRUE(EndsWith(tp.printer.bytes, "LINE 8" CRLF SCRIPT_OFF FF CRLF));
+}
+
+// The names left off once the five continuation labels are full, counted on the laid-out
+// lines: stacked, the last column may be shorter than the others.
+TEST_F(LabelFixture, FilesLeftOffAreThoseOnTheLinesAfterTheLastContinuationLabel) {
+    struct Case {
+        int size, type, files;
+        bool stacked, continuation;
+        int leftOff;
+    } cases[] = {
+        {1, 5, 300, true, true, 72},    // 7 + 5 x 10 lines of 4 names
+        {1, 5, 228, true, true, 0},     // exactly full
+        {1, 5, 230, true, true, 3},     // 58 rows: the fourth column holds 56, all printed
+        {1, 5, 230, false, true, 2},    // across: lines 1 to 57 hold files 1 to 228
+        {2, 4, 100, true, true, 0},     // two continuation labels hold the rest
+        {1, 5, 300, true, false, 0},    // none asked for: the count question told them
+        {4, 5, 1000, true, true, 535},  // 93 lines of 5 of the 750 listed, and 250 unlisted
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "size " << c.size << " files " << c.files);
+        ChooseLabel(PrinterModel::Fx, c.size, c.type);
+        DiskCatalogue& catalogue = ctx.catalogue;
+        catalogue.FileCount = c.files;
+        catalogue.FileNames.assign(static_cast<std::size_t>(std::min(c.files, MaxCatalogueFiles)),
+                                   "NAME.TXT");
+        ctx.state.settings.StackFiles = c.stacked;
+        ctx.state.print.ContinuationLabels = c.continuation;
+        EXPECT_EQ(FilesLeftOff(ctx), c.leftOff);
+    }
 }
 
 }  // namespace

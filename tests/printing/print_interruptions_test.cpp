@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 #include "printing/epson_codes.h"
 #include "printing/label_fixture.h"
 
@@ -120,6 +123,39 @@ TEST_F(Interruptions, ARefusingPrinterLetsTheRunFinishSilently) {
     EXPECT_GT(tp.printer.writes, 60u);
     EXPECT_TRUE(tp.printer.bytes.empty());
     EXPECT_EQ(ctx.screen.Cells(), before);
+}
+
+// The printer port learns where the run ends, however it ends: a spooler sends the run then.
+TEST_F(Interruptions, TheRunEndsOnceAtItsLastByteHoweverItEnds) {
+    const std::string full = UninterruptedRun();
+    const std::size_t afterLogo12 = full.find("LOGO 12" CRLF) + 9;
+    const struct {
+        const char* name;
+        std::optional<Key> key;  // pressed while the first label's LOGO 12 line prints
+        std::size_t endsAt;
+    } cases[] = {
+        {"every label printed", std::nullopt, full.size()},
+        {"Esc", Esc, full.find(FF CRLF)},
+        {"F9", F(9), afterLogo12},
+        {"F10", F(10), afterLogo12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tp.printer.bytes.clear();
+        tp.printer.runEnds.clear();
+        ctx.state.print.LabelsPrinted = 0;
+        ctx.state.label.LabelTitle = "WORK DISK           LIB001 M ";
+        if (c.key) {
+            tp.keyboard.Press(*c.key);
+            ReleaseKeysWhenPrinted("LOGO 12");
+        }
+        try {
+            (void)PrintRun(ctx, CheckForEscape);
+        } catch (const Unwind&) {
+        }
+        EXPECT_EQ(tp.printer.runEnds, std::vector<std::size_t>{c.endsAt});
+        EXPECT_EQ(tp.printer.bytes.size(), c.endsAt);
+    }
 }
 
 }  // namespace

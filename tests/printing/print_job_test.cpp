@@ -129,6 +129,22 @@ TEST_F(LabelFixture, DateEndsTheSummaryOnNarrowLabelsAndTheTitleLineOnWideOnes) 
     }
 }
 
+// A folder drive of 2 GB and an image of 64 MB: the byte counts go in K, so the summary line
+// stays as wide as the rules around it; the rest of the label is the worked example's.
+TEST_F(LabelFixture, LargeByteCountsKeepTheSummaryLineAsWideAsTheLabel) {
+    ctx.catalogue.TotalBytes = 2'147'450'880;
+    ctx.catalogue.FreeBytes = 67'108'864;
+    ctx.state.print.LabelsRequested = 2;
+    EXPECT_EQ(PrintRun(ctx, CheckForEscape), EntryResult::Forward);
+    std::string expected = WorkedLabel(" M ") + WorkedLabel(" * ");
+    const std::string worked = "Dir  3 Fils 42  Bytes  362,496 Free:  120,832  03-15-1988";
+    const std::string large = "Dir  3 Fils 42  Bytes 2097120K Free:  65,536K  03-15-1988";
+    ASSERT_EQ(large.size(), 57u);
+    for (std::size_t at; (at = expected.find(worked)) != std::string::npos;)
+        expected.replace(at, worked.size(), large);
+    EXPECT_EQ(tp.printer.bytes, expected);
+}
+
 TEST_F(LabelFixture, LqPrintsTitleInItsColourAndTheDateAfterItInTheRestColour) {
     ChooseLabel(PrinterModel::Lq, 3, 1);
     ctx.state.settings.PrintColours = {1, 2, 3};

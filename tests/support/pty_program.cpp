@@ -19,7 +19,6 @@ namespace tabry::test {
 
 namespace {
 
-constexpr unsigned short Rows = 25;
 constexpr unsigned short Columns = 80;
 constexpr unsigned char Esc = 0x1B;
 constexpr unsigned char Bell = 0x07;
@@ -65,11 +64,11 @@ std::string ScreenTextOf(std::string_view output) {
 }
 
 PtyProgram::PtyProgram(const std::vector<std::string>& command, const std::string& directory,
-                       const std::vector<std::string>& environment, bool marks) {
+                       const std::vector<std::string>& environment, bool marks, int rows) {
     master_ = posix_openpt(O_RDWR | O_NOCTTY);
     if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0)
         throw std::runtime_error("no pseudo-terminal");
-    const winsize size{Rows, Columns, 0, 0};
+    const winsize size{static_cast<unsigned short>(rows), Columns, 0, 0};
     ioctl(master_, TIOCSWINSZ, &size);
     const std::string slaveName = ptsname(master_);
     int markPipe[2] = {-1, -1};
@@ -116,6 +115,12 @@ PtyProgram::PtyProgram(const std::vector<std::string>& command, const std::strin
     fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
     lastOutput_ = started_;
     typedTime_ = started_;
+}
+
+void PtyProgram::Resize(int rows, int columns) {
+    const winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0,
+                       0};
+    ioctl(master_, TIOCSWINSZ, &size);
 }
 
 PtyProgram::~PtyProgram() {

@@ -31,8 +31,9 @@ class PtyProgram {
   public:
     // `marks`: the program also gets the write end of a pipe as file descriptor 3, on which it
     // marks the end of each of its steps with a line.
+    // `rows`: the terminal's height at the start (it is 80 wide).
     PtyProgram(const std::vector<std::string>& command, const std::string& directory,
-               const std::vector<std::string>& environment, bool marks = false);
+               const std::vector<std::string>& environment, bool marks = false, int rows = 25);
     ~PtyProgram();
     PtyProgram(const PtyProgram&) = delete;
     PtyProgram& operator=(const PtyProgram&) = delete;
@@ -47,6 +48,8 @@ class PtyProgram {
     // within `limit`.
     bool Settle(std::chrono::milliseconds quiet, std::chrono::milliseconds limit);
     void Type(std::string_view keys);
+    // Changes the terminal's size, as a window that grows or shrinks (the program is told).
+    void Resize(int rows, int columns);
     // The next line marked on descriptor 3, once everything written before it has been read;
     // nothing when none came within `limit`.
     std::optional<std::string> NextMark(std::chrono::milliseconds limit);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 namespace tabry::test {
 
@@ -56,8 +57,31 @@ std::size_t RecordingPrinter::Write(std::string_view data) {
     const std::size_t room = refuse ? 0 : capacity - std::min(capacity, bytes.size());
     const std::size_t taken = std::min(room, data.size());
     bytes.append(data.substr(0, taken));
+    if (taken < data.size() && holdsUp) WaitForRoom();
     if (onWrite) onWrite();
     return taken;
+}
+
+// No room comes: the wait lasts until the time-out or until the hook ends it.
+void RecordingPrinter::WaitForRoom() {
+    ++holdUps;
+    const auto slices = static_cast<int>(std::lround(timeout / slice));
+    for (int k = 0; k < slices; ++k) {
+        if (onWait) onWait();
+        if (waitingHook && !waitingHook()) return;
+        clock_.now += slice;
+        waited += slice;
+    }
+}
+
+bool RecordingPrinter::Close() {
+    ++closes;
+    return !closeFails;
+}
+
+std::string RecordingPrinter::EndRun() {
+    runEnds.push_back(bytes.size());
+    return runFailure;
 }
 
 void RecordingDisplay::Present(const Screen& screen) {

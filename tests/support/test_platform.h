@@ -107,13 +107,38 @@ class RecordingSpeaker : public Speaker {
 
 class RecordingPrinter : public PrinterPort {
   public:
+    explicit RecordingPrinter(VirtualClock& clock) : clock_(clock) {}
     std::size_t Write(std::string_view bytes) override;
+    void SetWaitingHook(PrinterWaitingHook hook) override { waitingHook = std::move(hook); }
+    bool HasFailed() override { return failed; }
+    std::size_t BytesLost() override { return lost; }
+    bool Close() override;
+    std::string EndRun() override;
     std::string bytes;
     std::size_t writes = 0;
-    bool refuse = false;  // every byte refused (printer off)
+    std::vector<std::size_t> runEnds;  // how many bytes had been taken at each end of a run
+    std::string runFailure;            // what EndRun answers (a spooler that refused the run)
+    bool refuse = false;               // every byte refused (printer off)
     // The printer stops taking bytes once it has taken this many (paper out).
     std::size_t capacity = static_cast<std::size_t>(-1);
     std::function<void()> onWrite;  // runs after each write
+    // A write that finds no room waits for it, as a real port does: up to `timeout` seconds of
+    // virtual time, the waiting hook called every `slice`.
+    bool holdsUp = false;
+    double timeout = 10;
+    double slice = 0.04;
+    double waited = 0;             // virtual seconds spent waiting, in all
+    int holdUps = 0;               // writes that waited
+    std::function<void()> onWait;  // runs at each slice of a wait, before the hook
+    bool failed = false;           // what HasFailed tells
+    std::size_t lost = 0;          // what BytesLost tells
+    bool closeFails = false;       // what Close tells (false: it succeeds)
+    int closes = 0;
+    PrinterWaitingHook waitingHook;
+
+  private:
+    void WaitForRoom();
+    VirtualClock& clock_;
 };
 
 class RecordingDisplay : public Display {
@@ -189,7 +214,7 @@ struct TestPlatform {
     VirtualClock clock;
     RecordingSpeaker speaker{clock};
     FakeDisk disk;
-    RecordingPrinter printer;
+    RecordingPrinter printer{clock};
     FakeSystem system;
     Platform platform{display, keyboard, clock, speaker, disk, printer, system};
 };

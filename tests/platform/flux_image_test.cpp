@@ -225,6 +225,19 @@ TEST(FmTrack, SingleDensitySectorsDecode) {
     }
 }
 
+// 2.88 MB: floptool writes no MFI of it that it can read back, so the flux is the tests' own.
+TEST(ExtraDensity, ReadsFromSuperCardPro) {
+    TABRY_REQUIRE_FAT_TOOLS();
+    FatImage image(2880);
+    Fill(image);
+    const ScratchDir scratch;
+    const std::string scp = scratch.Path() + "/disk.scp";
+    WriteScp(FluxDump::FromImage(image.Path(), 36, 2, 1000).Repeat(2).Jitter(40, 4), scp);
+    const auto d = Decode(scp);
+    ASSERT_TRUE(d);
+    ExpectSameBut(*d, ReadWholeFile(image.Path()), 0);
+}
+
 // ---- Hostile files ----
 
 void Patch32(const std::string& path, std::uint64_t at, std::uint32_t v) {

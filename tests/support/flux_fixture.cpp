@@ -322,6 +322,7 @@ class MfmTrack {
         Byte(static_cast<std::uint8_t>(crc >> 8));
         Byte(static_cast<std::uint8_t>(crc));
     }
+    const std::vector<bool>& Cells() const { return cells_; }
     // The cells as HFE keeps them: least significant bit first, `bytes` long.
     Bytes Packed(std::size_t bytes) {
         while (cells_.size() < bytes * 8) Byte(0x4E);
@@ -336,7 +337,55 @@ class MfmTrack {
     bool last_ = false;
 };
 
+// One side of one cylinder of `image` in IBM MFM: gap, then each sector's ID and data fields
+// with their syncs and CRCs (a side the image lacks: the gap alone).
+MfmTrack EncodeTrack(const std::string& image, std::uint32_t c, std::uint32_t h,
+                     std::uint32_t sectorsPerTrack, std::uint32_t heads, std::uint32_t kbps) {
+    MfmTrack t;
+    t.Fill(0x4E, 80);
+    if (h >= heads) return t;
+    for (std::uint32_t s = 0; s < sectorsPerTrack; ++s) {
+        t.Fill(0x00, 12);
+        t.Sync();
+        t.Field({0xFE, static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(h),
+                 static_cast<std::uint8_t>(s + 1), 2});
+        t.Fill(0x4E, 22);
+        t.Fill(0x00, 12);
+        t.Sync();
+        const std::size_t at = ((c * heads + h) * sectorsPerTrack + s) * 512;
+        Bytes data(513, 0xFB);
+        std::copy_n(image.begin() + static_cast<std::ptrdiff_t>(at), 512, data.begin() + 1);
+        t.Field(data);
+        t.Fill(0x4E, kbps >= 500 ? 54 : 80);
+    }
+    return t;
+}
+
 }  // namespace
+
+FluxDump FluxDump::FromImage(const std::string& raw, std::uint32_t sectorsPerTrack,
+                             std::uint32_t heads, std::uint32_t kbps) {
+    const std::string image = ReadWholeFile(raw);
+    FluxDump dump;
+    dump.cylinders = static_cast<std::uint32_t>(image.size() / 512 / sectorsPerTrack / heads);
+    dump.heads = heads;
+    const std::uint32_t cellNs = 500000 / kbps;
+    for (std::uint32_t c = 0; c < dump.cylinders; ++c) {
+        for (std::uint32_t h = 0; h < heads; ++h) {
+            const MfmTrack t = EncodeTrack(image, c, h, sectorsPerTrack, heads, kbps);
+            Revolution rev;
+            std::uint32_t since = 0;
+            for (const bool cell : t.Cells()) {
+                since += cellNs;
+                if (!cell) continue;
+                rev.push_back(since);
+                since = 0;
+            }
+            dump.tracks.push_back({rev});
+        }
+    }
+    return dump;
+}
 
 void WriteHfe(const std::string& raw, std::uint32_t sectorsPerTrack, std::uint32_t heads,
               std::uint32_t kbps, const std::string& path) {
@@ -370,29 +419,10 @@ void WriteHfe(const std::string& raw, std::uint32_t sectorsPerTrack, std::uint32
         list[4 * c + 3] = static_cast<std::uint8_t>((2 * sideBytes) >> 8);
     }
     file.insert(file.end(), list.begin(), list.end());
-    const bool high = kbps >= 500;
     for (std::uint32_t c = 0; c < cylinders; ++c) {
         std::vector<Bytes> sides;
         for (std::uint32_t h = 0; h < 2; ++h) {
-            MfmTrack t;
-            t.Fill(0x4E, 80);
-            if (h < heads) {
-                for (std::uint32_t s = 0; s < sectorsPerTrack; ++s) {
-                    t.Fill(0x00, 12);
-                    t.Sync();
-                    t.Field({0xFE, static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(h),
-                             static_cast<std::uint8_t>(s + 1), 2});
-                    t.Fill(0x4E, 22);
-                    t.Fill(0x00, 12);
-                    t.Sync();
-                    const std::size_t at = ((c * heads + h) * sectorsPerTrack + s) * 512;
-                    Bytes data(513, 0xFB);
-                    std::copy_n(image.begin() + static_cast<std::ptrdiff_t>(at), 512,
-                                data.begin() + 1);
-                    t.Field(data);
-                    t.Fill(0x4E, high ? 54 : 80);
-                }
-            }
+            MfmTrack t = EncodeTrack(image, c, h, sectorsPerTrack, heads, kbps);
             sides.push_back(t.Packed(trackBlocks * 256));
         }
         for (std::size_t b = 0; b < trackBlocks; ++b) {

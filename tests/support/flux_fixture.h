@@ -30,6 +30,10 @@ struct FluxDump {
     std::vector<std::vector<Revolution>> tracks;  // cylinder * heads + head
 
     static FluxDump FromMfi(const std::string& path);
+    // The raw PC image `raw` in IBM MFM tracks of the tests' own encoder (one revolution at
+    // `kbps` kbit/s), with `sectorsPerTrack` and `heads` of the image.
+    static FluxDump FromImage(const std::string& raw, std::uint32_t sectorsPerTrack,
+                              std::uint32_t heads, std::uint32_t kbps);
     // Every track's first revolution `n` times over.
     FluxDump& Repeat(int n);
     // Every time times `factor` (a drive slower by 3 %: 1.03).

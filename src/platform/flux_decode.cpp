@@ -9,6 +9,9 @@ namespace tabry {
 
 namespace {
 
+// A track keeps no more sector IDs than this (a PC track has up to 36): a hostile one of
+// thousands of distinct IDs costs no more.
+constexpr std::size_t MaxSectorsKept = 128;
 // How far into the next revolution a revolution is read: more than the longest sector.
 constexpr std::size_t OverlapDivisor = 6;
 
@@ -40,7 +43,7 @@ void Merge(std::vector<FoundSector>& sectors, std::vector<FoundSector>&& found) 
         auto it = std::find_if(sectors.begin(), sectors.end(),
                                [&](const FoundSector& s) { return SameId(s.id, f.id); });
         if (it == sectors.end()) {
-            sectors.push_back(std::move(f));
+            if (sectors.size() < MaxSectorsKept) sectors.push_back(std::move(f));
         } else if (it->data.empty() && !f.data.empty()) {
             it->data = std::move(f.data);
         }

@@ -46,7 +46,9 @@ std::unique_ptr<FluxDisk> FluxDisk::Open(std::unique_ptr<FluxContainer> containe
     auto shape = ShapeOf(first);
     if (!shape) return nullptr;
     FluxGeometry g = *shape;
-    g.heads = container->Heads() > 1 && !DecodeTrack(container->ReadTrack(0, 1)).empty() ? 2 : 1;
+    std::vector<FoundSector> second;
+    if (container->Heads() > 1) second = DecodeTrack(container->ReadTrack(0, 1));
+    g.heads = second.empty() ? 1 : 2;
     if (container->Cylinders() > ProbeTrack &&
         HoldsCylinder(DecodeTrack(container->ReadTrack(ProbeTrack, 0)), 1))
         g.step = 2;
@@ -60,6 +62,10 @@ std::unique_ptr<FluxDisk> FluxDisk::Open(std::unique_ptr<FluxContainer> containe
     if (!disk->image_) return nullptr;
     disk->Place(0, first);
     disk->decoded_[0] = true;
+    if (g.heads == 2) {
+        disk->Place(1, second);
+        disk->decoded_[1] = true;
+    }
     return disk;
 }
 

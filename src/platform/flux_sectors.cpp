@@ -120,16 +120,24 @@ std::vector<FoundSector> FindSectors(const BitCells& cells, FluxEncoding encodin
         encoding == FluxEncoding::Mfm ? MfmMarks(cells) : FmMarks(cells);
     std::vector<FoundSector> found;
     std::vector<std::uint8_t> field;
+    // The bytes the fields may cost, twice what the track holds: a sound track reads each of its
+    // bytes once, a hostile one of fields packed over each other stops here.
+    std::size_t budget = 2 * (cells.count / CellsPerByte);
     for (std::size_t m = 0; m < marks.size(); ++m) {
+        if (budget < IdBytes + CrcBytes) break;
+        budget -= IdBytes + CrcBytes;
         if (marks[m].byte != IdMark || !ReadField(cells, marks[m], encoding, IdBytes, field))
             continue;
         FoundSector sector;
         sector.id = {field[0], field[1], field[2], field[3]};
         const std::size_t idEnd = marks[m].at + (1 + IdBytes + CrcBytes) * CellsPerByte;
-        if (m + 1 < marks.size() && marks[m + 1].byte != IdMark &&
-            marks[m + 1].at - idEnd <= DataWithinBytes * CellsPerByte &&
-            ReadField(cells, marks[m + 1], encoding, sector.id.Bytes(), field))
-            sector.data = field;
+        const std::size_t dataBytes = sector.id.Bytes() + CrcBytes;
+        if (m + 1 < marks.size() && marks[m + 1].byte != IdMark && marks[m + 1].at >= idEnd &&
+            marks[m + 1].at - idEnd <= DataWithinBytes * CellsPerByte && dataBytes <= budget) {
+            budget -= dataBytes;
+            if (ReadField(cells, marks[m + 1], encoding, sector.id.Bytes(), field))
+                sector.data = field;
+        }
         found.push_back(std::move(sector));
     }
     return found;

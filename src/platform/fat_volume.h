@@ -4,6 +4,7 @@
 // chains as they are consumed. A damaged volume never leads a read astray: a chain that loops,
 // leaves the FAT or meets a free or bad cluster ends there, as a failing read would.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "platform/byte_source.h"
 #include "platform/dos_names.h"
 #include "platform/fat_boot_sector.h"
+#include "platform/fat_entry_details.h"
 #include "platform/volume.h"
 
 namespace tabry {
@@ -37,6 +39,15 @@ class FatVolume : public Volume, public std::enable_shared_from_this<FatVolume> 
     // ended at a fault rather than at its end mark or the limit.
     std::vector<std::uint32_t> Chain(std::uint32_t first, std::size_t limit, bool& broken) const;
     bool ReadCluster(std::uint32_t cluster, std::span<std::uint8_t> out) const;
+
+    // For a catalogue of the disk (fat_volume_details.cpp). The details of the entries of a
+    // listing read from this volume, one per entry in its order; empty when the directory
+    // cannot be read again as the listing was.
+    std::vector<EntryDetails> Details(const Listing& listing) const;
+    // Hands a file entry's contents to `sink` in pieces along its cluster chain, runs of
+    // neighbouring clusters at once; false when the chain or a read ends before the size does.
+    bool ReadContents(const DirEntry& entry,
+                      const std::function<void(std::span<const std::uint8_t>)>& sink) const;
 
   private:
     FatVolume(std::shared_ptr<ByteSource> source, const FatGeometry& geometry)

@@ -76,6 +76,15 @@ answers() {
 answers --help '^Usage: tabry '
 answers --version '^tabry [0-9]+\.[0-9]+\.[0-9]+$'
 
+# tabry-catalogue beside it, with its page, answering --version.
+catalogue="$prefix/bin/tabry-catalogue"
+if [ -e "$build/src/collection/tabry-catalogue" ]; then
+    [ -x "$catalogue" ] || fail "bin/tabry-catalogue is not installed as a program"
+    [ -f "$prefix/share/man/man1/tabry-catalogue.1" ] || fail "share/man/man1/tabry-catalogue.1 is not installed"
+    "$catalogue" --version 2>&1 | grep -Eq '^tabry-catalogue [0-9]+\.[0-9]+\.[0-9]+$' ||
+        fail "tabry-catalogue --version says: $("$catalogue" --version 2>&1 | head -n 1)"
+fi
+
 # Started in an empty directory, the installed program must reach the size menu, and so must
 # the program where it was built (it takes the logo file of the sources).
 reaches_size_menu() {

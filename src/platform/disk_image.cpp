@@ -12,6 +12,7 @@
 #include "platform/archive_decoder.h"
 #include "platform/byte_source.h"
 #include "platform/fat_volume.h"
+#include "platform/flux_format.h"
 #include "platform/isolated_decode.h"
 
 namespace tabry {
@@ -57,6 +58,12 @@ bool HasArchiveSignature(const Head& head) {
                        [&](std::string_view signature) { return start.starts_with(signature); });
 }
 
+MountedImage DecodeFluxImage(const FluxFormat& format, const std::string& path) {
+    auto source = DecodeFlux(format, path);
+    if (!source) return {nullptr, true};
+    return {FatVolume::Mount(std::shared_ptr<ByteSource>(std::move(source))), true};
+}
+
 MountedImage Decode(const FileByteSource& file, const std::string& path, const ReadingHook& serve) {
     auto source = DecodeIsolated(file.Descriptor(), FormatsForName(path), {}, serve);
     if (!source) return {nullptr, true};
@@ -66,6 +73,7 @@ MountedImage Decode(const FileByteSource& file, const std::string& path, const R
 }  // namespace
 
 MountedImage MountImage(const std::string& path, bool regularFile, const ReadingHook& serve) {
+    if (KryoFluxFolder(path)) return DecodeFluxImage(*DetectFlux(path, {}), path);
     std::shared_ptr<FileByteSource> file(FileByteSource::Open(path));
     if (!file) return {};
     // A device is read once, by the mount: a drive without a disk is not asked twice.
@@ -73,6 +81,8 @@ MountedImage MountImage(const std::string& path, bool regularFile, const Reading
     Head head;
     if (regularFile) {
         head = ReadHead(*file);
+        if (const FluxFormat* flux = DetectFlux(path, std::span(head.bytes).first(head.size)))
+            return DecodeFluxImage(*flux, path);
         if (HasArchiveSignature(head)) return Decode(*file, path, serve);
         if (head.size == head.bytes.size()) boot.emplace(head.bytes);
     }

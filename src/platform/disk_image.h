@@ -4,7 +4,9 @@
 // TeleDisk, CopyQM, CPCEMU DSK and EDSK, APRIDISK), or a regular file that holds no FAT volume
 // of its own, is handed to libdsk in a child process (isolated_decode.h), and the FAT volume is
 // read from the disk it decodes. The format is told by content alone, except for CFI, which has
-// no signature and is taken for a name ending in ".cfi".
+// no signature and is taken for a name ending in ".cfi". A flux image (MAME's MFI, SuperCard
+// Pro, HxC HFE, by their signatures; a KryoFlux stream set, a folder of trackNN.S.raw files or
+// one of them) is decoded in this process by the flux decoder (flux_format.h).
 
 #include <memory>
 #include <string>

@@ -10,6 +10,7 @@
 
 #include "platform/disk_image.h"
 #include "platform/dos_names.h"
+#include "platform/flux_format.h"
 #include "platform/host_volume.h"
 
 namespace tabry {
@@ -138,7 +139,7 @@ void DosDisk::Refresh(Drive& drive) {
     // An unchanged archive that libdsk could not read is not handed to it again.
     if (S_ISREG(st.st_mode) && (drive.volume || drive.undecodable) && drive.identity == id) return;
     drive.undecodable = false;
-    if (S_ISDIR(st.st_mode)) {
+    if (S_ISDIR(st.st_mode) && !KryoFluxFolder(drive.path)) {
         drive.volume = HostVolume::Open(drive.path, readingHook_, hostEntryLimit_);
     } else {
         MountImage(drive, S_ISREG(st.st_mode));

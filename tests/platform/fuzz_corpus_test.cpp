@@ -9,6 +9,7 @@
 
 #include "fuzz_entries.h"
 #include "platform/fat_volume.h"
+#include "platform/flux_format.h"
 #include "platform/isolated_decode.h"
 #include "support/fat_fixture.h"
 
@@ -33,6 +34,27 @@ void Replay(const std::string& folder, Entry entry) {
 
 // The archive families, by their corpus folders' names.
 constexpr const char* ArchiveFamilies[] = {"imd", "tele", "copyqm", "dsk", "apridisk", "cfi"};
+
+constexpr const char* FluxFormatKeys[] = {"mfi", "scp", "hfe", "kryoflux"};
+
+// Every kept flux input through the flux decoder; the seeds decode to a volume.
+TEST(FuzzCorpus, FluxImages) {
+    for (const char* format : FluxFormatKeys) {
+        SCOPED_TRACE(format);
+        Replay(std::string("flux_") + format, [&](const std::uint8_t* data, std::size_t size) {
+            fuzz::ExerciseFlux(data, size, format);
+        });
+        for (const auto& file :
+             std::filesystem::directory_iterator(CorpusDir(std::string("flux_") + format))) {
+            if (file.path().filename().string().starts_with("fuzzed-")) continue;
+            SCOPED_TRACE(file.path().string());
+            // A KryoFlux stream file names its set: the folder it lies in.
+            auto source = DecodeFlux(*FluxFormatNamed(format), file.path().string());
+            ASSERT_NE(source, nullptr);
+            EXPECT_NE(FatVolume::Mount(std::shared_ptr<ByteSource>(std::move(source))), nullptr);
+        }
+    }
+}
 
 TEST(FuzzCorpus, FatImages) {
     Replay("fat_image", fuzz::ExerciseFatImage);

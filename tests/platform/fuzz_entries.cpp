@@ -1,10 +1,12 @@
 #include "fuzz_entries.h"
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <array>
 #include <cstdlib>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "platform/dos_disk.h"
 #include "platform/dos_names.h"
 #include "platform/fat_volume.h"
+#include "platform/flux_format.h"
 #include "platform/isolated_decode.h"
 #include "platform/key_decoder.h"
 #include "platform/sector_image.h"
@@ -154,6 +157,27 @@ void ExerciseArchiveInProcess(const std::uint8_t* data, std::size_t size,
     auto source = SectorImageSource::Adopt(*image);
     Check(source != nullptr);
     ExerciseSource(std::shared_ptr<ByteSource>(std::move(source)));
+}
+
+void ExerciseFlux(const std::uint8_t* data, std::size_t size, std::string_view format) {
+    const FluxFormat* flux = FluxFormatNamed(format);
+    Check(flux != nullptr);
+    if (format != "kryoflux") {
+        const MemoryFile file(data, size);
+        auto source = DecodeFlux(*flux, "/proc/self/fd/" + std::to_string(file.Descriptor()));
+        if (source) ExerciseSource(std::shared_ptr<ByteSource>(std::move(source)));
+        return;
+    }
+    std::string folder = "/tmp/tabry-fuzz-XXXXXX";
+    Check(::mkdtemp(folder.data()) != nullptr);
+    const std::string stream = folder + "/track00.0.raw";
+    const int fd = ::open(stream.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    Check(fd >= 0 && ::write(fd, data, size) == static_cast<ssize_t>(size));
+    ::close(fd);
+    if (auto source = DecodeFlux(*flux, folder))
+        ExerciseSource(std::shared_ptr<ByteSource>(std::move(source)));
+    ::unlink(stream.c_str());
+    ::rmdir(folder.c_str());
 }
 
 void ExerciseTextItems(const std::uint8_t* data, std::size_t size) {

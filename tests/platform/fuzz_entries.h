@@ -23,6 +23,10 @@ void ExerciseArchive(const std::uint8_t* data, std::size_t size,
 // The same with libdsk run in this process, so that a fault in it shows.
 void ExerciseArchiveInProcess(const std::uint8_t* data, std::size_t size,
                               std::span<const char* const> formats);
+// Takes the bytes as a flux image of one format (mfi, scp, hfe, or kryoflux: the bytes as
+// the stream file track00.0.raw of a folder), decoded in this process as the program does;
+// then as ExerciseFatImage on the decoded disk.
+void ExerciseFlux(const std::uint8_t* data, std::size_t size, std::string_view format);
 // Takes the bytes as a text file and reads every item of it.
 void ExerciseTextItems(const std::uint8_t* data, std::size_t size);
 // Takes every three bytes as one terminal input for the key decoder (its kind, then a value):

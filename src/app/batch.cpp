@@ -17,6 +17,7 @@
 #include "dialogs/printer_report.h"
 #include "foundation/context.h"
 #include "foundation/printer_tables.h"
+#include "platform/child_groups.h"
 #include "platform/cp437.h"
 #include "platform/dos_names.h"
 #include "platform/headless.h"
@@ -262,6 +263,7 @@ int RunBatch(const CommandLine& line) {
     // A printer file past the size limit then fails its write, as a printer that is off; a
     // print command's own errors go to standard error with the run's.
     std::signal(SIGXFSZ, SIG_IGN);
+    EndChildGroupsOnSignals();
     HeadlessPlatform machine(OpenPrinterPort(printer, PortTimeout, CommandErrors::Passed));
     BatchRun batch(machine, run, progress);
     return batch.Run();

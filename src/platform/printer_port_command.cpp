@@ -11,6 +11,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/child_groups.h"
 #include "platform/printer_port.h"
 #include "platform/printer_port_io.h"
 
@@ -102,6 +103,7 @@ CommandPrinterPort::CommandPrinterPort(const std::string& command,
     UniqueFd writeEnd(ends[1]);
     child_ = SpawnShell(command, readEnd.Get(), errors);
     if (child_ < 0) return;
+    HoldChildGroup(child_);
     exitFd_ = ExitDescriptor(child_);
     if (exitFd_.Valid()) ::fcntl(exitFd_.Get(), F_SETFD, FD_CLOEXEC);
     fd_ = std::move(writeEnd);
@@ -208,6 +210,7 @@ void CommandPrinterPort::Reap() {
         done = ::waitpid(child_, &status, 0);
     } while (done < 0 && errno == EINTR);
     reaped_ = true;
+    ReleaseChildGroup(child_);
     succeeded_ = !ended_ && done == child_ && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 

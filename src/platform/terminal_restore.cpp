@@ -1,5 +1,7 @@
 #include "platform/terminal_restore.h"
 
+#include "platform/child_groups.h"
+
 #include <algorithm>
 #include <array>
 #include <csignal>
@@ -105,6 +107,7 @@ void OnStop(int) {
 // again so that it ends the program the way it would have without us.
 void OnSignal(int signal) {
     RestoreNow();
+    EndChildGroupsNow();
     std::raise(signal);
 }
 

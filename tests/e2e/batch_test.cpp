@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "e2e/batch_run.h"
+#include "e2e/command_process.h"
 #include "e2e/expected_labels.h"
 #include "e2e/program_steps.h"
 #include "e2e/scenario.h"
@@ -432,6 +433,19 @@ TEST_F(MixedFolder, APrintCommandThatNeverEndsIsEndedAndFailsTheRun) {
     in >> command;
     ASSERT_GT(command, 0);
     EXPECT_TRUE(::kill(command, 0) != 0 && errno == ESRCH) << "the command still runs";
+}
+
+// The batch ended by a signal while its print command runs: the command ends with it. The
+// command itself sends the signal once it has started.
+TEST_F(MixedFolder, ABatchEndedByASignalEndsItsPrintCommand) {
+    const fs::path pid = command_.Directory() / "command.pid";
+    const std::string printer = CommandTellingItsPid(pid, "kill -TERM $PPID; exec sleep 1000");
+    const CommandRun batch =
+        command_.Run({"--batch", "archive/01-work.img"}, {"TABRY_LPT1=" + printer});
+    EXPECT_EQ(batch.status, -1) << "ended by its signal";
+    const pid_t command = AwaitPid(pid);
+    ASSERT_GT(command, 0);
+    EXPECT_TRUE(AwaitEnd(command)) << "the command outlived the batch";
 }
 
 // A printer file that reaches the file-size limit in the third label of five: the run is not

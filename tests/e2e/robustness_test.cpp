@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "e2e/command_process.h"
 #include "e2e/expected_labels.h"
 #include "e2e/fifo_printer.h"
 #include "e2e/held_up_run.h"
@@ -119,6 +120,27 @@ INSTANTIATE_TEST_SUITE_P(
                       SignalCase{"TermWhilePrinting", At::HeldUpPrint, SIGTERM},
                       SignalCase{"IntWhilePrinting", At::HeldUpPrint, SIGINT}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// A signal that ends the program ends its print command too, even one that never reads.
+TEST_F(Robustness, ASignalThatEndsTheProgramEndsItsPrintCommand) {
+    const FatDisk& disk = WorkDisk();
+    const std::filesystem::path pidFile =
+        std::filesystem::path(disk.Image()).parent_path() / "command.pid";
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        std::filesystem::remove(pidFile);
+        SessionOptions options = WithDrives(disk.Image());
+        options.printer = CommandTellingItsPid(pidFile, "exec sleep 1000");
+        TabrySession tabry(options);
+        const Steps steps(tabry);
+        ASSERT_TRUE(steps.ChooseSize(2));
+        ASSERT_TRUE(steps.Await({DriveMenuReady}));
+        const pid_t command = AwaitPid(pidFile);
+        ASSERT_GT(command, 0);
+        tabry.Signal(signal);
+        EXPECT_EQ(tabry.WaitForExit(), 128 + signal);
+        EXPECT_TRUE(AwaitEnd(command)) << "the command outlived the program, signal " << signal;
+    }
+}
 
 // Host names that would drive a terminal or a printer if they reached either raw.
 const char* const HostileNames[] = {

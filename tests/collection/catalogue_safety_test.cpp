@@ -26,10 +26,9 @@ std::vector<std::string> DistinctCopies(const CatalogueRig& rig, const FatImage&
     EXPECT_NE(at, std::string::npos);
     std::vector<std::string> paths;
     for (int i = 0; i < count; ++i) {
-        char digits[5];
-        std::snprintf(digits, sizeof digits, "%04d", i);
+        const std::string number = std::to_string(i % 10000);
         std::string copy = bytes;
-        copy.replace(at + 4, 4, digits);
+        copy.replace(at + 4, 4, std::string(4 - number.size(), '0') + number);
         paths.push_back(rig.Dir().Write(stem + std::to_string(i) + ".img", copy));
     }
     return paths;

@@ -143,20 +143,9 @@ class PgStore : public Store {
     AddOutcome Add(const DiskRecord& disk, const std::string& now) override {
         Transaction transaction(*this);
         Run(WritersLock);
-        const auto known = SourceRow(disk.source);
-        const auto existing = DiskOfImage(disk.imageDigests, disk.imageBytes);
-        if (known && existing && known->first == *existing && known->second == disk.sourceDigests) {
-            transaction.Commit();
-            return AddOutcome::Unchanged;
-        }
-        const std::int64_t id = existing ? *existing : InsertDisk(disk, now);
-        Params p;
-        sql::BindSource(p, id, disk, now);
-        Run(known ? sql::UpdateSource : sql::InsertSource, p);
-        if (known && known->first != id) DropIfUnheld(known->first);
+        const AddOutcome outcome = sql::AddDisk(*this, disk, now);
         transaction.Commit();
-        if (known) return known->first == id ? AddOutcome::Unchanged : AddOutcome::Replaced;
-        return existing ? AddOutcome::NewSource : AddOutcome::Added;
+        return outcome;
     }
 
     std::vector<StoredDisk> Disks() override {
@@ -178,8 +167,7 @@ class PgStore : public Store {
 
     std::optional<std::int64_t> DiskOfSource(const std::string& path) override {
         const auto row = SourceRow(path);
-        if (!row) return std::nullopt;
-        return row->first;
+        return row ? std::optional(row->first) : std::nullopt;
     }
 
     std::optional<std::int64_t> DiskOfImage(const Digests& digests, std::uint64_t bytes) override {
@@ -313,6 +301,8 @@ class PgStore : public Store {
         transaction.Commit();
     }
 
+  public:
+    // The steps of sql::AddDisk.
     std::optional<std::pair<std::int64_t, Digests>> SourceRow(const std::string& path) {
         const Rows r = Query(sql::SourceOfPath, Params().Bind(path));
         if (r.Count() == 0) return std::nullopt;
@@ -327,6 +317,21 @@ class PgStore : public Store {
         return id;
     }
 
+    // A disk no source holds any more leaves the catalogue, and contents no file has.
+    void DropIfUnheld(std::int64_t disk) {
+        if (Query(sql::SourcesHoldingDisk, Params().Bind(disk)).Int(0, 0) > 0) return;
+        for (const char* drop : sql::DropDisk) Run(drop, Params().Bind(disk));
+        Run(sql::DropUnheldContents);
+    }
+
+    void WriteSource(const char* statement, std::int64_t id, const DiskRecord& disk,
+                     const std::string& now) {
+        Params p;
+        sql::BindSource(p, id, disk, now);
+        Run(statement, p);
+    }
+
+  private:
     void InsertFiles(std::int64_t disk, const std::vector<FileRecord>& files) {
         std::map<std::string, std::int64_t> directories;
         std::int64_t seq = 0;
@@ -345,12 +350,6 @@ class PgStore : public Store {
             sql::BindFile(p, disk, seq++, it->second, f, content);
             Run(sql::InsertFile, p);
         }
-    }
-
-    void DropIfUnheld(std::int64_t disk) {
-        if (Query(sql::SourcesHoldingDisk, Params().Bind(disk)).Int(0, 0) > 0) return;
-        for (const char* drop : sql::DropDisk) Run(drop, Params().Bind(disk));
-        Run(sql::DropUnheldContents);
     }
 
     void AddSources(StoredDisk& d) {

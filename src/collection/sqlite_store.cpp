@@ -46,20 +46,9 @@ class SqliteStore : public Store {
 
     AddOutcome Add(const DiskRecord& disk, const std::string& now) override {
         Transaction transaction(db());
-        const auto known = SourceRow(disk.source);
-        const auto existing = DiskOfImage(disk.imageDigests, disk.imageBytes);
-        if (known && existing && known->first == *existing && known->second == disk.sourceDigests) {
-            transaction.Commit();
-            return AddOutcome::Unchanged;
-        }
-        const std::int64_t id = existing ? *existing : InsertDisk(disk, now);
-        Statement& s = Prepared(known ? sql::UpdateSource : sql::InsertSource);
-        sql::BindSource(s, id, disk, now);
-        s.Run();
-        if (known && known->first != id) DropIfUnheld(known->first);
+        const AddOutcome outcome = sql::AddDisk(*this, disk, now);
         transaction.Commit();
-        if (known) return known->first == id ? AddOutcome::Unchanged : AddOutcome::Replaced;
-        return existing ? AddOutcome::NewSource : AddOutcome::Added;
+        return outcome;
     }
 
     std::vector<StoredDisk> Disks() override {
@@ -82,8 +71,7 @@ class SqliteStore : public Store {
 
     std::optional<std::int64_t> DiskOfSource(const std::string& path) override {
         const auto row = SourceRow(path);
-        if (!row) return std::nullopt;
-        return row->first;
+        return row ? std::optional(row->first) : std::nullopt;
     }
 
     std::optional<std::int64_t> DiskOfImage(const Digests& digests, std::uint64_t bytes) override {
@@ -208,6 +196,8 @@ class SqliteStore : public Store {
         transaction.Commit();
     }
 
+  public:
+    // The steps of sql::AddDisk.
     std::optional<std::pair<std::int64_t, Digests>> SourceRow(const std::string& path) {
         Statement& s = Prepared(sql::SourceOfPath);
         s.Bind(path);
@@ -225,6 +215,21 @@ class SqliteStore : public Store {
         return id;
     }
 
+    // A disk no source holds any more leaves the catalogue, and contents no file has.
+    void DropIfUnheld(std::int64_t disk) {
+        if (FirstValue(Prepared(sql::SourcesHoldingDisk).Bind(disk)).value_or(0) > 0) return;
+        for (const char* drop : sql::DropDisk) Prepared(drop).Bind(disk).Run();
+        Prepared(sql::DropUnheldContents).Run();
+    }
+
+    void WriteSource(const char* statement, std::int64_t id, const DiskRecord& disk,
+                     const std::string& now) {
+        Statement& s = Prepared(statement);
+        sql::BindSource(s, id, disk, now);
+        s.Run();
+    }
+
+  private:
     void InsertFiles(std::int64_t disk, const std::vector<FileRecord>& files) {
         std::map<std::string, std::int64_t> directories;
         Statement& dir = Prepared(sql::InsertDirectory);
@@ -242,13 +247,6 @@ class SqliteStore : public Store {
             sql::BindFile(file, disk, seq++, it->second, f, contentId);
             file.Run();
         }
-    }
-
-    // A disk that no source holds any more leaves the catalogue, and contents no file has.
-    void DropIfUnheld(std::int64_t disk) {
-        if (FirstValue(Prepared(sql::SourcesHoldingDisk).Bind(disk)).value_or(0) > 0) return;
-        for (const char* drop : sql::DropDisk) Prepared(drop).Bind(disk).Run();
-        Prepared(sql::DropUnheldContents).Run();
     }
 
     void AddSources(StoredDisk& d) {

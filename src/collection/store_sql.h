@@ -227,6 +227,22 @@ FileHit ReadHit(const Row& r, int from = 0) {
     return hit;
 }
 
+// Add's course, the same in both backends, inside the backend's write transaction. The backend
+// gives SourceRow (a source's disk and checksums), DiskOfImage, InsertDisk (with its files),
+// WriteSource (UpdateSource or InsertSource with BindSource's values) and DropIfUnheld.
+template <typename Backend>
+AddOutcome AddDisk(Backend& b, const DiskRecord& disk, const std::string& now) {
+    const auto known = b.SourceRow(disk.source);
+    const auto existing = b.DiskOfImage(disk.imageDigests, disk.imageBytes);
+    if (known && existing && known->first == *existing && known->second == disk.sourceDigests)
+        return AddOutcome::Unchanged;
+    const std::int64_t id = existing ? *existing : b.InsertDisk(disk, now);
+    b.WriteSource(known ? UpdateSource : InsertSource, id, disk, now);
+    if (known && known->first != id) b.DropIfUnheld(known->first);
+    if (known) return known->first == id ? AddOutcome::Unchanged : AddOutcome::Replaced;
+    return existing ? AddOutcome::NewSource : AddOutcome::Added;
+}
+
 // The rows of DuplicateFiles gathered into groups, one a content, in the rows' order.
 class DuplicateGroups {
   public:

@@ -1,6 +1,6 @@
 #pragma once
 // What both backends of the catalogue say to their databases, written once: the statement
-// texts, the values bound to each in order, and the reading of their rows.
+// texts, the values bound to each in order, the reading of their rows, and the course of an Add.
 //
 // Parameters are written `?` (or `?N` for one used twice), as SQLite takes them;
 // NumberedParameters gives them in PostgreSQL's `$N`. A backend's binder takes values with

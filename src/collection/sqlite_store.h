@@ -11,9 +11,6 @@
 
 namespace tabry::collection {
 
-// The schema this program writes.
-inline constexpr int SchemaVersion = 1;
-
 [[nodiscard]] std::unique_ptr<Store> OpenSqliteStore(const std::string& path);
 
 }  // namespace tabry::collection

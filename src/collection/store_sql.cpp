@@ -1,0 +1,134 @@
+#include "collection/store_sql.h"
+
+#include "collection/schema.h"
+
+namespace tabry::collection {
+
+std::string Migration(int from, const SchemaTypes& types) {
+    const std::pair<std::string_view, std::string_view> words[] = {
+        {"{int}", types.integer},        {"{key}", types.key},
+        {"{blob}", types.blob},          {"{keyed}", types.keyedTable},
+        {"{prefix}", types.prefixIndex},
+    };
+    std::string sql = Migrations.at(static_cast<std::size_t>(from));
+    for (const auto& [word, type] : words) {
+        for (std::size_t at = sql.find(word); at != std::string::npos;
+             at = sql.find(word, at + type.size()))
+            sql.replace(at, word.size(), type);
+    }
+    return sql;
+}
+
+namespace sql {
+
+namespace {
+
+constexpr char NoteSeparator = '\n';
+
+constexpr const char* DiskColumns =
+    "SELECT id, image_bytes, image_crc32, image_md5, image_sha1, geometry, volume, serial, oem, "
+    "file_count, directory_count, free_bytes, total_bytes, notes, added_at, verified_at "
+    "FROM disks ";
+constexpr const char* FileColumns =
+    "f.disk_id, d.path, f.name, f.long_name, f.stamp, f.attributes, f.first_cluster, f.readable, "
+    "c.size, c.crc32, c.md5, c.sha1";
+constexpr const char* FileJoins =
+    " FROM files f JOIN directories d ON d.id = f.directory_id"
+    " LEFT JOIN contents c ON c.id = f.content_id";
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+}  // namespace
+
+std::string AllDisks() {
+    return std::string(DiskColumns) + "ORDER BY id";
+}
+
+std::string DiskWithId() {
+    return std::string(DiskColumns) + "WHERE id = ?";
+}
+
+std::string FilesOfDisk() {
+    return std::string("SELECT ") + FileColumns + FileJoins + " WHERE f.disk_id = ? ORDER BY f.seq";
+}
+
+std::string FilesMatching(std::string_view matches) {
+    const std::string m(matches);
+    return std::string("SELECT ") + FileColumns + FileJoins + " WHERE f.folded " + m +
+           " ?1 OR f.folded_long " + m + " ?1 ORDER BY f.disk_id, f.seq";
+}
+
+std::string DuplicateFiles() {
+    return std::string("SELECT f.content_id, ") + FileColumns + FileJoins +
+           " WHERE f.content_id IN (SELECT content_id FROM files"
+           " WHERE content_id IS NOT NULL GROUP BY content_id"
+           " HAVING count(DISTINCT disk_id) > 1)"
+           " ORDER BY c.size DESC, c.sha1, f.disk_id, f.seq";
+}
+
+std::string FilesWithContent(const ContentKey& key) {
+    return std::string("SELECT ") + FileColumns +
+           " FROM contents c JOIN files f ON f.content_id = c.id"
+           " JOIN directories d ON d.id = f.directory_id" +
+           (key.sha1 ? " WHERE c.sha1 = ? AND c.size = ?" : " WHERE c.crc32 = ? AND c.size = ?") +
+           " ORDER BY f.disk_id, f.seq";
+}
+
+const char* DisksWithImage(const ContentKey& key) {
+    return key.sha1 ? DiskOfImage : DisksOfImageCrc32;
+}
+
+std::string NumberedParameters(std::string_view sql) {
+    std::string out;
+    out.reserve(sql.size() + 16);
+    int next = 1;
+    for (std::size_t i = 0; i < sql.size(); ++i) {
+        if (sql[i] != '?') {
+            out.push_back(sql[i]);
+            continue;
+        }
+        out.push_back('$');
+        if (i + 1 < sql.size() && IsDigit(sql[i + 1])) continue;  // ?N keeps its number
+        out += std::to_string(next++);
+    }
+    return out;
+}
+
+std::string JoinNotes(const std::vector<std::string>& notes) {
+    std::string out;
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        if (i > 0) out.push_back(NoteSeparator);
+        out += notes[i];
+    }
+    return out;
+}
+
+std::vector<std::string> SplitNotes(const std::string& text) {
+    std::vector<std::string> notes;
+    if (text.empty()) return notes;
+    for (std::size_t at = 0;;) {
+        const std::size_t end = text.find(NoteSeparator, at);
+        notes.push_back(text.substr(at, end - at));
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    return notes;
+}
+
+void DuplicateGroups::Add(std::int64_t content, FileHit hit) {
+    auto [it, fresh] = byContent_.try_emplace(content, groups_.size());
+    if (fresh) groups_.push_back({hit.file.size, hit.file.digests, {}});
+    groups_[it->second].copies.push_back(std::move(hit));
+}
+
+void NameBySources(StoredDisk& d) {
+    if (d.sources.empty()) return;
+    d.facts.source = d.sources.front().path;
+    d.facts.format = d.sources.front().format;
+}
+
+}  // namespace sql
+
+}  // namespace tabry::collection

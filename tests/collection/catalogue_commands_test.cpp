@@ -92,7 +92,8 @@ TEST_P(CatalogueCommands, OneDiskFromTwoFormatsIsOneDiskWithBothSources) {
     const std::string raw = rig.Keep(*GamesDisk(), "games1.img");
     const std::string imd = rig.Dir().Path() + "/games1.imd";
     ConvertImage(raw, ImageDisk, imd);
-    ASSERT_EQ(rig.Run({"add", raw, imd, raw}).status, 0);
+    const auto added = rig.Run({"add", raw, imd, raw});
+    ASSERT_EQ(added.status, 0) << added.err;
     const auto disks = CatalogueRig::Lines(rig.Run({"disks", "--json"}).out);
     ASSERT_EQ(disks.size(), 1U);
     ASSERT_EQ(disks[0]["sources"].size(), 2U);

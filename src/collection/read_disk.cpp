@@ -320,21 +320,25 @@ ReadOutcome ReadImage(const std::string& path, bool regularFile, DiskRecord disk
 // files' bytes one after another, in the order of their names.
 ReadOutcome ReadFluxFolder(const std::string& path, const ImageFormat& format, DiskRecord disk) {
     std::error_code error;
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(path, error)) {
-        if (entry.symlink_status(error).type() == std::filesystem::file_type::regular)
-            names.push_back(entry.path().filename().string());
+    std::vector<std::filesystem::path> files;
+    // Stepped with an error code: the range-for's step would throw.
+    for (std::filesystem::directory_iterator it(path, error), end; !error && it != end;
+         it.increment(error)) {
+        std::error_code typeError;
+        if (it->symlink_status(typeError).type() == std::filesystem::file_type::regular)
+            files.push_back(it->path());
     }
     if (error) return {std::nullopt, "the folder cannot be read"};
-    std::sort(names.begin(), names.end());
+    std::sort(files.begin(), files.end());
     Hasher hasher;
     thread_local std::vector<std::uint8_t> bytes;
-    for (const std::string& name : names) {
-        const std::string file = path + "/" + name;
+    for (const std::filesystem::path& file : files) {
         const UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
-        if (!fd.Valid()) return {std::nullopt, name + ": " + std::strerror(errno)};
         std::string problem;
-        if (!ReadAll(fd.Get(), bytes, problem)) return {std::nullopt, name + ": " + problem};
+        if (!fd.Valid() || !ReadAll(fd.Get(), bytes, problem)) {
+            if (problem.empty()) problem = std::strerror(errno);
+            return {std::nullopt, file.filename().string().append(": ").append(problem)};
+        }
         disk.sourceBytes += bytes.size();
         if (disk.sourceBytes > MaxSourceBytes) return {std::nullopt, "larger than any floppy disk"};
         hasher.Update(bytes);

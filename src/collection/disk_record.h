@@ -28,14 +28,14 @@ struct FileRecord {
     bool IsDirectory() const;
 };
 
-// How a source was read: a raw image, an archive image decoded to a sector image, a block
-// device or a host folder.
-enum class SourceKind { RawImage, ArchiveImage, BlockDevice, Folder };
+// How a source was read: a raw image, an archive or a flux image decoded to a sector image, a
+// block device or a host folder.
+enum class SourceKind { RawImage, ArchiveImage, FluxImage, BlockDevice, Folder };
 
 struct DiskRecord {
     std::string source;  // the source's absolute path
     SourceKind kind = SourceKind::RawImage;
-    std::string format;    // "raw", "ImageDisk", "folder" ...
+    std::string format;    // "raw", "ImageDisk", "MAME floppy image", "folder" ...
     std::string geometry;  // "1440 KB, 80 x 2 x 18, 512-byte sectors", or empty
     std::uint64_t sourceBytes = 0;
     Digests sourceDigests;  // of the file as it lies (for a folder: of its manifest)

@@ -11,10 +11,10 @@
 #include <functional>
 
 #include "catalogue/text_items.h"
-#include "collection/archive_names.h"
 #include "platform/archive_decoder.h"
 #include "platform/byte_source.h"
 #include "platform/cp437.h"
+#include "platform/disk_image.h"
 #include "platform/fat_boot_facts.h"
 #include "platform/fat_volume.h"
 #include "platform/host_volume.h"
@@ -274,6 +274,17 @@ ReadOutcome ReadFat(const std::shared_ptr<ByteSource>& bytes, std::uint64_t size
     return {std::move(disk), {}};
 }
 
+// A source decoded to a sector image: an archive or a flux image.
+ReadOutcome ReadDecoded(const ImageFormat& format, const std::string& path, int fd,
+                        DiskRecord disk) {
+    OpenedImage decoded = OpenSectorImage(format, path, fd);
+    if (!decoded.source) return {std::nullopt, "no disk can be read from it"};
+    disk.kind = format.route == ImageRoute::Flux ? SourceKind::FluxImage : SourceKind::ArchiveImage;
+    disk.format = format.name.empty() ? "archive" : std::string(format.name);
+    return ReadFat(std::shared_ptr<ByteSource>(std::move(decoded.source)), decoded.bytes,
+                   std::move(disk), nullptr);
+}
+
 ReadOutcome ReadImage(const std::string& path, bool regularFile, DiskRecord disk) {
     const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!fd.Valid()) return {std::nullopt, std::strerror(errno)};
@@ -282,11 +293,11 @@ ReadOutcome ReadImage(const std::string& path, bool regularFile, DiskRecord disk
     if (!ReadAll(fd.Get(), bytes, problem)) return {std::nullopt, problem};
     disk.sourceBytes = bytes.size();
     disk.sourceDigests = DigestsOf(bytes);
-    const std::string_view archive =
+    const ImageFormat format =
         regularFile
-            ? ArchiveFormatName(std::span(bytes).first(std::min<std::size_t>(bytes.size(), 64)))
-            : std::string_view();
-    if (archive.empty()) {
+            ? ImageFormatOf(path, std::span(bytes).first(std::min(bytes.size(), ImageHeadBytes)))
+            : ImageFormat{};
+    if (format.route == ImageRoute::Raw) {
         disk.kind = regularFile ? SourceKind::RawImage : SourceKind::BlockDevice;
         disk.format = regularFile ? "raw" : "device";
         const Digests whole = disk.sourceDigests;
@@ -295,15 +306,45 @@ ReadOutcome ReadImage(const std::string& path, bool regularFile, DiskRecord disk
         ReadOutcome raw = ReadFat(source, size, disk, &whole);
         if (raw.disk || !regularFile) return raw;
     }
-    // An archive, or a file that holds no FAT volume of its own: libdsk decodes it in a child.
-    if (disk.sourceBytes > MaxArchiveFileBytes)
+    // A flux image is decoded here, by our own decoder. An archive, or a file that holds no FAT
+    // volume of its own, goes to libdsk in a child.
+    const bool flux = format.route == ImageRoute::Flux;
+    if (!flux && disk.sourceBytes > MaxArchiveFileBytes)
         return {std::nullopt, "no disk can be read from it"};
-    auto decoded = DecodeIsolated(fd.Get(), FormatsForName(path));
-    if (!decoded) return {std::nullopt, "no disk can be read from it"};
-    disk.kind = SourceKind::ArchiveImage;
-    disk.format = archive.empty() ? "archive" : std::string(archive);
-    const std::uint64_t size = std::uint64_t{decoded->SectorBytes()} * decoded->SectorCount();
-    return ReadFat(std::shared_ptr<ByteSource>(std::move(decoded)), size, std::move(disk), nullptr);
+    const ImageFormat route =
+        format.route == ImageRoute::Raw ? ImageFormat{ImageRoute::Archive, {}, nullptr} : format;
+    return ReadDecoded(route, path, fd.Get(), std::move(disk));
+}
+
+// A folder that is a flux image (a KryoFlux stream set): its source checksums are of its
+// files' bytes one after another, in the order of their names.
+ReadOutcome ReadFluxFolder(const std::string& path, const ImageFormat& format, DiskRecord disk) {
+    std::error_code error;
+    std::vector<std::filesystem::path> files;
+    // Stepped with an error code: the range-for's step would throw.
+    for (std::filesystem::directory_iterator it(path, error), end; !error && it != end;
+         it.increment(error)) {
+        std::error_code typeError;
+        if (it->symlink_status(typeError).type() == std::filesystem::file_type::regular)
+            files.push_back(it->path());
+    }
+    if (error) return {std::nullopt, "the folder cannot be read"};
+    std::sort(files.begin(), files.end());
+    Hasher hasher;
+    thread_local std::vector<std::uint8_t> bytes;
+    for (const std::filesystem::path& file : files) {
+        const UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
+        std::string problem;
+        if (!fd.Valid() || !ReadAll(fd.Get(), bytes, problem)) {
+            if (problem.empty()) problem = std::strerror(errno);
+            return {std::nullopt, file.filename().string().append(": ").append(problem)};
+        }
+        disk.sourceBytes += bytes.size();
+        if (disk.sourceBytes > MaxSourceBytes) return {std::nullopt, "larger than any floppy disk"};
+        hasher.Update(bytes);
+    }
+    disk.sourceDigests = hasher.Finish();
+    return ReadDecoded(format, path, -1, std::move(disk));
 }
 
 // A folder's manifest: the entries with their checksums, one line each, in the walk's order.
@@ -343,9 +384,15 @@ ReadOutcome ReadDisk(const std::string& source) {
     if (::stat(source.c_str(), &st) != 0) return {std::nullopt, std::strerror(errno)};
     DiskRecord disk;
     disk.source = SourcePath(source);
-    ReadOutcome outcome = S_ISDIR(st.st_mode)
-                              ? ReadFolder(source, std::move(disk))
-                              : ReadImage(source, S_ISREG(st.st_mode), std::move(disk));
+    ReadOutcome outcome;
+    if (!S_ISDIR(st.st_mode)) {
+        outcome = ReadImage(source, S_ISREG(st.st_mode), std::move(disk));
+    } else if (const ImageFormat format = ImageFormatOf(source, {});
+               format.route == ImageRoute::Flux) {
+        outcome = ReadFluxFolder(source, format, std::move(disk));
+    } else {
+        outcome = ReadFolder(source, std::move(disk));
+    }
     if (outcome.disk && outcome.disk->files.empty() && !outcome.disk->volumeLabel)
         return {std::nullopt, "it holds no files, no directories and no volume label"};
     return outcome;
@@ -366,6 +413,8 @@ std::string KindName(SourceKind kind) {
             return "raw image";
         case SourceKind::ArchiveImage:
             return "archive image";
+        case SourceKind::FluxImage:
+            return "flux image";
         case SourceKind::BlockDevice:
             return "block device";
         case SourceKind::Folder:

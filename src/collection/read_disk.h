@@ -1,6 +1,7 @@
 #pragma once
-// Reads a source (a raw or archive disk image, a block device, a host folder) into what the
-// catalogue keeps of it: the checksums of the source as it lies and of its decoded sector
+// Reads a source (a raw, archive or flux disk image, a KryoFlux stream folder, a block device,
+// a host folder) into what the catalogue keeps of it, its format told as the drives tell it
+// (disk_image.h): the checksums of the source as it lies and of its decoded sector
 // image, the boot sector's facts, the notes, and every entry of the tree with the checksums of
 // its contents. Nothing is ever written to a source.
 

@@ -7,13 +7,22 @@
 // no signature and is taken for a name ending in ".cfi". A flux image (MAME's MFI, SuperCard
 // Pro, HxC HFE, by their signatures; a KryoFlux stream set, a folder of trackNN.S.raw files or
 // one of them) is decoded in this process by the flux decoder (flux_format.h).
+//
+// The drives and the catalogue both tell a file's format here (ImageFormatOf) and open it as a
+// sector image (OpenSectorImage), so that both read the same formats.
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 
+#include "platform/byte_source.h"
 #include "platform/volume.h"
 
 namespace tabry {
+
+struct FluxFormat;
 
 struct MountedImage {
     std::shared_ptr<Volume> volume;  // nothing when no volume could be read
@@ -23,5 +32,34 @@ struct MountedImage {
 // `serve` (may be empty) is called every few milliseconds while an archive decodes; should it
 // throw, the decode is abandoned and the exception goes on.
 MountedImage MountImage(const std::string& path, bool regularFile, const ReadingHook& serve = {});
+
+// How a file is read: where it lies, decoded by libdsk in a child, or by the flux decoder.
+enum class ImageRoute { Raw, Archive, Flux };
+
+struct ImageFormat {
+    ImageRoute route = ImageRoute::Raw;
+    std::string_view name;             // "ImageDisk", "MAME floppy image" ...; empty for raw
+    const FluxFormat* flux = nullptr;  // the flux format, on the flux route
+};
+
+// The bytes of a file that are enough to tell its format.
+inline constexpr std::size_t ImageHeadBytes = 512;
+
+// The format of the file or folder at `path`, whose first bytes are `head` (empty for a
+// folder): a flux image, an archive by its signature, else raw. A raw file that holds no FAT
+// volume may still be an archive that libdsk knows (CFI): that is the caller's second try.
+[[nodiscard]] ImageFormat ImageFormatOf(const std::string& path,
+                                        std::span<const std::uint8_t> head);
+
+struct OpenedImage {
+    std::unique_ptr<ByteSource> source;  // nothing when no disk could be read
+    std::uint64_t bytes = 0;             // the sector image's size
+};
+
+// The sector image of an archive (read from `fd`, decoded by libdsk in a child; `path` names
+// its format where its content cannot) or of a flux image at `path`. A raw file is its own
+// sector image and is not opened here.
+[[nodiscard]] OpenedImage OpenSectorImage(const ImageFormat& format, const std::string& path,
+                                          int fd, const ReadingHook& serve = {});
 
 }  // namespace tabry

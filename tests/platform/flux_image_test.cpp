@@ -12,6 +12,7 @@
 #include "platform/flux_decode.h"
 #include "platform/flux_format.h"
 #include "support/fat_fixture.h"
+#include "support/flux_decoded.h"
 #include "support/flux_fixture.h"
 
 namespace tabry {
@@ -30,35 +31,6 @@ void Fill(FatImage& image) {
     image.File("SUB/BIG.TXT", big).File("SUB/LAST.DAT", "the end");
 }
 
-// What a flux file decodes to: the bytes, with the numbers of the sectors that cannot be read.
-struct Decoded {
-    std::string bytes;
-    std::vector<std::uint32_t> unreadable;
-};
-
-std::span<const std::uint8_t> AsBytes(const std::string& s) {
-    return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
-}
-
-std::optional<Decoded> Decode(const std::string& path) {
-    const std::string head = fs::is_directory(path) ? "" : ReadWholeFile(path).substr(0, 512);
-    const FluxFormat* format = DetectFlux(path, AsBytes(head));
-    if (format == nullptr) return std::nullopt;
-    auto source = DecodeFlux(*format, path);
-    if (!source) return std::nullopt;
-    Decoded d;
-    std::vector<std::uint8_t> sector(SectorBytes);
-    // The disk ends where a read of nothing just past a sector fails.
-    for (std::uint32_t s = 0; source->ReadAt(std::uint64_t{s + 1} * SectorBytes, {}); ++s) {
-        if (!source->ReadAt(std::uint64_t{s} * SectorBytes, sector)) {
-            d.unreadable.push_back(s);
-            sector.assign(SectorBytes, 0);
-        }
-        d.bytes.append(sector.begin(), sector.end());
-    }
-    return d;
-}
-
 // The raw image of `kilobytes` and its MFI from floptool, in a scratch folder.
 struct Fixture {
     explicit Fixture(int kilobytes) : image(kilobytes) {
@@ -73,7 +45,7 @@ struct Fixture {
 };
 
 // The first sector of a damaged one: a difference elsewhere fails too.
-void ExpectSameBut(const Decoded& d, const std::string& raw, std::size_t unreadable) {
+void ExpectSameBut(const DecodedFlux& d, const std::string& raw, std::size_t unreadable) {
     ASSERT_EQ(d.bytes.size(), raw.size());
     ASSERT_EQ(d.unreadable.size(), unreadable) << ::testing::PrintToString(d.unreadable);
     std::string expected = raw;
@@ -90,7 +62,7 @@ TEST_P(MfiFromFloptool, DecodesToTheRawImageByteForByte) {
     TABRY_REQUIRE_FAT_TOOLS();
     TABRY_REQUIRE_FLOPTOOL();
     const Fixture f(GetParam());
-    const auto d = Decode(f.Mfi());
+    const auto d = DecodeFluxFile(f.Mfi());
     ASSERT_TRUE(d);
     ExpectSameBut(*d, f.Raw(), 0);
 }
@@ -108,10 +80,6 @@ struct Change {
 void PrintTo(const Change& c, std::ostream* os) {
     *os << c.name;
 }
-
-// Sector 4's data field on cylinder 0, head 0 of a 1.44 MB disk lies in this stretch.
-constexpr double DamageFrom = 0.30;
-constexpr double DamageTo = 0.31;
 
 constexpr Change Changes[] = {
     {"ThreeRevolutions", 1440, [](FluxDump& d) { d.Repeat(3); }, 0},
@@ -139,7 +107,7 @@ TEST_P(ChangedFlux, DecodesFromSuperCardProAndKryoFluxStreams) {
     for (const std::string& path :
          {f.In("disk.scp"), f.In("streams"), f.In("streams/track00.0.raw")}) {
         SCOPED_TRACE(path);
-        const auto d = Decode(path);
+        const auto d = DecodeFluxFile(path);
         ASSERT_TRUE(d);
         ExpectSameBut(*d, f.Raw(), c.unreadable);
     }
@@ -162,7 +130,7 @@ TEST(HfeImage, WrittenByTheTestsEncoderReadsAsFloptoolReadsIt) {
         WriteHfe(f.image.Path(), c.sectors, 2, c.kbps, f.In("disk.hfe"));
         Floptool("hfe", "pc", f.In("disk.hfe"), f.In("back.img"));
         ASSERT_TRUE(ReadWholeFile(f.In("back.img")) == f.Raw());
-        const auto d = Decode(f.In("disk.hfe"));
+        const auto d = DecodeFluxFile(f.In("disk.hfe"));
         ASSERT_TRUE(d);
         ExpectSameBut(*d, f.Raw(), 0);
     }
@@ -233,7 +201,7 @@ TEST(ExtraDensity, ReadsFromSuperCardPro) {
     const ScratchDir scratch;
     const std::string scp = scratch.Path() + "/disk.scp";
     WriteScp(FluxDump::FromImage(image.Path(), 36, 2, 1000).Repeat(2).Jitter(40, 4), scp);
-    const auto d = Decode(scp);
+    const auto d = DecodeFluxFile(scp);
     ASSERT_TRUE(d);
     ExpectSameBut(*d, ReadWholeFile(image.Path()), 0);
 }
@@ -324,7 +292,7 @@ TEST_P(HostileFlux, GivesNothingOrAPartialDiskNeverACrash) {
     const std::string path =
         std::string(h.name) == "KryoFluxOfBrokenBlocks" ? f.In("streams") : f.In("hostile");
     h.make(f, dump, path);
-    const auto d = Decode(path);
+    const auto d = DecodeFluxFile(path);
     ASSERT_EQ(d.has_value(), h.readable);
     if (d) {
         EXPECT_GT(d->unreadable.size(), 0u);

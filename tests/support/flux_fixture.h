@@ -58,4 +58,9 @@ void WriteKryoFlux(const FluxDump& dump, const std::string& dir);
 void WriteHfe(const std::string& raw, std::uint32_t sectorsPerTrack, std::uint32_t heads,
               std::uint32_t kbps, const std::string& path);
 
+// Sector 4's data field on cylinder 0, head 0 of a 1.44 MB disk (and the sector at the same
+// place on any track) lies in this stretch of the revolution.
+inline constexpr double DamageFrom = 0.30;
+inline constexpr double DamageTo = 0.31;
+
 }  // namespace tabry::test

@@ -21,9 +21,23 @@
 
 namespace tabry {
 
+// A build with AddressSanitizer decodes several times slower: its limits grow with it, so that
+// a busy machine does not make a slow decode an unreadable disk.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr int DecodeSlowdown = 4;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr int DecodeSlowdown = 4;
+#else
+inline constexpr int DecodeSlowdown = 1;
+#endif
+#else
+inline constexpr int DecodeSlowdown = 1;
+#endif
+
 struct DecodeLimits {
-    std::chrono::milliseconds wall{5000};
-    std::uint32_t cpuSeconds = 5;
+    std::chrono::milliseconds wall{5000 * DecodeSlowdown};
+    std::uint32_t cpuSeconds = 5 * DecodeSlowdown;
     std::uint64_t memoryBytes = std::uint64_t{512} << 20;  // heap on top of what the child has
 };
 

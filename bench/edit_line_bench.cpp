@@ -6,12 +6,12 @@
 
 #include "dialogs/edit_line.h"
 #include "foundation/context.h"
-#include "platform/display_shadow.h"
-#include "platform/screen_painter.h"
-#include "platform/terminal_output.h"
 #include "screen/main_window.h"
 #include "support/terminal_fixtures.h"
 #include "support/test_platform.h"
+#include "terminal/display_shadow.h"
+#include "terminal/screen_painter.h"
+#include "terminal/terminal_output.h"
 
 namespace tabry {
 namespace {

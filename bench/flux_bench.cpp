@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/flux_format.h"
+#include "flux/flux_format.h"
 #include "support/fat_fixture.h"
 #include "support/flux_fixture.h"
 

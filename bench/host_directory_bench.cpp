@@ -10,8 +10,8 @@
 
 #include "catalogue/catalogue_rig.h"
 #include "catalogue/scan_disk.h"
+#include "disk/host_volume.h"
 #include "foundation/context.h"
-#include "platform/host_volume.h"
 
 namespace tabry {
 namespace {

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/fat_boot_sector.h"
+#include "disk/fat_boot_sector.h"
 
 namespace tabry::bench {
 

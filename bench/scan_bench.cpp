@@ -13,10 +13,10 @@
 
 #include "bench_image.h"
 #include "catalogue/scan_disk.h"
+#include "disk/archive_decoder.h"
+#include "disk/source_disk.h"
 #include "foundation/context.h"
 #include "minimal_walk.h"
-#include "platform/archive_decoder.h"
-#include "platform/source_disk.h"
 #include "support/test_platform.h"
 
 namespace tabry {

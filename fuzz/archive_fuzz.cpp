@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "fuzz_entries.h"
+#include "support/fuzz_entries.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto formats = tabry::fuzz::FamilyFormats(TABRY_FUZZ_FAMILY);

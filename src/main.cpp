@@ -16,8 +16,8 @@
 #include "app/printer_notices.h"
 #include "app/program.h"
 #include "app/terminal_text.h"
-#include "platform/printer_reach.h"
-#include "platform/real_platform.h"
+#include "devices/printer_reach.h"
+#include "machine/real_platform.h"
 
 namespace {
 

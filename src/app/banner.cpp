@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "codepage/cp437.h"
 #include "foundation/context.h"
 #include "foundation/timing.h"
-#include "platform/cp437.h"
 #include "screen/kit.h"
 #include "screen/window.h"
 

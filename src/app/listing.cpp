@@ -9,9 +9,9 @@
 #include "app/read_source.h"
 #include "catalogue/get_vol.h"
 #include "catalogue/text_items.h"
+#include "codepage/cp437.h"
 #include "foundation/context.h"
-#include "platform/cp437.h"
-#include "platform/headless.h"
+#include "machine/headless.h"
 #include "platform/volume.h"
 
 namespace tabry {

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "app/terminal_text.h"
-#include "platform/printer_port.h"
+#include "devices/printer_port.h"
 
 namespace tabry {
 

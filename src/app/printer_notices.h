@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/printer_reach.h"
+#include "devices/printer_reach.h"
 
 namespace tabry {
 

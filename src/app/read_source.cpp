@@ -1,8 +1,8 @@
 #include "app/read_source.h"
 
 #include "catalogue/scan_disk.h"
+#include "disk/source_disk.h"
 #include "foundation/context.h"
-#include "platform/source_disk.h"
 
 namespace tabry {
 

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <cwchar>
 
-#include "platform/cp437.h"
-#include "platform/dos_names.h"
+#include "codepage/cp437.h"
+#include "disk/dos_names.h"
 
 namespace tabry {
 

@@ -1,7 +1,7 @@
 #include "catalogue/text_encoding.h"
 
-#include "platform/cp437.h"
-#include "platform/dos_names.h"
+#include "codepage/cp437.h"
+#include "disk/dos_names.h"
 
 namespace tabry {
 

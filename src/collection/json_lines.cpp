@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "collection/shown_text.h"
-#include "platform/fat_boot_facts.h"
+#include "disk/fat_boot_facts.h"
 
 namespace tabry::collection {
 

@@ -4,7 +4,7 @@
 #include "collection/disk_cache.h"
 #include "collection/json_lines.h"
 #include "collection/shown_text.h"
-#include "platform/fat_boot_facts.h"
+#include "disk/fat_boot_facts.h"
 
 namespace tabry::collection {
 

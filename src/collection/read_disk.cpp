@@ -11,15 +11,15 @@
 #include <functional>
 
 #include "catalogue/text_items.h"
-#include "platform/archive_decoder.h"
+#include "codepage/cp437.h"
+#include "disk/archive_decoder.h"
+#include "disk/disk_image.h"
+#include "disk/fat_boot_facts.h"
+#include "disk/fat_volume.h"
+#include "disk/host_volume.h"
+#include "disk/isolated_decode.h"
+#include "disk/source_disk.h"
 #include "platform/byte_source.h"
-#include "platform/cp437.h"
-#include "platform/disk_image.h"
-#include "platform/fat_boot_facts.h"
-#include "platform/fat_volume.h"
-#include "platform/host_volume.h"
-#include "platform/isolated_decode.h"
-#include "platform/source_disk.h"
 #include "platform/unique_fd.h"
 
 namespace tabry::collection {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/dos_names.h"
+#include "disk/dos_names.h"
 #include "platform/volume.h"
 
 namespace tabry::collection {

@@ -1,9 +1,9 @@
 #include "collection/store.h"
 
+#include "codepage/cp437.h"
 #include "collection/pg_store.h"
 #include "collection/sqlite_store.h"
-#include "platform/cp437.h"
-#include "platform/dos_names.h"
+#include "disk/dos_names.h"
 
 namespace tabry::collection {
 

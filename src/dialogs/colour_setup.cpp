@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "codepage/cp437.h"
 #include "dialogs/ask_yes_no.h"
 #include "dialogs/dialog_text.h"
 #include "foundation/context.h"
 #include "foundation/keyboard.h"
 #include "foundation/timing.h"
-#include "platform/cp437.h"
 #include "screen/cursor_menu.h"
 #include "screen/curtain.h"
 

@@ -11,7 +11,7 @@
 #include <iterator>
 #include <map>
 
-#include "platform/cp437.h"
+#include "codepage/cp437.h"
 
 namespace tabry::preview {
 

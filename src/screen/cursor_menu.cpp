@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "codepage/cp437.h"
 #include "foundation/context.h"
 #include "foundation/keyboard.h"
-#include "platform/cp437.h"
 
 namespace tabry {
 

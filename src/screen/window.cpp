@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "codepage/cp437.h"
 #include "foundation/context.h"
-#include "platform/cp437.h"
 
 namespace tabry {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "app/settings_keys.h"
+#include "codepage/cp437.h"
 #include "foundation/context.h"
 #include "foundation/timing.h"
-#include "platform/cp437.h"
 #include "screen/window.h"
 #include "support/test_platform.h"
 

@@ -8,9 +8,9 @@
 
 #include "app/program.h"
 #include "app/settings_keys.h"
+#include "codepage/cp437.h"
 #include "foundation/context.h"
 #include "foundation/timing.h"
-#include "platform/cp437.h"
 #include "support/test_platform.h"
 
 namespace tabry {

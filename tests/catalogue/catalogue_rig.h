@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "disk/dos_disk.h"
 #include "foundation/context.h"
-#include "platform/dos_disk.h"
 #include "support/fat_fixture.h"
 #include "support/test_platform.h"
 

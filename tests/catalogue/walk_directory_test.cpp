@@ -5,7 +5,7 @@
 #include "catalogue/disk_directory.h"
 #include "catalogue/file_list.h"
 #include "catalogue_rig.h"
-#include "platform/fat_volume.h"
+#include "disk/fat_volume.h"
 
 namespace tabry {
 namespace {

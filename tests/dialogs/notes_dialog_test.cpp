@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "codepage/cp437.h"
 #include "dialogs/entry_rig.h"
 #include "foundation/timing.h"
-#include "platform/cp437.h"
 
 namespace tabry {
 namespace {

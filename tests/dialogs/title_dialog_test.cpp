@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "codepage/cp437.h"
 #include "dialogs/entry_rig.h"
 #include "dialogs/help_screens.h"
 #include "foundation/timing.h"
-#include "platform/cp437.h"
 
 namespace tabry {
 namespace {

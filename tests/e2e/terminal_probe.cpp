@@ -11,9 +11,9 @@
 #include <string>
 
 #include "platform/screen_model.h"
-#include "platform/terminal.h"
-#include "platform/terminal_display.h"
-#include "platform/terminal_keyboard.h"
+#include "terminal/terminal.h"
+#include "terminal/terminal_display.h"
+#include "terminal/terminal_keyboard.h"
 
 namespace {
 

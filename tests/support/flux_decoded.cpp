@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "platform/flux_format.h"
+#include "flux/flux_format.h"
 #include "support/fat_fixture.h"
 
 namespace tabry::test {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/terminal_output.h"
+#include "terminal/terminal_output.h"
 
 namespace tabry::test {
 

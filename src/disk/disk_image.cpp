@@ -1,0 +1,126 @@
+#include "disk/disk_image.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "disk/archive_decoder.h"
+#include "disk/fat_volume.h"
+#include "disk/isolated_decode.h"
+#include "flux/flux_disk.h"
+#include "flux/flux_format.h"
+#include "platform/byte_source.h"
+
+namespace tabry {
+
+namespace {
+
+// How the archive formats begin, and their names. Only the route is chosen here: libdsk
+// recognises the format again itself. A file with one of these never goes the raw way, where by
+// chance its bytes could pass for a FAT volume.
+struct ArchiveSignature {
+    std::string_view opening;
+    std::string_view name;
+};
+constexpr std::array<ArchiveSignature, 8> ArchiveSignatures = {{
+    {{"IMD ", 4}, "ImageDisk"},
+    {{"TD\0", 3}, "TeleDisk"},
+    {{"td\0", 3}, "TeleDisk"},  // advanced compression
+    {{"CQ\x14", 3}, "CopyQM"},
+    {{"MV - CPC", 8}, "CPCEMU DSK"},
+    {{"EXTENDED CPC DSK", 16}, "CPCEMU EDSK"},
+    {{"ACT Apricot disk image", 22}, "APRIDISK"},
+    {{"LBS\x01", 4}, "libdsk LBS"},
+}};
+
+// The first sector of the file, as much of it as the file holds: both a format's signature
+// and a FAT boot sector are read from it.
+struct Head {
+    std::array<std::uint8_t, BootSectorSize> bytes{};
+    std::size_t size = 0;
+};
+static_assert(BootSectorSize >= ImageHeadBytes);
+
+Head ReadHead(const FileByteSource& file) {
+    Head head;
+    while (head.size < head.bytes.size()) {
+        const ssize_t n = ::pread(file.Descriptor(), head.bytes.data() + head.size,
+                                  head.bytes.size() - head.size, static_cast<off_t>(head.size));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        head.size += static_cast<std::size_t>(n);
+    }
+    return head;
+}
+
+MountedImage Mounted(OpenedImage image) {
+    if (!image.source) return {nullptr, true};
+    return {FatVolume::Mount(std::shared_ptr<ByteSource>(std::move(image.source))), true};
+}
+
+}  // namespace
+
+ImageFormat ImageFormatOf(const std::string& path, std::span<const std::uint8_t> head) {
+    if (const FluxFormat* flux = DetectFlux(path, head))
+        return {ImageRoute::Flux, flux->name, flux};
+    const std::string_view start(reinterpret_cast<const char*>(head.data()), head.size());
+    for (const ArchiveSignature& s : ArchiveSignatures) {
+        if (start.starts_with(s.opening)) return {ImageRoute::Archive, s.name, nullptr};
+    }
+    return {};
+}
+
+OpenedImage OpenSectorImage(const ImageFormat& format, const std::string& path, int fd,
+                            const ReadingHook& serve) {
+    switch (format.route) {
+        case ImageRoute::Flux: {
+            if (format.flux == nullptr) break;
+            auto disk = FluxDisk::Open(format.flux->open(path));
+            if (!disk) break;
+            const FluxGeometry& g = disk->Geometry();
+            const std::uint64_t bytes =
+                std::uint64_t{g.cylinders} * g.heads * g.sectorsPerTrack * g.sectorBytes;
+            return {std::move(disk), bytes};
+        }
+        case ImageRoute::Archive: {
+            auto image = DecodeIsolated(fd, FormatsForName(path), {}, serve);
+            if (!image) break;
+            const std::uint64_t bytes = std::uint64_t{image->SectorBytes()} * image->SectorCount();
+            return {std::move(image), bytes};
+        }
+        case ImageRoute::Raw:
+            break;
+    }
+    return {};
+}
+
+MountedImage MountImage(const std::string& path, bool regularFile, const ReadingHook& serve) {
+    if (KryoFluxFolder(path)) {
+        const ImageFormat format = ImageFormatOf(path, {});
+        return Mounted(OpenSectorImage(format, path, -1));
+    }
+    std::shared_ptr<FileByteSource> file(FileByteSource::Open(path));
+    if (!file) return {};
+    // A device is read once, by the mount: a drive without a disk is not asked twice.
+    std::optional<std::span<const std::uint8_t, BootSectorSize>> boot;
+    Head head;
+    if (regularFile) {
+        head = ReadHead(*file);
+        const ImageFormat format =
+            ImageFormatOf(path, std::span(head.bytes).first(std::min(head.size, ImageHeadBytes)));
+        if (format.route != ImageRoute::Raw)
+            return Mounted(OpenSectorImage(format, path, file->Descriptor(), serve));
+        if (head.size == head.bytes.size()) boot.emplace(head.bytes);
+    }
+    if (auto volume = FatVolume::Mount(file, boot)) return {std::move(volume), false};
+    if (!regularFile) return {};
+    const ImageFormat archive{ImageRoute::Archive, {}, nullptr};
+    return Mounted(OpenSectorImage(archive, path, file->Descriptor(), serve));
+}
+
+}  // namespace tabry

@@ -1,0 +1,120 @@
+#include "flux/flux_disk.h"
+
+#include <algorithm>
+#include <array>
+
+#include "flux/flux_decode.h"
+
+namespace tabry {
+
+namespace {
+
+constexpr std::uint32_t MaxSectorsPerTrack = 64;
+constexpr std::uint32_t MaxSizeCode = 5;  // 4096 bytes, the largest a sector image holds
+constexpr std::uint32_t ProbeTrack = 2;   // holds cylinder 1 when the drive double-steps
+
+// The sectors a track and their size, from the IDs of cylinder 0's first side: the most
+// common size, and the highest sector number of that size.
+std::optional<FluxGeometry> ShapeOf(const std::vector<FoundSector>& sectors) {
+    std::array<std::uint32_t, MaxSizeCode + 1> bySize{};
+    for (const FoundSector& s : sectors) {
+        if (s.id.sizeCode <= MaxSizeCode) ++bySize[s.id.sizeCode];
+    }
+    const auto common = std::max_element(bySize.begin(), bySize.end());
+    if (*common == 0) return std::nullopt;
+    const auto sizeCode = static_cast<std::uint8_t>(common - bySize.begin());
+    FluxGeometry g;
+    g.sectorBytes = std::uint32_t{128} << sizeCode;
+    for (const FoundSector& s : sectors) {
+        if (s.id.sizeCode == sizeCode && s.id.sector <= MaxSectorsPerTrack)
+            g.sectorsPerTrack = std::max<std::uint32_t>(g.sectorsPerTrack, s.id.sector);
+    }
+    if (g.sectorsPerTrack == 0 || g.sectorBytes < MinSectorBytes) return std::nullopt;
+    return g;
+}
+
+bool HoldsCylinder(const std::vector<FoundSector>& sectors, std::uint8_t cylinder) {
+    return std::any_of(sectors.begin(), sectors.end(),
+                       [&](const FoundSector& s) { return s.id.cylinder == cylinder; });
+}
+
+}  // namespace
+
+std::unique_ptr<FluxDisk> FluxDisk::Open(std::unique_ptr<FluxContainer> container) {
+    if (!container || container->Cylinders() == 0 || container->Heads() == 0) return nullptr;
+    const std::vector<FoundSector> first = DecodeTrack(container->ReadTrack(0, 0));
+    auto shape = ShapeOf(first);
+    if (!shape) return nullptr;
+    FluxGeometry g = *shape;
+    std::vector<FoundSector> second;
+    if (container->Heads() > 1) second = DecodeTrack(container->ReadTrack(0, 1));
+    g.heads = second.empty() ? 1 : 2;
+    if (container->Cylinders() > ProbeTrack &&
+        HoldsCylinder(DecodeTrack(container->ReadTrack(ProbeTrack, 0)), 1))
+        g.step = 2;
+    g.cylinders = (container->Cylinders() + g.step - 1) / g.step;
+    const std::uint64_t cylinderBytes = std::uint64_t{g.sectorBytes} * g.sectorsPerTrack * g.heads;
+    g.cylinders = static_cast<std::uint32_t>(
+        std::min<std::uint64_t>(g.cylinders, MaxSectorImageBytes / cylinderBytes));
+    auto file = SectorImageFile::Make();
+    if (!file || g.cylinders == 0) return nullptr;
+    std::unique_ptr<FluxDisk> disk(new FluxDisk(std::move(container), g, std::move(*file)));
+    if (!disk->image_) return nullptr;
+    disk->Place(0, first);
+    disk->decoded_[0] = true;
+    if (g.heads == 2) {
+        disk->Place(1, second);
+        disk->decoded_[1] = true;
+    }
+    return disk;
+}
+
+// The image is stamped finished at once, every sector unreadable; a track's sectors are
+// written into it (the same shared mapping the source reads) as the track is decoded.
+FluxDisk::FluxDisk(std::unique_ptr<FluxContainer> container, const FluxGeometry& geometry,
+                   SectorImageFile file)
+    : container_(std::move(container)),
+      geometry_(geometry),
+      file_(std::move(file)),
+      writer_(file_),
+      decoded_(std::size_t{geometry.cylinders} * geometry.heads, false) {
+    if (!writer_.Begin(geometry_.sectorBytes,
+                       geometry_.cylinders * geometry_.heads * geometry_.sectorsPerTrack))
+        return;
+    writer_.Finish();
+    image_ = SectorImageSource::Adopt(file_);
+}
+
+void FluxDisk::Place(std::uint32_t track, const std::vector<FoundSector>& sectors) {
+    const std::uint32_t cylinder = track / geometry_.heads;
+    for (const FoundSector& s : sectors) {
+        if (s.data.size() != geometry_.sectorBytes || s.id.cylinder != cylinder ||
+            s.id.sector == 0 || s.id.sector > geometry_.sectorsPerTrack)
+            continue;
+        const std::uint32_t index = track * geometry_.sectorsPerTrack + s.id.sector - 1;
+        std::copy(s.data.begin(), s.data.end(), writer_.Sector(index).begin());
+        writer_.MarkReadable(index);
+    }
+}
+
+void FluxDisk::Decode(std::uint32_t track) {
+    if (decoded_[track]) return;
+    decoded_[track] = true;
+    const std::uint32_t cylinder = track / geometry_.heads;
+    const std::uint32_t head = track % geometry_.heads;
+    Place(track, DecodeTrack(container_->ReadTrack(cylinder * geometry_.step, head)));
+}
+
+bool FluxDisk::ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) {
+    const std::uint64_t trackBytes =
+        std::uint64_t{geometry_.sectorBytes} * geometry_.sectorsPerTrack;
+    const std::uint64_t size = trackBytes * decoded_.size();
+    if (offset > size || out.size() > size - offset) return false;
+    if (out.empty()) return true;
+    const std::uint64_t last = (offset + out.size() - 1) / trackBytes;
+    for (std::uint64_t t = offset / trackBytes; t <= last; ++t)
+        Decode(static_cast<std::uint32_t>(t));
+    return image_->ReadAt(offset, out);
+}
+
+}  // namespace tabry

@@ -22,7 +22,8 @@ namespace tabry {
 
 namespace {
 
-enum class Step { Size, Drive, Type, Title, Notes, Count, Ready, Print, Closing };
+// Restart: the program starts again (after the blank-disk notice).
+enum class Step { Size, Drive, Type, Title, Notes, Count, Ready, Print, Closing, Restart };
 
 void WholeScreenSave(Context& ctx, Snapshot& snapshot) {
     ScrnSave(ctx.screen, WholeScreen, snapshot);
@@ -91,7 +92,7 @@ Step DriveStep(Context& ctx) {
     const std::string fileSpec = s.menu.DriveChoice == DriveChoice::DriveA ? "A:*.*" : "B:*.*";
     ctx.functionKeys.Disarm(7);
     ctx.screen.Locate(1, 1);
-    ScanDisk(ctx, fileSpec);
+    if (ScanDisk(ctx, fileSpec) == ScanResult::Blank) return Step::Restart;
     WholeScreenSave(ctx, ctx.ScanSnapshot);
     return Step::Type;
 }
@@ -118,7 +119,6 @@ Step TitleStep(Context& ctx) {
 Step NotesStep(Context& ctx) {
     if (NotesDialog(ctx) != EntryResult::Escape) return Step::Count;
     ctx.state.input.HelpPage = 1;
-    ctx.state.label.TitleMarked = 1;
     return Step::Title;
 }
 
@@ -127,16 +127,12 @@ Step CountStep(Context& ctx) {
     s.input.HelpPage = 4;
     if (AskLabelCount(ctx) != EntryResult::Escape) return Step::Ready;
     s.input.HelpPage = 3;
-    if (s.label.TitleMarked == 2) s.label.LabelTitle = s.label.SavedTitle;
     return Step::Notes;
 }
 
 Step ReadyStep(Context& ctx) {
-    ProgramState& s = ctx.state;
     ctx.functionKeys.Disarm(6);
-    s.label.TitleMarked = 2;
     if (AskPrinterReady(ctx) != EntryResult::Escape) return Step::Print;
-    s.label.LabelTitle = s.label.SavedTitle;
     ctx.functionKeys.Arm(6, ToggleDate);
     return Step::Count;
 }
@@ -183,6 +179,8 @@ Step RunStep(Context& ctx, Step step) {
             return PrintStep(ctx);
         case Step::Closing:
             return ClosingStep(ctx);
+        case Step::Restart:
+            break;
     }
     return Step::Size;
 }
@@ -190,8 +188,7 @@ Step RunStep(Context& ctx, Step step) {
 }  // namespace
 
 void MainLoop(Context& ctx) {
-    Step step = Step::Size;
-    for (;;) step = RunStep(ctx, step);
+    for (Step step = Step::Size; step != Step::Restart;) step = RunStep(ctx, step);
 }
 
 }  // namespace tabry

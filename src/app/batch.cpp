@@ -2,7 +2,8 @@
 
 #include <csignal>
 #include <filesystem>
-#include <functional>
+#include <memory>
+#include <utility>
 
 #include "app/command_line.h"
 #include "app/options.h"
@@ -201,21 +202,24 @@ class BatchRun {
         const PrinterFamily family = Family();
         PrinterWrites bodyMode;
         AddBodyMode(bodyMode, family);
-        Send(job, bodyMode);
         const LabelSources sources{catalogue_, logo_, tables_.SummaryFormat(s.menu.LabelSize),
                                    machine_.system.Today()};
         const LabelWrites writes =
             EncodeLabel(ComposeLabel(sources, LabelChoicesOf(s), TitleLineOf(s, false)), family);
+        // The body mode goes out with the first label.
+        std::string lead = machine_.joinsWrites ? Joined(bodyMode) : std::string();
+        if (!machine_.joinsWrites) Send(job, bodyMode);
         while (s.print.LabelsRequested > s.print.LabelsPrinted) {
             ++s.print.LabelsPrinted;
             if (machine_.joinsWrites) {
-                job.Write(Joined(writes.body) + Joined(writes.tail));
+                job.Write(std::exchange(lead, {}) + Joined(writes.body) + Joined(writes.tail));
             } else {
                 Send(job, writes.body);
                 Send(job, writes.tail);
             }
             job.LabelEnded();
         }
+        if (!lead.empty()) job.Write(lead);
         job.RunEnded();
     }
 

@@ -11,6 +11,7 @@
 #include "foundation/context.h"
 #include "foundation/keyboard.h"
 #include "foundation/timing.h"
+#include "label/label_layout.h"
 #include "screen/dialog_bands.h"
 
 namespace tabry {
@@ -24,8 +25,9 @@ constexpr Colours AcceptedYesColours{4, 3};
 constexpr Colours QuitColours{14, 1};
 constexpr Colours HeadingColours{7, 4};
 
-constexpr int TitleWidth = 18;
-constexpr int CodeWidth = 6;
+// The fields are as wide as the title and the code that a label line holds.
+constexpr int TitleField = static_cast<int>(TitleWidth);
+constexpr int CodeField = static_cast<int>(CodeWidth);
 constexpr double ConfirmedPause = 0.5;
 
 // Rows of the dialog; prompts start at PromptCol, fields and answer cells as named.
@@ -140,7 +142,7 @@ class Dialog {
         PromptBeep(ctx_);
         EnterFieldAt(ctx_, TitleRow, TitleFieldCol);
         if (const auto next =
-                machine_.Divert(EditLine(ctx_, s_.label.LabelTitle, TitleWidth), Stage::Title))
+                machine_.Divert(EditLine(ctx_, s_.label.LabelTitle, TitleField), Stage::Title))
             return *next;
         PromptBeep(ctx_);
         s_.label.LabelTitle = PaddedTo(s_.label.LabelTitle, TitleWidth);
@@ -196,7 +198,7 @@ class Dialog {
         ctx_.screen.PrintAt(CodeRow, PromptCol, DialogColours, CodePrompt);
         EnterFieldAt(ctx_, CodeRow, AnswerCol);
         if (const auto next =
-                machine_.Divert(EditLine(ctx_, s_.label.LibraryCode, CodeWidth), Stage::Library))
+                machine_.Divert(EditLine(ctx_, s_.label.LibraryCode, CodeField), Stage::Library))
             return *next;
         FlushKeys(ctx_);
         s_.label.LibraryCode = PaddedTo(s_.label.LibraryCode, CodeWidth);

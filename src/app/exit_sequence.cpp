@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "app/banner.h"
-#include "dialogs/printer_report.h"
+#include "app/printer_jobs.h"
 #include "foundation/context.h"
 #include "foundation/keyboard.h"
 #include "foundation/timing.h"
@@ -135,7 +135,7 @@ void Curtain(Context& ctx) {
 
 void ExitSequence(Context& ctx) {
     Screen& screen = ctx.screen;
-    ctx.functionKeys.Disarm(1);
+    ctx.functionKeys.Disarm(FunctionKey::F1);
     screen.ShowCursor(false);
     Wipe(ctx);
 

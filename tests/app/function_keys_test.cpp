@@ -16,10 +16,8 @@ class FunctionKeysTest : public ::testing::Test {
     FunctionKeysTest() {
         LoadTables(ctx.tables);
         ArmFunctionKeys(ctx);
-        ctx.state.input.CurrentFg = 7;
-        ctx.state.input.CurrentBg = 1;
-        ctx.state.input.InputRow = 10;
-        ctx.state.input.InputCol = 51;
+        ctx.ui.KeepColours({7, 1});
+        ctx.ui.KeepPlace(10, 51);
     }
     // Presses the keys and lets the program serve them, as any wait for a key does.
     void Press(std::initializer_list<Key> keys) {
@@ -124,7 +122,7 @@ TEST_F(FunctionKeysTest, AttentionTunePlaysWithSoundOff) {
 }
 
 TEST_F(FunctionKeysTest, DisarmedKeysAndOtherKeysStay) {
-    ctx.functionKeys.Disarm(5);
+    ctx.functionKeys.Disarm(FunctionKey::F5);
     Press({Ch('a'), F(5), Ch('b')});
     EXPECT_FALSE(ctx.state.settings.SoundPrompts);
     ASSERT_EQ(ctx.pendingKeys.size(), 2u);
@@ -141,7 +139,7 @@ TEST_F(FunctionKeysTest, RestartAndExitUnwind) {
     } catch (const Unwind& u) {
         EXPECT_EQ(u.reason, Unwind::Reason::Restart);
     }
-    EXPECT_FALSE(ctx.functionKeys.IsRunning(9));
+    EXPECT_FALSE(ctx.functionKeys.IsRunning(FunctionKey::F9));
     tp.keyboard.Press(F(10));
     tp.keyboard.ReleaseNext();
     try {
@@ -161,7 +159,7 @@ void WaitingAction(Context& ctx) {
 
 TEST_F(FunctionKeysTest, AnActionDoesNotReenterItself) {
     nestedRuns = 0;
-    ctx.functionKeys.Arm(1, WaitingAction);
+    ctx.functionKeys.Arm(FunctionKey::F1, [this] { WaitingAction(ctx); });
     tp.keyboard.Press({F(1), F(1), Ch('x')});
     tp.keyboard.ReleaseNext();
     ServeEvents(ctx);

@@ -2,6 +2,8 @@
 // job is sent after it, the next job tries again, and a job that lost bytes is told on screen.
 #include <gtest/gtest.h>
 
+#include "app/printer_jobs.h"
+
 #include <string>
 
 #include "dialogs/printer_report.h"
@@ -25,7 +27,7 @@ class PrinterJobs : public LabelFixture {
         };
     }
     void PrintLabels() {
-        SendAsJob(ctx, JobKind::Labels, [&] { (void)PrintRun(ctx, CheckForEscape); });
+        SendAsJob(ctx, JobKind::Labels, [&] { (void)PrintRun(ctx, EscapeBetweenLabels); });
     }
     // Row 25 as it stood whenever it differed from the row before the job.
     std::vector<std::string> shown;

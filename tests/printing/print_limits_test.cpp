@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/printer_jobs.h"
+
 #include <climits>
 
 #include "printing/label_fixture.h"
@@ -37,7 +39,7 @@ TEST_F(LabelFixture, NoLineReachesHundredBytesAndFxNeverGetsColourCodes) {
                     ctx.state.label.LabelTitle =
                         std::string(18, 'T') + std::string(pad, ' ') + "LIB001 M ";
                     ctx.state.print.LabelsPrinted = 0;
-                    (void)PrintRun(ctx, CheckForEscape);
+                    (void)PrintRun(ctx, EscapeBetweenLabels);
                     std::size_t longest = 0;
                     for (const std::string& line : PrintedLines())
                         longest = std::max(longest, line.size() + 2);

@@ -7,6 +7,7 @@
 #include "catalogue/get_vol.h"
 #include "foundation/context.h"
 #include "foundation/printer_tables.h"
+#include "screen/theme.h"
 
 namespace tabry {
 
@@ -20,7 +21,7 @@ void PrepareLabel(Context& ctx) {
     s.menu.MaxFiles = s.menu.FileRowCount * FilesPerRow(s.menu.LabelSize);
     s.label.CapacitySummary = BuildCapacitySummary(s.menu.LabelType, s.menu.LabelSize,
                                                    s.menu.NoteLineCount, s.menu.MaxFiles);
-    ctx.ui.KeepColours({0, 3});
+    ctx.ui.KeepColours(theme::Panel);
     ArmHelpKey(ctx);
     s.label.VolumeLabel = std::string(12, ' ');
     GetVol(ctx, std::string(1, ctx.catalogue.Drive), s.label.VolumeLabel);

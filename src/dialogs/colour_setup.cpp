@@ -80,7 +80,6 @@ void RollPanelDown(Ui& ui) {
 
 // One yes/no answer in the field colours; the answer cell keeps showing it in them.
 EntryResult AskAt(Ui& ui, int row, int col, Colours colours, std::string& answer) {
-    ui.KeepColours(colours);
     PromptBeep(ui);
     const EntryResult result = AskYesNo(ui, {row, col, 1, colours}, answer);
     ui.screen.PrintAt(row, col, colours, answer);

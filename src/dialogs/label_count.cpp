@@ -133,7 +133,6 @@ class Dialog {
     }
 
     Stage Master() {
-        ui_.KeepColours(theme::Panel);
         screen_.PrintAt(MasterRow, PromptCol, theme::Panel, MasterQuestion);
         PromptBeep(ui_);
         std::string answer = "N";

@@ -91,7 +91,6 @@ void ShowBox(Ui& ui, int left, const NoteFields& fields, const NoteLines& lines)
     const std::string blank(static_cast<std::size_t>(fields.width), ' ');
     for (int k = 1; k <= fields.count; ++k)
         screen.PrintAt(BoxTop + k, fields.col, BoxColours, blank);
-    ui.KeepColours(theme::Field);
     for (int k = 1; k <= fields.count; ++k)
         ShowLine(screen, BoxTop + k, fields.col, lines[k], fields.width);
 }

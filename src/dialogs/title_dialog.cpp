@@ -118,7 +118,6 @@ class Dialog {
     Stage Start() {
         ui_.helpPage = HelpPage::Title;
         WriteHint(screen_, F10Hint);
-        ui_.KeepColours(theme::Field);
         PaintDialogBands(ui_, BandTop, BandBottom, BandScroll);
         const std::string printing = std::string(" Printing ") + std::string(facts_.sizeName) +
                                      " with" + std::string(facts_.typeItem);

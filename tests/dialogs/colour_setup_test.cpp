@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/screen_steps.h"
-
 #include "app/printer_jobs.h"
+#include "app/screen_steps.h"
 
 #include <string>
 #include <vector>

@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/screen_steps.h"
-
 #include "app/program.h"
+#include "app/screen_steps.h"
 #include "foundation/context.h"
 #include "foundation/keyboard.h"
 #include "screen/kit.h"

@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/screen_steps.h"
-
 #include <string>
 #include <vector>
 
+#include "app/screen_steps.h"
 #include "app/settings_keys.h"
 #include "dialogs/entry_rig.h"
 #include "foundation/timing.h"

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "app/screen_steps.h"
-
 #include "codepage/cp437.h"
 #include "dialogs/entry_rig.h"
 #include "foundation/timing.h"

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "app/printer_jobs.h"
-
 #include <optional>
 #include <vector>
 
+#include "app/printer_jobs.h"
 #include "printing/epson_codes.h"
 #include "printing/label_fixture.h"
 

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "app/printer_jobs.h"
-
 #include "printing/epson_codes.h"
 #include "printing/label_fixture.h"
 

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/printer_jobs.h"
-
 #include <climits>
 
+#include "app/printer_jobs.h"
 #include "printing/label_fixture.h"
 
 namespace tabry {

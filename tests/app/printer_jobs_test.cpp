@@ -2,10 +2,9 @@
 // job is sent after it, the next job tries again, and a job that lost bytes is told on screen.
 #include <gtest/gtest.h>
 
-#include "app/printer_jobs.h"
-
 #include <string>
 
+#include "app/printer_jobs.h"
 #include "dialogs/printer_report.h"
 #include "printing/epson_codes.h"
 #include "printing/label_fixture.h"

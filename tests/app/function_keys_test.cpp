@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "foundation/context.h"
 #include "foundation/keyboard.h"
 #include "support/test_platform.h"
@@ -128,6 +130,20 @@ TEST_F(FunctionKeysTest, DisarmedKeysAndOtherKeysStay) {
     ASSERT_EQ(ctx.pendingKeys.size(), 2u);
     EXPECT_EQ(ctx.pendingKeys[0], Ch('a'));
     EXPECT_EQ(ctx.pendingKeys[1], Ch('b'));
+}
+
+// An action owns what it captured until it ends, even when it disarms or re-arms its own key.
+TEST_F(FunctionKeysTest, AnActionThatDisarmsItsOwnKeyRunsToItsEnd) {
+    const std::string captured(64, 'x');  // beyond the small-buffer size of std::function
+    std::string seen;
+    ctx.functionKeys.Arm(FunctionKey::F1, [this, captured, &seen] {
+        ctx.functionKeys.Disarm(FunctionKey::F1);
+        seen = captured;
+    });
+    Press({F(1), F(1)});
+    EXPECT_EQ(seen, captured);
+    EXPECT_FALSE(ctx.functionKeys.IsArmed(FunctionKey::F1));
+    EXPECT_FALSE(ctx.functionKeys.IsRunning(FunctionKey::F1));
 }
 
 TEST_F(FunctionKeysTest, RestartAndExitUnwind) {

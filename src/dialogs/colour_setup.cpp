@@ -115,7 +115,7 @@ void AskColour(Ui& ui, const BuiltInTables& tables, Settings& settings, const Co
     const ColourChoice choice = PickColour(ui, tables, q.row - 1);
     if (choice.index == 0) return;
     settings.PrintColours.*q.colour = tables.Colour(choice.index).colourByte;
-    ui.screen.PrintAt(q.row, EchoCol, theme::SheetAnswer, choice.echo);
+    ui.screen.PrintAt(q.row, EchoCol, theme::SheetAccent, choice.echo);
 }
 
 }  // namespace
@@ -141,7 +141,7 @@ void RunSpecialSetups(Ui& ui, const BuiltInTables& tables, Settings& settings) {
     ui.screen.Print(GraphicsQuestion);
     // The default is one of the two letters, so a Forward answer is always Y or N.
     std::string graphics = "N";
-    if (AskAt(ui, GraphicsRow, GraphicsAnswerCol, theme::SheetAnswer, graphics) !=
+    if (AskAt(ui, GraphicsRow, GraphicsAnswerCol, theme::SheetAccent, graphics) !=
         EntryResult::Forward)
         return;
     SetRules(settings, graphics == "Y");

@@ -7,7 +7,7 @@ namespace tabry {
 
 namespace {
 
-constexpr Colours HeadingColours = theme::SheetAnswer;
+constexpr Colours HeadingColours = theme::SheetAccent;
 constexpr Colours MonoHeadingColours = theme::Sheet;
 
 }  // namespace

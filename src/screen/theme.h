@@ -12,7 +12,7 @@ inline constexpr Colours PanelAnswer{4, 3};  // red on cyan: an answer given on 
 inline constexpr Colours Field{7, 1};        // white on blue: entry fields, header lines
 inline constexpr Colours Sheet{0, 7};        // black on white: curtain text, accepted entries
 inline constexpr Colours SheetText{1, 7};    // blue on white: the curtain screens' text
-inline constexpr Colours SheetAnswer{4, 7};  // red on white: an answer given on a curtain
+inline constexpr Colours SheetAccent{4, 7};  // red on white: menu headings, curtain answers
 inline constexpr Colours Menu{8, 7};         // grey on white: the menus
 inline constexpr Colours Chosen{7, 4};       // white on red: a chosen item, the title heading
 inline constexpr Colours Hint{14, 1};        // yellow on blue: the key hint on row 25

@@ -3,10 +3,11 @@
 #include <string>
 
 #include "app/capacity_summary.h"
-#include "dialogs/help_screens.h"
+#include "app/screen_steps.h"
 #include "foundation/context.h"
 #include "foundation/printer_tables.h"
 #include "label/get_vol.h"
+#include "screen/theme.h"
 
 namespace tabry {
 
@@ -34,9 +35,8 @@ void PrepareLabelContent(ProgramState& s, const BuiltInTables& t, DiskServices& 
 
 void PrepareLabel(Context& ctx) {
     PrepareLabelContent(ctx.state, ctx.tables, ctx.platform.disk, ctx.catalogue);
-    ctx.state.input.CurrentFg = 0;
-    ctx.state.input.CurrentBg = 3;
-    ctx.functionKeys.Arm(1, HelpScreen);
+    ctx.ui.KeepColours(theme::Panel);
+    ArmHelpKey(ctx);
 }
 
 }  // namespace tabry

@@ -164,11 +164,8 @@ void BlankDiskNotice(Context& ctx) {
 }  // namespace
 
 void KeepScanContext(Context& ctx) {
-    ProgramState& s = ctx.state;
-    s.input.CurrentFg = ctx.screen.Fg();
-    s.input.CurrentBg = ctx.screen.Bg();
-    s.input.InputRow = ctx.screen.CursorRow();
-    s.input.InputCol = ctx.screen.CursorCol();
+    ctx.ui.KeepColours({ctx.screen.Fg(), ctx.screen.Bg()});
+    ctx.ui.KeepPlace(ctx.screen.CursorRow(), ctx.screen.CursorCol());
 }
 
 ScanResult ScanDisk(Context& ctx, std::string_view fileSpec, VolumeObserver* observer) {

@@ -84,11 +84,18 @@ SourcesSorted SortSources(const std::vector<std::string>& sources, const std::st
 // The machine of a batch run: drive A one source after another, C the start directory, the
 // system's date and installed files, and the printer port it is given.
 struct BatchMachine {
-    explicit BatchMachine(std::unique_ptr<PrinterPort> port)
-        : printer(std::move(port)),
-          // A file or a pipe takes a label's bytes in one write; a device is written as the
-          // full-screen program writes it, so that each write has its own time-out.
-          joinsWrites(dynamic_cast<DevicePrinterPort*>(printer.get()) == nullptr) {}
+    BatchMachine(std::unique_ptr<PrinterPort> port, const std::string& setting)
+        : printer(std::move(port)), joinsWrites(JoinsWrites(*printer, setting)) {}
+
+    // A file or a pipe (a command's, or a named one) takes a label's bytes in one write; a
+    // device is written as the full-screen program writes it, so that a slow printer has the
+    // port's time-out for each write rather than for a whole label.
+    static bool JoinsWrites(PrinterPort& port, const std::string& setting) {
+        std::error_code error;
+        return dynamic_cast<DevicePrinterPort*>(&port) == nullptr ||
+               std::filesystem::is_fifo(setting, error);
+    }
+
     SourceDisk disk;
     RealSystem system{{}, InstalledDataDirectory()};
     std::unique_ptr<PrinterPort> printer;
@@ -318,7 +325,7 @@ int RunBatch(const CommandLine& line) {
     // print command's own errors go to standard error with the run's.
     std::signal(SIGXFSZ, SIG_IGN);
     EndChildGroupsOnSignals();
-    BatchMachine machine(OpenPrinterPort(printer, PortTimeout, CommandErrors::Passed));
+    BatchMachine machine(OpenPrinterPort(printer, PortTimeout, CommandErrors::Passed), printer);
     BatchRun batch(machine, run, progress);
     return batch.Run();
 }

@@ -75,7 +75,7 @@ int TreeDirectories(int files) {
     return (std::max(files - RootFiles, 0) + FilesPerDirectory - 1) / FilesPerDirectory;
 }
 
-const std::string& BenchArchive(const test::ArchiveFormat& format) {
+const std::string& BenchArchive(const test::ArchiveType& format) {
     static std::map<std::string, std::string> made;
     auto [it, fresh] = made.try_emplace(format.type);
     if (fresh) {

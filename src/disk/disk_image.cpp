@@ -9,9 +9,10 @@
 #include <span>
 #include <string_view>
 
-#include "disk/archive_decoder.h"
+#include "disk/archive_format.h"
 #include "disk/fat_volume.h"
 #include "disk/isolated_decode.h"
+#include "disk/libdsk_decoder.h"
 #include "flux/flux_disk.h"
 #include "flux/flux_format.h"
 #include "platform/byte_source.h"
@@ -19,24 +20,6 @@
 namespace tabry {
 
 namespace {
-
-// How the archive formats begin, and their names. Only the route is chosen here: libdsk
-// recognises the format again itself. A file with one of these never goes the raw way, where by
-// chance its bytes could pass for a FAT volume.
-struct ArchiveSignature {
-    std::string_view opening;
-    std::string_view name;
-};
-constexpr std::array<ArchiveSignature, 8> ArchiveSignatures = {{
-    {{"IMD ", 4}, "ImageDisk"},
-    {{"TD\0", 3}, "TeleDisk"},
-    {{"td\0", 3}, "TeleDisk"},  // advanced compression
-    {{"CQ\x14", 3}, "CopyQM"},
-    {{"MV - CPC", 8}, "CPCEMU DSK"},
-    {{"EXTENDED CPC DSK", 16}, "CPCEMU EDSK"},
-    {{"ACT Apricot disk image", 22}, "APRIDISK"},
-    {{"LBS\x01", 4}, "libdsk LBS"},
-}};
 
 // The first sector of the file, as much of it as the file holds: both a format's signature
 // and a FAT boot sector are read from it.
@@ -68,10 +51,8 @@ MountedImage Mounted(OpenedImage image) {
 ImageFormat ImageFormatOf(const std::string& path, std::span<const std::uint8_t> head) {
     if (const FluxFormat* flux = DetectFlux(path, head))
         return {ImageRoute::Flux, flux->name, flux};
-    const std::string_view start(reinterpret_cast<const char*>(head.data()), head.size());
-    for (const ArchiveSignature& s : ArchiveSignatures) {
-        if (start.starts_with(s.opening)) return {ImageRoute::Archive, s.name, nullptr};
-    }
+    if (const ArchiveFormat* archive = ArchiveFormatOpening(head))
+        return {ImageRoute::Archive, archive->name, nullptr, archive};
     return {};
 }
 
@@ -88,7 +69,10 @@ OpenedImage OpenSectorImage(const ImageFormat& format, const std::string& path, 
             return {std::move(disk), bytes};
         }
         case ImageRoute::Archive: {
-            auto image = DecodeIsolated(fd, FormatsForName(path), {}, serve);
+            const ArchiveFormat* archive =
+                format.archive != nullptr ? format.archive : ArchiveFormatByName(path);
+            const ArchiveDecoder& decoder = archive != nullptr ? *archive->decoder : Libdsk;
+            auto image = DecodeIsolated(fd, decoder, archive, {}, serve);
             if (!image) break;
             const std::uint64_t bytes = std::uint64_t{image->SectorBytes()} * image->SectorCount();
             return {std::move(image), bytes};
@@ -119,7 +103,7 @@ MountedImage MountImage(const std::string& path, bool regularFile, const Reading
     }
     if (auto volume = FatVolume::Mount(file, boot)) return {std::move(volume), false};
     if (!regularFile) return {};
-    const ImageFormat archive{ImageRoute::Archive, {}, nullptr};
+    const ImageFormat archive{ImageRoute::Archive, {}, nullptr, nullptr};
     return Mounted(OpenSectorImage(archive, path, file->Descriptor(), serve));
 }
 

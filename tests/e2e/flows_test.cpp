@@ -161,7 +161,7 @@ const std::vector<std::string> NotesItems = {
     "Seventh"};
 
 // Drive A on the image, or on the image written as an archive.
-void RunUnnamedDiskWithNotesFile(const std::optional<test::ArchiveFormat>& archive) {
+void RunUnnamedDiskWithNotesFile(const std::optional<test::ArchiveType>& archive) {
     const FatDisk disk(360, "", {"", {{"PROGRAM.EXE"}, {"THIS525.TXT", NotesFile}}, {}});
     TabrySession tabry(WithDrives(archive ? disk.Archive(*archive) : disk.Image()));
     const Steps steps(tabry);
@@ -203,8 +203,7 @@ TEST_F(Flows, UnnamedDiskWithNotesFile) {
     RunUnnamedDiskWithNotesFile(std::nullopt);
 }
 
-class ArchiveFlows : public ScenarioTest,
-                     public ::testing::WithParamInterface<test::ArchiveFormat> {
+class ArchiveFlows : public ScenarioTest, public ::testing::WithParamInterface<test::ArchiveType> {
   protected:
     void SetUp() override {
         ScenarioTest::SetUp();

@@ -41,6 +41,9 @@ class ArchiveCopy {
 class ArchiveDecoder {
   public:
     virtual ~ArchiveDecoder() = default;
+    // Readies the decoder in this process, before a child is made to decode (it loads its
+    // library where the child's confinement could not); why it cannot be had, if it cannot.
+    [[nodiscard]] virtual std::optional<std::string> Load() const = 0;
     // Whether the archive read from `fd` is unpacked whole into files as it decodes: the child
     // then has a private directory for them.
     [[nodiscard]] virtual bool NeedsScratch(int fd) const = 0;

@@ -1,5 +1,6 @@
 #include "disk/disk_image.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -7,8 +8,11 @@
 #include <cerrno>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <utility>
 
+#include "disk/archive_decoder.h"
 #include "disk/archive_format.h"
 #include "disk/fat_volume.h"
 #include "disk/isolated_decode.h"
@@ -41,6 +45,12 @@ Head ReadHead(const FileByteSource& file) {
     return head;
 }
 
+// The archive format of a file on the archive route: by its signature, or by its name on the
+// second try.
+const ArchiveFormat* KnownArchive(const ImageFormat& format, const std::string& path) {
+    return format.archive != nullptr ? format.archive : ArchiveFormatByName(path);
+}
+
 MountedImage Mounted(OpenedImage image) {
     if (!image.source) return {nullptr, true};
     return {FatVolume::Mount(std::shared_ptr<ByteSource>(std::move(image.source))), true};
@@ -66,21 +76,37 @@ OpenedImage OpenSectorImage(const ImageFormat& format, const std::string& path, 
             const FluxGeometry& g = disk->Geometry();
             const std::uint64_t bytes =
                 std::uint64_t{g.cylinders} * g.heads * g.sectorsPerTrack * g.sectorBytes;
-            return {std::move(disk), bytes};
+            return {std::move(disk), bytes, {}};
         }
         case ImageRoute::Archive: {
-            const ArchiveFormat* archive =
-                format.archive != nullptr ? format.archive : ArchiveFormatByName(path);
+            const ArchiveFormat* archive = KnownArchive(format, path);
             const ArchiveDecoder& decoder = archive != nullptr ? *archive->decoder : Libdsk;
+            if (archive != nullptr) {
+                if (auto problem = decoder.Load()) return {nullptr, 0, std::move(*problem)};
+            }
             auto image = DecodeIsolated(fd, decoder, archive, {}, serve);
             if (!image) break;
             const std::uint64_t bytes = std::uint64_t{image->SectorBytes()} * image->SectorCount();
-            return {std::move(image), bytes};
+            return {std::move(image), bytes, {}};
         }
         case ImageRoute::Raw:
             break;
     }
     return {};
+}
+
+std::optional<std::string> ArchiveProblem(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    const auto file = FileByteSource::Open(path);
+    if (!file) return std::nullopt;
+    const Head head = ReadHead(*file);
+    const ImageFormat format =
+        ImageFormatOf(path, std::span(head.bytes).first(std::min(head.size, ImageHeadBytes)));
+    if (format.route == ImageRoute::Flux) return std::nullopt;
+    const ArchiveFormat* archive = KnownArchive(format, path);
+    if (archive == nullptr) return std::nullopt;
+    return archive->decoder->Load();
 }
 
 MountedImage MountImage(const std::string& path, bool regularFile, const ReadingHook& serve) {

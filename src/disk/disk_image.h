@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -60,6 +61,9 @@ inline constexpr std::size_t ImageHeadBytes = 512;
 struct OpenedImage {
     std::unique_ptr<ByteSource> source;  // nothing when no disk could be read
     std::uint64_t bytes = 0;             // the sector image's size
+    // Why an archive image of a known format could not be decoded at all, where the user can
+    // act on it (its decoder's library is missing); else empty.
+    std::string problem;
 };
 
 // The sector image of an archive (read from `fd`, decoded in a child; `path` names its format
@@ -67,5 +71,10 @@ struct OpenedImage {
 // sector image and is not opened here.
 [[nodiscard]] OpenedImage OpenSectorImage(const ImageFormat& format, const std::string& path,
                                           int fd, const ReadingHook& serve = {});
+
+// Why the regular file at `path`, an archive image of a known format, cannot be read at all
+// (its decoder's library is missing); nothing for any other file. Asked when no disk could be
+// read from it.
+[[nodiscard]] std::optional<std::string> ArchiveProblem(const std::string& path);
 
 }  // namespace tabry

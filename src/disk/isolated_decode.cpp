@@ -250,6 +250,7 @@ std::unique_ptr<SectorImageSource> DecodeIsolated(int fd, const ArchiveDecoder& 
                                                   const ArchiveFormat* format,
                                                   const DecodeLimits& limits,
                                                   const ReadingHook& serve) {
+    if (decoder.Load()) return nullptr;
     const auto decode = [&decoder, format](const ArchiveCopy& copy, SectorImageWriter& out) {
         return decoder.Decode(copy, format, out);
     };

@@ -45,10 +45,10 @@ class ArchiveDecoder;
 struct ArchiveFormat;
 
 // The disk that `decoder` decodes from the archive read from `fd` as `format` (nothing: any
-// format it knows by content), or nothing when it is none that it takes, when the child
-// failed, or when it ran out of time or memory. While the child works, `serve` (may be empty)
-// is called every few milliseconds, so that the program serves its keys: should it throw, the
-// child is ended and reaped and the exception goes on.
+// format it knows by content), or nothing when it is none that it takes, when the decoder
+// cannot be loaded, when the child failed, or when it ran out of time or memory. While the child
+// works, `serve` (may be empty) is called every few milliseconds, so that the program serves its
+// keys: should it throw, the child is ended and reaped and the exception goes on.
 std::unique_ptr<SectorImageSource> DecodeIsolated(int fd, const ArchiveDecoder& decoder,
                                                   const ArchiveFormat* format,
                                                   const DecodeLimits& limits = {},

@@ -12,11 +12,9 @@
 #include <utility>
 #include <vector>
 
-// libdsk's header uses size_t without including its definition.
-#include <libdsk.h>
-
 #include "disk/archive_format.h"
 #include "disk/fat_boot_sector.h"
+#include "disk/libdsk_library.h"
 
 namespace tabry {
 
@@ -34,34 +32,38 @@ constexpr std::uint32_t BootSector = 1;
 constexpr std::uint32_t FirstFatSector = 2;
 
 struct DriverCloser {
-    void operator()(dsk_driver* driver) const { dsk_close(&driver); }
+    const LibdskLibrary* dsk;
+    void operator()(dsk_driver* driver) const { dsk->close(&driver); }
 };
 using Driver = std::unique_ptr<dsk_driver, DriverCloser>;
 
-Driver OpenWithFirst(const std::string& path, std::span<const char* const> formats) {
+Driver OpenWithFirst(const LibdskLibrary& dsk, const std::string& path,
+                     std::span<const char* const> formats) {
     for (const char* format : formats) {
         DSK_PDRIVER driver = nullptr;
-        if (dsk_open(&driver, path.c_str(), format, nullptr) == DSK_ERR_OK) {
-            dsk_set_retry(driver, 1);
-            return Driver(driver);
+        if (dsk.open(&driver, path.c_str(), format, nullptr) == DSK_ERR_OK) {
+            dsk.setRetry(driver, 1);
+            return Driver(driver, DriverCloser{&dsk});
         }
     }
-    return nullptr;
+    return Driver(nullptr, DriverCloser{&dsk});
 }
 
 class Reader {
   public:
-    explicit Reader(dsk_driver* driver) : driver_(driver), buffer_(ReadBufferBytes) {}
+    Reader(const LibdskLibrary& dsk, dsk_driver* driver)
+        : dsk_(dsk), driver_(driver), buffer_(ReadBufferBytes) {}
     DSK_GEOMETRY& Geometry() { return geometry_; }
     // The sector at cylinder, head and 1-based number, or nothing when it cannot be read.
     std::optional<std::span<const std::uint8_t>> Read(std::uint32_t cylinder, std::uint32_t head,
                                                       std::uint32_t sector) {
-        if (dsk_pread(driver_, &geometry_, buffer_.data(), cylinder, head, sector) != DSK_ERR_OK)
+        if (dsk_.pread(driver_, &geometry_, buffer_.data(), cylinder, head, sector) != DSK_ERR_OK)
             return std::nullopt;
         return std::span<const std::uint8_t>(buffer_).first(geometry_.dg_secsize);
     }
 
   private:
+    const LibdskLibrary& dsk_;
     dsk_driver* driver_;
     DSK_GEOMETRY geometry_{};
     std::vector<std::uint8_t> buffer_;
@@ -69,8 +71,9 @@ class Reader {
 
 // The geometry libdsk sees in the image, held to DOS's numbering and a sector size the first
 // reads can use.
-void ProbeGeometry(dsk_driver* driver, DSK_GEOMETRY& g) {
-    if (dsk_getgeom(driver, &g) != DSK_ERR_OK) dg_stdformat(&g, FMT_360K, nullptr, nullptr);
+void ProbeGeometry(const LibdskLibrary& dsk, dsk_driver* driver, DSK_GEOMETRY& g) {
+    if (dsk.getGeometry(driver, &g) != DSK_ERR_OK)
+        dsk.standardFormat(&g, FMT_360K, nullptr, nullptr);
     g.dg_sidedness = SIDES_ALT;
     g.dg_secbase = 1;
     if (g.dg_secsize < BootSectorSize || g.dg_secsize > MaxSectorBytes ||
@@ -140,15 +143,25 @@ bool PackedWhole(int fd) {
     return false;
 }
 
-bool DecodeCopy(const ArchiveCopy& copy, std::span<const char* const> formats,
-                SectorImageWriter& out) {
-    dsk_reportfunc_set(Quiet, QuietEnd);
-    const Driver driver = OpenWithFirst(copy.Path(), formats);
+namespace {
+
+bool DecodeCopyWith(const LibdskLibrary& dsk, const ArchiveCopy& copy,
+                    std::span<const char* const> formats, SectorImageWriter& out) {
+    dsk.setReport(Quiet, QuietEnd);
+    const Driver driver = OpenWithFirst(dsk, copy.Path(), formats);
     if (!driver) return false;
-    Reader reader(driver.get());
-    ProbeGeometry(driver.get(), reader.Geometry());
+    Reader reader(dsk, driver.get());
+    ProbeGeometry(dsk, driver.get(), reader.Geometry());
     const auto layout = FindLayout(reader);
     return layout && ReadSectors(reader, *layout, out);
+}
+
+}  // namespace
+
+bool DecodeCopy(const ArchiveCopy& copy, std::span<const char* const> formats,
+                SectorImageWriter& out) {
+    const LibdskLibrary* dsk = LoadLibdsk().library;
+    return dsk != nullptr && DecodeCopyWith(*dsk, copy, formats, out);
 }
 
 bool DecodeArchive(int fd, std::span<const char* const> formats, SectorImageWriter& out) {
@@ -156,18 +169,26 @@ bool DecodeArchive(int fd, std::span<const char* const> formats, SectorImageWrit
     return copy && DecodeCopy(*copy, formats, out);
 }
 
-const LibdskDecoder Libdsk;
+const LibdskDecoder Libdsk(LibdskSoname);
 
 bool LibdskDecoder::NeedsScratch(int fd) const {
     return PackedWhole(fd);
 }
 
+std::optional<std::string> LibdskDecoder::Load() const {
+    const LibdskLoad& load = LoadLibdsk(soname_);
+    if (load.library == nullptr) return load.problem;
+    return std::nullopt;
+}
+
 bool LibdskDecoder::Decode(const ArchiveCopy& copy, const ArchiveFormat* format,
                            SectorImageWriter& out) const {
-    if (format == nullptr) return DecodeCopy(copy, ContentFormats(), out);
+    const LibdskLibrary* dsk = LoadLibdsk(soname_).library;
+    if (dsk == nullptr) return false;
+    if (format == nullptr) return DecodeCopyWith(*dsk, copy, ContentFormats(), out);
     const std::string driver(format->key);
     const std::array<const char*, 1> drivers = {driver.c_str()};
-    return DecodeCopy(copy, drivers, out);
+    return DecodeCopyWith(*dsk, copy, drivers, out);
 }
 
 }  // namespace tabry

@@ -391,6 +391,24 @@ TEST_F(SpinningChild, KeysAreServedUntilTheTimeIsUp) {
     EXPECT_TRUE(NoChildLeft());
 }
 
+// Without libdsk an archive is not decoded and no child is made; the reason names the library
+// and the package that provides it.
+TEST_F(ArchiveTest, WithoutLibdskNoArchiveIsDecodedAndTheReasonSaysWhy) {
+    const LibdskDecoder missing("libdsk-missing.so.4");
+    const auto problem = missing.Load();
+    ASSERT_TRUE(problem);
+    EXPECT_NE(problem->find("libdsk-missing.so.4"), std::string::npos) << *problem;
+    EXPECT_NE(problem->find("package libdsk4"), std::string::npos) << *problem;
+    EXPECT_FALSE(Libdsk.Load());
+    const auto raw = WorkDisk();
+    const std::string archive = Archive(*raw, ImageDisk, "disk.imd");
+    const int fd = ::open(archive.c_str(), O_RDONLY | O_CLOEXEC);
+    EXPECT_FALSE(DecodeIsolated(fd, missing, ArchiveFormatNamed("imd")));
+    ::close(fd);
+    EXPECT_TRUE(NoChildLeft());
+    EXPECT_TRUE(TempDirEmpty());
+}
+
 // The drive a key abandoned is read afresh by the next operation.
 TEST_F(ArchiveTest, AnAbandonedDecodeLeavesTheDriveToBeReadAgain) {
     const auto raw = WorkDisk();

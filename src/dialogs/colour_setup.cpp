@@ -7,6 +7,7 @@
 #include "codepage/cp437.h"
 #include "dialogs/ask_yes_no.h"
 #include "dialogs/dialog_text.h"
+#include "escp/printer_model.h"
 #include "foundation/context.h"
 #include "foundation/keyboard.h"
 #include "foundation/timing.h"
@@ -48,8 +49,9 @@ struct Tone {
 };
 constexpr Tone RulesSetTone{55, 2};
 constexpr Tone AskAgainTone{255, 1};
-// An FX printer has no colours: the answer stays on screen this long before going back.
-constexpr double FxGoBackSeconds = 1;
+// A printer without colours (FX) is asked no colour: the answer stays on screen this long
+// before going back.
+constexpr double NoColourGoBackSeconds = 1;
 
 struct ColourQuestion {
     int row;  // the picker stands one row higher
@@ -157,8 +159,8 @@ void RunSpecialSetups(Context& ctx) {
         return;
     SetRules(s, graphics == "Y");
     SoundEffect(ctx, RulesSetTone.hz, RulesSetTone.ticks);
-    if (s.settings.PrinterModel == PrinterModel::Fx) {
-        Pause(ctx, FxGoBackSeconds);
+    if (!FamilyOf(s.settings.PrinterModel).colour) {
+        Pause(ctx, NoColourGoBackSeconds);
         return;
     }
     for (;;) {

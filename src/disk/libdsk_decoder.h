@@ -32,7 +32,7 @@ bool DecodeArchive(int fd, std::span<const char* const> formats, SectorImageWrit
 // A format of the table is read with the driver of its key. `soname`: the library loaded.
 class LibdskDecoder final : public ArchiveDecoder {
   public:
-    constexpr explicit LibdskDecoder(const char* soname) : soname_(soname) {}
+    constexpr explicit LibdskDecoder(const char* soname) noexcept : soname_(soname) {}
     [[nodiscard]] std::optional<std::string> Load() const override;
     [[nodiscard]] bool NeedsScratch(int fd) const override;
     [[nodiscard]] bool Decode(const ArchiveCopy& copy, const ArchiveFormat* format,

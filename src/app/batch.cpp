@@ -116,7 +116,7 @@ class BatchRun {
         }
         logo_ = std::move(*logo);
         PrinterWrites setUp;
-        AddResetPrinter(setUp, Family(), state_.menu.PageLength);
+        AddResetPrinter(setUp, Printer(), state_.menu.PageLength);
         AddLine(setUp, tables_.Code(PrinterCode::Spacing12));
         if (!Job(Writes(PrinterCode::SkipPerforationOff)) || !Job(setUp))
             return PrinterFailed("its set-up");
@@ -159,13 +159,13 @@ class BatchRun {
         s.menu.PageLength = static_cast<std::uint8_t>(PageLengthOf(s.menu.LabelSize));
     }
 
-    PrinterFamily Family() const {
-        return {tables_, state_.settings.PrinterModel, state_.settings.PrintColours};
+    LabelPrinter Printer() const {
+        return PrinterFor(tables_, state_.settings.PrinterModel, state_.settings.PrintColours);
     }
 
     PrinterWrites Writes(PrinterCode code) const {
         PrinterWrites writes;
-        AddCode(writes, Family(), code);
+        AddCode(writes, Printer(), code);
         return writes;
     }
 
@@ -206,13 +206,13 @@ class BatchRun {
     // label: every title line ends in " * "), each label in one write where the port takes it.
     void PrintLabels(PortJob& job) {
         ProgramState& s = state_;
-        const PrinterFamily family = Family();
+        const LabelPrinter printer = Printer();
         PrinterWrites bodyMode;
-        AddBodyMode(bodyMode, family);
+        AddBodyMode(bodyMode, printer);
         const LabelSources sources{catalogue_, logo_, tables_.SummaryFormat(s.menu.LabelSize),
                                    machine_.system.Today()};
         const LabelWrites writes =
-            EncodeLabel(ComposeLabel(sources, LabelChoicesOf(s), TitleLineOf(s, false)), family);
+            EncodeLabel(ComposeLabel(sources, LabelChoicesOf(s), TitleLineOf(s, false)), printer);
         // The body mode goes out with the first label.
         std::string lead = machine_.joinsWrites ? Joined(bodyMode) : std::string();
         if (!machine_.joinsWrites) Send(job, bodyMode);

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "disk/disk_image.h"
 #include "disk/source_disk.h"
 #include "foundation/disk_catalogue.h"
 #include "label/read_volume.h"
@@ -30,7 +31,7 @@ std::optional<std::string> ReadSource(SourceDisk& disk, const std::string& sourc
     // for the host's reason.
     if (!CanBeTried(source) || (disk.Use(source), !disk.GetDiskFreeSpace(SourceDrive))) {
         if (auto problem = SourceProblem(source)) return problem;
-        return std::string(NoDisk);
+        return ArchiveProblem(source).value_or(std::string(NoDisk));
     }
     // What belongs to one disk starts empty, as before every drive menu.
     for (std::string& line : catalogue.NoteLines) line.clear();

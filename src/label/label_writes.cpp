@@ -7,17 +7,17 @@ namespace tabry {
 namespace {
 
 // The header: an 18-unit blank line, the title line, the summary between two rules.
-void AddHeader(PrinterWrites& out, const ComposedLabel& label, const PrinterFamily& family) {
-    AddBodyMode(out, family);
-    AddCancelScript(out, family);
+void AddHeader(PrinterWrites& out, const ComposedLabel& label, const LabelPrinter& printer) {
+    AddBodyMode(out, printer);
+    AddCancelScript(out, printer);
     AddLine(out, "");
-    AddHeaderMode(out, family);
-    AddCancelScript(out, family);
-    AddBeginTitle(out, family);
+    AddHeaderMode(out, printer);
+    AddCancelScript(out, printer);
+    AddBeginTitle(out, printer);
     out.push_back(label.titleLine);
-    AddEndTitle(out, family);
+    AddEndTitle(out, printer);
     AddLine(out, label.titleDate);
-    AddHeaderMode(out, family);
+    AddHeaderMode(out, printer);
     AddLine(out, label.rule);
     AddLine(out, label.summaryLine);
     AddLine(out, label.rule);
@@ -29,23 +29,23 @@ void AddLines(PrinterWrites& out, const std::vector<std::string>& lines) {
 
 }  // namespace
 
-LabelWrites EncodeLabel(const ComposedLabel& label, const PrinterFamily& family) {
+LabelWrites EncodeLabel(const ComposedLabel& label, const LabelPrinter& printer) {
     LabelWrites writes;
     PrinterWrites& body = writes.body;
-    AddHeader(body, label, family);
+    AddHeader(body, label, printer);
     AddLines(body, label.logo);
-    AddBodyMode(body, family);
+    AddBodyMode(body, printer);
     AddLines(body, label.notes);
     if (label.separator) AddLine(body, *label.separator);
     AddLines(body, label.fileRows);
-    AddCancelScript(body, family);
+    AddCancelScript(body, printer);
 
     PrinterWrites& tail = writes.tail;
-    const std::string_view formFeed = family.tables.Code(PrinterCode::FormFeed);
+    const std::string_view formFeed = printer.tables.Code(PrinterCode::FormFeed);
     AddLine(tail, formFeed);
     for (const std::vector<std::string>& lines : label.continuationLabels) {
-        AddLine(tail, family.tables.Code(PrinterCode::Spacing8));
-        AddBodyMode(tail, family);
+        AddLine(tail, printer.tables.Code(PrinterCode::Spacing8));
+        AddBodyMode(tail, printer);
         AddLines(tail, lines);
         AddLine(tail, formFeed);
     }

@@ -16,6 +16,6 @@ struct LabelWrites {
     PrinterWrites tail;
 };
 
-[[nodiscard]] LabelWrites EncodeLabel(const ComposedLabel& label, const PrinterFamily& family);
+[[nodiscard]] LabelWrites EncodeLabel(const ComposedLabel& label, const LabelPrinter& printer);
 
 }  // namespace tabry

@@ -8,18 +8,23 @@ namespace {
 
 constexpr std::string_view LineEnd = "\r\n";
 
-// ESC r and the colour byte, as one write; LQ printers only.
-void AddColour(PrinterWrites& out, const PrinterFamily& family, std::uint8_t colour) {
-    if (family.model != PrinterModel::Lq) return;
-    std::string bytes(family.tables.Code(PrinterCode::SelectColour));
+// ESC r and the colour byte, as one write; a family with colour ribbons only.
+void AddColour(PrinterWrites& out, const LabelPrinter& printer, std::uint8_t colour) {
+    if (!printer.family.colour) return;
+    std::string bytes(printer.tables.Code(PrinterCode::SelectColour));
     bytes.push_back(static_cast<char>(colour));
     out.push_back(std::move(bytes));
 }
 
 }  // namespace
 
-void AddCode(PrinterWrites& out, const PrinterFamily& family, PrinterCode code) {
-    out.emplace_back(family.tables.Code(code));
+LabelPrinter PrinterFor(const BuiltInTables& tables, PrinterModel model,
+                        const PrintColours& colours) {
+    return {tables, FamilyOf(model), colours};
+}
+
+void AddCode(PrinterWrites& out, const LabelPrinter& printer, PrinterCode code) {
+    out.emplace_back(printer.tables.Code(code));
 }
 
 void AddLine(PrinterWrites& out, std::string_view text) {
@@ -30,48 +35,48 @@ void AddLine(PrinterWrites& out, std::string_view text) {
     out.push_back(std::move(line));
 }
 
-void AddBodyMode(PrinterWrites& out, const PrinterFamily& family) {
-    AddCode(out, family, PrinterCode::CondensedOn);
-    AddCode(out, family, PrinterCode::Spacing18);
-    AddCode(out, family, PrinterCode::SubscriptOn);
-    AddColour(out, family, family.colours.Rest);
+void AddBodyMode(PrinterWrites& out, const LabelPrinter& printer) {
+    AddCode(out, printer, PrinterCode::CondensedOn);
+    AddCode(out, printer, PrinterCode::Spacing18);
+    AddCode(out, printer, PrinterCode::SubscriptOn);
+    AddColour(out, printer, printer.colours.Rest);
 }
 
-void AddHeaderMode(PrinterWrites& out, const PrinterFamily& family) {
-    AddCode(out, family, PrinterCode::Spacing12);
-    AddCode(out, family, PrinterCode::SubscriptOn);
-    AddCode(out, family, PrinterCode::CondensedOn);
-    AddColour(out, family, family.colours.Logo);
+void AddHeaderMode(PrinterWrites& out, const LabelPrinter& printer) {
+    AddCode(out, printer, PrinterCode::Spacing12);
+    AddCode(out, printer, PrinterCode::SubscriptOn);
+    AddCode(out, printer, PrinterCode::CondensedOn);
+    AddColour(out, printer, printer.colours.Logo);
 }
 
-void AddBeginTitle(PrinterWrites& out, const PrinterFamily& family) {
-    AddCode(out, family, PrinterCode::CondensedOn);
-    AddCode(out, family, PrinterCode::DoubleStrikeOn);
-    AddCode(out, family, PrinterCode::DoubleWidthOn);
-    AddColour(out, family, family.colours.Title);
+void AddBeginTitle(PrinterWrites& out, const LabelPrinter& printer) {
+    AddCode(out, printer, PrinterCode::CondensedOn);
+    AddCode(out, printer, PrinterCode::DoubleStrikeOn);
+    AddCode(out, printer, PrinterCode::DoubleWidthOn);
+    AddColour(out, printer, printer.colours.Title);
 }
 
-void AddEndTitle(PrinterWrites& out, const PrinterFamily& family) {
-    AddCode(out, family, PrinterCode::DoubleWidthOff);
-    AddColour(out, family, family.colours.Rest);
+void AddEndTitle(PrinterWrites& out, const LabelPrinter& printer) {
+    AddCode(out, printer, PrinterCode::DoubleWidthOff);
+    AddColour(out, printer, printer.colours.Rest);
 }
 
-void AddCancelScript(PrinterWrites& out, const PrinterFamily& family) {
-    AddCode(out, family, PrinterCode::ScriptOff);
+void AddCancelScript(PrinterWrites& out, const LabelPrinter& printer) {
+    AddCode(out, printer, PrinterCode::ScriptOff);
 }
 
-void AddResetPrinter(PrinterWrites& out, const PrinterFamily& family, std::uint8_t pageLength) {
-    AddCode(out, family, PrinterCode::Reset);
-    AddCode(out, family, PrinterCode::Spacing8th);
-    std::string bytes(family.tables.Code(PrinterCode::SetPageLength));
+void AddResetPrinter(PrinterWrites& out, const LabelPrinter& printer, std::uint8_t pageLength) {
+    AddCode(out, printer, PrinterCode::Reset);
+    AddCode(out, printer, PrinterCode::Spacing8th);
+    std::string bytes(printer.tables.Code(PrinterCode::SetPageLength));
     bytes.push_back(static_cast<char>(pageLength));
     out.push_back(std::move(bytes));
 }
 
-void AddAlignmentFeed(PrinterWrites& out, const PrinterFamily& family, std::uint8_t pageLength) {
-    AddLine(out, family.tables.Code(PrinterCode::Spacing2));
-    AddResetPrinter(out, family, pageLength);
-    AddLine(out, family.tables.Code(PrinterCode::Spacing18));
+void AddAlignmentFeed(PrinterWrites& out, const LabelPrinter& printer, std::uint8_t pageLength) {
+    AddLine(out, printer.tables.Code(PrinterCode::Spacing2));
+    AddResetPrinter(out, printer, pageLength);
+    AddLine(out, printer.tables.Code(PrinterCode::Spacing18));
 }
 
 std::string Joined(const PrinterWrites& writes) {

@@ -19,25 +19,28 @@ struct BuiltInTables;
 
 using PrinterWrites = std::vector<std::string>;
 
-// What the writes depend on: the code table, the family (colour codes for LQ printers only)
-// and the three print colours.
-struct PrinterFamily {
+// What the writes depend on: the code table, the printer's family (colour codes for a family
+// with colour ribbons only) and the three print colours.
+struct LabelPrinter {
     const BuiltInTables& tables;
-    PrinterModel model = PrinterModel::Fx;
+    const PrinterFamily& family;
     PrintColours colours;
 };
+// The printer of a model, with the colours given.
+LabelPrinter PrinterFor(const BuiltInTables& tables, PrinterModel model,
+                        const PrintColours& colours);
 
-void AddCode(PrinterWrites& out, const PrinterFamily& family, PrinterCode code);
+void AddCode(PrinterWrites& out, const LabelPrinter& printer, PrinterCode code);
 // The text followed by CR LF, as one write.
 void AddLine(PrinterWrites& out, std::string_view text);
-void AddBodyMode(PrinterWrites& out, const PrinterFamily& family);
-void AddHeaderMode(PrinterWrites& out, const PrinterFamily& family);
-void AddBeginTitle(PrinterWrites& out, const PrinterFamily& family);
-void AddEndTitle(PrinterWrites& out, const PrinterFamily& family);
-void AddCancelScript(PrinterWrites& out, const PrinterFamily& family);
+void AddBodyMode(PrinterWrites& out, const LabelPrinter& printer);
+void AddHeaderMode(PrinterWrites& out, const LabelPrinter& printer);
+void AddBeginTitle(PrinterWrites& out, const LabelPrinter& printer);
+void AddEndTitle(PrinterWrites& out, const LabelPrinter& printer);
+void AddCancelScript(PrinterWrites& out, const LabelPrinter& printer);
 // ESC @, ESC 0, and ESC C with the page length byte.
-void AddResetPrinter(PrinterWrites& out, const PrinterFamily& family, std::uint8_t pageLength);
-void AddAlignmentFeed(PrinterWrites& out, const PrinterFamily& family, std::uint8_t pageLength);
+void AddResetPrinter(PrinterWrites& out, const LabelPrinter& printer, std::uint8_t pageLength);
+void AddAlignmentFeed(PrinterWrites& out, const LabelPrinter& printer, std::uint8_t pageLength);
 
 // Every write joined, for a printer that takes them at once.
 std::string Joined(const PrinterWrites& writes);

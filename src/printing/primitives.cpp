@@ -28,8 +28,8 @@ void SendToPrinter(Context& ctx, std::string_view bytes) {
     ServeEvents(ctx);
 }
 
-PrinterFamily FamilyOf(const Context& ctx) {
-    return {ctx.tables, ctx.state.settings.PrinterModel, ctx.state.settings.PrintColours};
+LabelPrinter PrinterOf(const Context& ctx) {
+    return PrinterFor(ctx.tables, ctx.state.settings.PrinterModel, ctx.state.settings.PrintColours);
 }
 
 void SendWrites(Context& ctx, const PrinterWrites& writes) {
@@ -41,7 +41,7 @@ namespace {
 template <typename Add>
 void Send(Context& ctx, Add add) {
     PrinterWrites writes;
-    add(writes, FamilyOf(ctx));
+    add(writes, PrinterOf(ctx));
     SendWrites(ctx, writes);
 }
 
@@ -72,20 +72,20 @@ void CancelScript(Context& ctx) {
 }
 
 void PrintLine(Context& ctx, std::string_view text) {
-    Send(ctx, [text](PrinterWrites& out, const PrinterFamily&) { AddLine(out, text); });
+    Send(ctx, [text](PrinterWrites& out, const LabelPrinter&) { AddLine(out, text); });
 }
 
 void ResetPrinter(Context& ctx) {
     const std::uint8_t pageLength = ctx.state.menu.PageLength;
-    Send(ctx, [pageLength](PrinterWrites& out, const PrinterFamily& family) {
-        AddResetPrinter(out, family, pageLength);
+    Send(ctx, [pageLength](PrinterWrites& out, const LabelPrinter& printer) {
+        AddResetPrinter(out, printer, pageLength);
     });
 }
 
 void AlignmentFeed(Context& ctx) {
     const std::uint8_t pageLength = ctx.state.menu.PageLength;
-    Send(ctx, [pageLength](PrinterWrites& out, const PrinterFamily& family) {
-        AddAlignmentFeed(out, family, pageLength);
+    Send(ctx, [pageLength](PrinterWrites& out, const LabelPrinter& printer) {
+        AddAlignmentFeed(out, printer, pageLength);
     });
 }
 

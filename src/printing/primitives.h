@@ -19,8 +19,8 @@ struct Context;
 void SendToPrinter(Context& ctx, std::string_view bytes);
 // Sends each of the writes in turn.
 void SendWrites(Context& ctx, const PrinterWrites& writes);
-// The printer family of the settings in force.
-PrinterFamily FamilyOf(const Context& ctx);
+// The printer of the settings in force: its family and colours.
+LabelPrinter PrinterOf(const Context& ctx);
 // Sends one PrinterCodes entry (no line end).
 void SendCode(Context& ctx, PrinterCode code);
 

@@ -21,7 +21,7 @@ LabelWrites LabelOfRun(const Context& ctx, bool first) {
                                ctx.platform.system.Today()};
     const ComposedLabel label =
         ComposeLabel(sources, LabelChoicesOf(s), TitleLineOf(s, first && s.print.MasterLabel));
-    return EncodeLabel(label, FamilyOf(ctx));
+    return EncodeLabel(label, PrinterOf(ctx));
 }
 
 // One label and its continuation labels, with the two checks between them.

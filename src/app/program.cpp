@@ -40,7 +40,7 @@ ProgramEnd RunProgram(Platform& platform, const std::function<void(Context&)>& o
         try {
             if (auto end = RunOnce(*ctx)) return *end;
         } catch (const Unwind& unwind) {
-            if (unwind.reason == Unwind::Reason::End) return {unwind.status, unwind.note};
+            if (unwind.reason == Unwind::Reason::End) return {unwind.status, {}};
         }
         // Restart: every open file is closed and all state dropped; start-up runs again.
         typedAhead = std::move(ctx->pendingKeys);

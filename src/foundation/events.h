@@ -5,7 +5,6 @@
 #include <array>
 #include <cstddef>
 #include <functional>
-#include <string>
 #include <utility>
 
 namespace tabry {
@@ -44,13 +43,9 @@ struct Unwind {
         ExitSequence,  // F10: the exit sequence runs, then the program ends
         End,           // the program ends at once with `status`
     };
-    explicit Unwind(Reason why, int endStatus = 0, std::string endNote = {})
-        : reason(why), status(endStatus), note(std::move(endNote)) {}
+    explicit Unwind(Reason why, int endStatus = 0) : reason(why), status(endStatus) {}
     Reason reason;
     int status = 0;
-    // Why the program ends, told on the terminal once it is given back (End only; may be
-    // empty).
-    std::string note;
 };
 
 }  // namespace tabry

@@ -55,7 +55,8 @@ void BM_ReadNotesFile50MB(benchmark::State& state, Kind kind, bool fat) {
     test::CatalogueRig rig(DrivePath(kind, fat), 2);
     rig.ctx.platform.disk.SelectDefaultDrive('A');
     for (auto _ : state) {
-        ReadNotesFile(rig.ctx);
+        ReadNotesFile(rig.ctx.platform.disk, rig.ctx.catalogue.NoteLines,
+                      rig.ctx.state.menu.LabelWidth);
         benchmark::DoNotOptimize(rig.ctx.catalogue.NoteLines);
     }
 }

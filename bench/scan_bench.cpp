@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/screen_steps.h"
 #include "bench_image.h"
 #include "catalogue/scan_disk.h"
 #include "disk/libdsk_decoder.h"
@@ -41,7 +42,7 @@ void ScanAnew(benchmark::State& state, Run& run, const std::string& image) {
     state.PauseTiming();
     run.disk.Use(image);
     state.ResumeTiming();
-    (void)ScanDisk(run.ctx, "A:*.*");
+    (void)RunScan(run.ctx, "A:*.*");
 }
 
 // How many read system calls (read, pread, ...) this process has made so far.
@@ -84,7 +85,7 @@ void BM_ScanDiskCold(benchmark::State& state) {
     const std::string image = bench::TreeImage(static_cast<int>(state.range(0)));
     Run run;
     run.disk.Use(image);
-    state.counters["reads"] = ReadsOf([&] { (void)ScanDisk(run.ctx, "A:*.*"); });
+    state.counters["reads"] = ReadsOf([&] { (void)RunScan(run.ctx, "A:*.*"); });
     for (auto _ : state) ScanAnew(state, run, image);
     CheckTree(state, run.ctx.catalogue.FileCount, run.ctx.catalogue.DirCount);
 }
@@ -104,8 +105,8 @@ BENCHMARK(BM_MinimalWalk)->ArgName("files")->Apply(EachTreeSize)->Unit(benchmark
 void BM_ScanDiskWarm(benchmark::State& state) {
     Run run;
     run.disk.Use(bench::BenchImage().Path());
-    (void)ScanDisk(run.ctx, "A:*.*");
-    for (auto _ : state) (void)ScanDisk(run.ctx, "A:*.*");
+    (void)RunScan(run.ctx, "A:*.*");
+    for (auto _ : state) (void)RunScan(run.ctx, "A:*.*");
 }
 BENCHMARK(BM_ScanDiskWarm)->Unit(benchmark::kMicrosecond);
 

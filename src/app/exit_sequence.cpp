@@ -155,8 +155,8 @@ void ExitSequence(Context& ctx) {
     SendAsJob(
         ctx, JobKind::Closing,
         [&] {
-            SendCode(ctx, PrinterCode::Reset);
-            ClosePrinter(ctx);
+            SendCode(ctx.printer, PrinterCode::Reset);
+            ClosePrinter(ctx.printer);
         },
         Patience::NotAfterFailure);
     FallingTones(ctx);

@@ -36,9 +36,10 @@ Step SizeStep(Context& ctx) {
     ctx.screen.Print("Turn printer ON");
     ctx.Present();
     SendAsJob(ctx, JobKind::SetUp, [&] {
-        ResetPrinter(ctx);
-        PrintLine(ctx, ctx.tables.Code(s.menu.DriveMenuEscaped == 0 ? PrinterCode::Spacing12
-                                                                    : PrinterCode::Spacing2));
+        ResetPrinter(ctx.printer);
+        PrintLine(ctx.printer,
+                  ctx.tables.Code(s.menu.DriveMenuEscaped == 0 ? PrinterCode::Spacing12
+                                                               : PrinterCode::Spacing2));
     });
     WholeScreenSave(ctx, ctx.BaseSnapshot);
     return Step::Drive;
@@ -83,7 +84,7 @@ Step DriveStep(Context& ctx) {
     const std::string fileSpec = s.menu.DriveChoice == DriveChoice::DriveA ? "A:*.*" : "B:*.*";
     ctx.functionKeys.Disarm(FunctionKey::F7);
     ctx.screen.Locate(1, 1);
-    if (ScanDisk(ctx, fileSpec) == ScanResult::Blank) return Step::Restart;
+    if (RunScan(ctx, fileSpec) == ScanResult::Blank) return Step::Restart;
     WholeScreenSave(ctx, ctx.ScanSnapshot);
     return Step::Type;
 }

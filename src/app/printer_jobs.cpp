@@ -4,7 +4,9 @@
 
 #include "dialogs/print_escape.h"
 #include "foundation/context.h"
-#include "printing/label_blocks.h"
+#include "label/label_layout.h"
+#include "label/label_writes.h"
+#include "printing/primitives.h"
 
 namespace tabry {
 
@@ -14,7 +16,7 @@ void SendAsJob(Context& ctx, JobKind kind, const std::function<void()>& send, Pa
     bool lost = false;
     int labels = 0;
     {
-        PrinterJob job(ctx, patience);
+        PrinterJob job(ctx.printer, patience);
         send();
         lost = job.Lost();
         labels = job.LabelsCompleted();
@@ -25,7 +27,7 @@ void SendAsJob(Context& ctx, JobKind kind, const std::function<void()>& send, Pa
 void SendAsLead(Context& ctx, const std::function<void()>& send) {
     bool lost = false;
     {
-        PrinterJob job(ctx);
+        PrinterJob job(ctx.printer);
         send();
         lost = job.Lost();
     }
@@ -33,12 +35,27 @@ void SendAsLead(Context& ctx, const std::function<void()>& send) {
 }
 
 void ReportFilesLeftOff(Context& ctx) {
-    const int files = FilesLeftOff(ctx);
+    const int files = FilesLeftOff(LabelChoicesOf(ctx.state), ctx.catalogue);
     if (files > 0) ShowPrinterNotice(ctx.ui, " " + FilesLeftOffText(files) + " ");
 }
 
-EntryResult EscapeBetweenLabels(Context& ctx) {
-    return CheckForEscape(ctx.ui);
+EntryResult EscapeBetweenLabels(Ui& ui) {
+    return CheckForEscape(ui);
+}
+
+EntryResult PrintRun(Context& ctx, BetweenLabels check) {
+    // The first label carries the marker of the master answer, every later one is marked as a
+    // copy; each title line is composed for the settings in force.
+    const auto labelOf = [&ctx](bool first) {
+        const ProgramState& s = ctx.state;
+        const LabelSources sources{ctx.catalogue, ctx.logoLines,
+                                   ctx.tables.SummaryFormat(s.menu.LabelSize),
+                                   ctx.platform.system.Today()};
+        const ComposedLabel label =
+            ComposeLabel(sources, LabelChoicesOf(s), TitleLineOf(s, first && s.print.MasterLabel));
+        return EncodeLabel(label, PrinterOf(ctx.printer));
+    };
+    return PrintRun(ctx.printer, ctx.state.print, labelOf, check);
 }
 
 }  // namespace tabry

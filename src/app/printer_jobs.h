@@ -6,6 +6,7 @@
 
 #include "dialogs/printer_report.h"
 #include "foundation/program_state.h"
+#include "printing/print_job.h"
 #include "printing/printer_job.h"
 
 namespace tabry {
@@ -27,6 +28,9 @@ void SendAsLead(Context& ctx, const std::function<void()>& send);
 void ReportFilesLeftOff(Context& ctx);
 
 // The print run's check between labels: Esc abandons the run (dialogs/print_escape.h).
-EntryResult EscapeBetweenLabels(Context& ctx);
+EntryResult EscapeBetweenLabels(Ui& ui);
+
+// The print run of the label the program's state describes (printing/print_job.h).
+[[nodiscard]] EntryResult PrintRun(Context& ctx, BetweenLabels check);
 
 }  // namespace tabry

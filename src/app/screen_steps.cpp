@@ -8,6 +8,7 @@
 #include "dialogs/title_dialog.h"
 #include "foundation/context.h"
 #include "foundation/printer_tables.h"
+#include "label/file_list.h"
 #include "printing/primitives.h"
 #include "screen/selection_menus.h"
 
@@ -53,13 +54,20 @@ EntryResult RunLabelCount(Context& ctx) {
 EntryResult RunPrinterReady(Context& ctx) {
     const ReadyPrinter printer{
         [&ctx] {
-            SendAsJob(ctx, JobKind::SetUp, [&ctx] { SendCode(ctx, PrinterCode::PaperOutOff); });
+            SendAsJob(ctx, JobKind::SetUp,
+                      [&ctx] { SendCode(ctx.printer, PrinterCode::PaperOutOff); });
         },
-        [&ctx] { SendAsJob(ctx, JobKind::SetUp, [&ctx] { AlignmentFeed(ctx); }); },
+        [&ctx] { SendAsJob(ctx, JobKind::SetUp, [&ctx] { AlignmentFeed(ctx.printer); }); },
         // The body mode opens the print run: the two are one printer job.
-        [&ctx] { SendAsLead(ctx, [&ctx] { SetBodyMode(ctx); }); },
+        [&ctx] { SendAsLead(ctx, [&ctx] { SetBodyMode(ctx.printer); }); },
     };
     return AskPrinterReady(ctx.ui, printer);
+}
+
+ScanResult RunScan(Context& ctx, std::string_view fileSpec, VolumeObserver* observer) {
+    const DiskScan scan{ctx.platform.disk, FileListChoicesOf(ctx.state), ctx.state.menu.LabelWidth,
+                        ctx.catalogue};
+    return ScanDisk(ctx.ui, scan, fileSpec, observer);
 }
 
 void RunInformationScreen(Context& ctx) {

@@ -2,6 +2,9 @@
 // What each screen of the main loop is handed from the program's state, and where its answer
 // goes: the one place where the screens meet the composition root.
 
+#include <string_view>
+
+#include "catalogue/scan_disk.h"
 #include "foundation/program_state.h"
 
 namespace tabry {
@@ -23,6 +26,10 @@ void RunTypeMenu(Context& ctx);
 // Sets the print counters and, at the master question, the title line.
 [[nodiscard]] EntryResult RunLabelCount(Context& ctx);
 [[nodiscard]] EntryResult RunPrinterReady(Context& ctx);
+
+// Reads the chosen disk into the catalogue, the scan on the screen (catalogue/scan_disk.h).
+[[nodiscard]] ScanResult RunScan(Context& ctx, std::string_view fileSpec,
+                                 VolumeObserver* observer = nullptr);
 
 void RunInformationScreen(Context& ctx);
 void RunFileViewer(Context& ctx);

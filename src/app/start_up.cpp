@@ -25,10 +25,10 @@ bool StartUp(Context& ctx) {
     screen.SelectColours(31, 1);
     screen.Print("Turn Your Printer ON");
     ctx.Present();
-    SendAsJob(ctx, JobKind::SetUp, [&] { SendCode(ctx, PrinterCode::SkipPerforationOff); });
+    SendAsJob(ctx, JobKind::SetUp, [&] { SendCode(ctx.printer, PrinterCode::SkipPerforationOff); });
     screen.Clear();
 
-    if (!LoadLogoFile(ctx)) return false;
+    if (!LoadLogoFile(ctx.ui, ctx.platform.disk, ctx.platform.system, ctx.logoLines)) return false;
     ArmFunctionKeys(ctx);
     ReadCommandLine(ctx);
     DrawMainWindow(ctx);

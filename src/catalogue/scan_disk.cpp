@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/context.h"
 #include "foundation/keyboard.h"
 #include "foundation/number_format.h"
 #include "foundation/timing.h"
@@ -53,46 +52,47 @@ constexpr double StagePauseSeconds = 1;
 constexpr double BlankToneHz = 250;
 constexpr double BlankToneTicks = 2;
 
-void Show(Context& ctx, const Message& m) {
-    ctx.screen.Locate(m.row, m.col);
-    ctx.screen.Print(m.text);
+void Show(Ui& ui, const Message& m) {
+    ui.screen.Locate(m.row, m.col);
+    ui.screen.Print(m.text);
 }
 
 // A stage's message, then its tone.
-void Report(Context& ctx, const Message& m) {
-    Show(ctx, m);
-    PromptBeep(ctx);
+void Report(Ui& ui, const Message& m) {
+    Show(ui, m);
+    PromptBeep(ui);
 }
 
-void ShowNumber(Context& ctx, const Picture& p, std::uint64_t value) {
-    ctx.screen.Locate(p.row, p.col);
-    ctx.screen.Print(FormatPicture(p.format, {value}));
+void ShowNumber(Ui& ui, const Picture& p, std::uint64_t value) {
+    ui.screen.Locate(p.row, p.col);
+    ui.screen.Print(FormatPicture(p.format, {value}));
 }
 
 }  // namespace
 
-ScanScreen::ScanScreen(Context& ctx, VolumeObserver* also) : ctx_(ctx), also_(also) {}
+ScanScreen::ScanScreen(Ui& ui, const DiskCatalogue& catalogue, VolumeObserver* also)
+    : ui_(ui), catalogue_(catalogue), also_(also) {}
 
 void ScanScreen::Stage(ReadStage stage) {
     switch (stage) {
         case ReadStage::Searching:
             return StartSearching();
         case ReadStage::Sorted:
-            return Report(ctx_, Sorting);
+            return Report(ui_, Sorting);
         case ReadStage::Unsorted:
-            return Report(ctx_, Unsorted);
+            return Report(ui_, Unsorted);
         case ReadStage::Arranging:
-            return Report(ctx_, Arranging);
+            return Report(ui_, Arranging);
         case ReadStage::Stacked:
-            return Report(ctx_, Stacking);
+            return Report(ui_, Stacking);
         case ReadStage::NotStacked:
-            return Report(ctx_, NotStacked);
+            return Report(ui_, NotStacked);
         case ReadStage::ReadingNotes:
-            return Report(ctx_, ReadingNotes);
+            return Report(ui_, ReadingNotes);
         case ReadStage::NoNotes:
-            return Report(ctx_, NoNotes);
+            return Report(ui_, NoNotes);
         case ReadStage::Read:
-            return Pause(ctx_, StagePauseSeconds);
+            return Pause(ui_, StagePauseSeconds);
         case ReadStage::Summed:
             return ShowSummary();
     }
@@ -109,75 +109,75 @@ void ScanScreen::File(std::string_view directory, const SearchRecord& record) {
 // Nearly always nothing has been typed: that case costs one look at the keyboard, made here,
 // which is all that serving the keys would do then.
 void ScanScreen::Poll() {
-    if (ctx_.pendingKeys.empty()) {
-        const auto typed = ctx_.platform.keyboard.Poll();
+    if (ui_.pendingKeys.empty()) {
+        const auto typed = ui_.keyboard.Poll();
         if (!typed) return;
-        ctx_.pendingKeys.push_back(*typed);
+        ui_.pendingKeys.push_back(*typed);
     }
-    const auto key = TakeKey(ctx_);
+    const auto key = TakeKey(ui_);
     if (key && key->IsChar(keys::Esc)) throw Unwind{Unwind::Reason::End, 0};
 }
 
 void ScanScreen::TooDeep() {
-    ctx_.screen.Print(TooManyLevels);
-    ctx_.screen.NewLine();
-    KeepScanContext(ctx_);
+    ui_.screen.Print(TooManyLevels);
+    ui_.screen.NewLine();
+    KeepScanContext(ui_);
 }
 
 void ScanScreen::StartSearching() {
-    Screen& screen = ctx_.screen;
+    Screen& screen = ui_.screen;
     screen.Locate(QuitPrompt.row, QuitPrompt.col);
     screen.SelectColours(QuitFg, QuitBg);
     screen.Print(QuitPrompt.text);
     screen.SelectColours(StageFg, StageBg);
-    Show(ctx_, Searching);
+    Show(ui_, Searching);
     screen.NewLine();
-    KeepScanContext(ctx_);
-    PromptBeep(ctx_);
+    KeepScanContext(ui_);
+    PromptBeep(ui_);
 }
 
 void ScanScreen::ShowSummary() {
-    const DiskCatalogue& catalogue = ctx_.catalogue;
-    ctx_.screen.SelectColours(SummaryFg, SummaryBg);
-    KeepScanContext(ctx_);
-    ShowNumber(ctx_, FilesFound, static_cast<std::uint64_t>(catalogue.FileCount));
-    ShowNumber(ctx_, DirectoriesFound, static_cast<std::uint64_t>(catalogue.DirCount));
-    ShowNumber(ctx_, BytesFree, catalogue.FreeBytes);
-    ShowNumber(ctx_, TotalSpace, catalogue.TotalBytes);
-    ctx_.screen.Locate(FinalRow, FinalCol);
-    KeepScanContext(ctx_);
-    PromptBeep(ctx_);
-    Pause(ctx_, StagePauseSeconds);
+    const DiskCatalogue& catalogue = catalogue_;
+    ui_.screen.SelectColours(SummaryFg, SummaryBg);
+    KeepScanContext(ui_);
+    ShowNumber(ui_, FilesFound, static_cast<std::uint64_t>(catalogue.FileCount));
+    ShowNumber(ui_, DirectoriesFound, static_cast<std::uint64_t>(catalogue.DirCount));
+    ShowNumber(ui_, BytesFree, catalogue.FreeBytes);
+    ShowNumber(ui_, TotalSpace, catalogue.TotalBytes);
+    ui_.screen.Locate(FinalRow, FinalCol);
+    KeepScanContext(ui_);
+    PromptBeep(ui_);
+    Pause(ui_, StagePauseSeconds);
 }
 
 namespace {
 
-void BlankDiskNotice(Context& ctx) {
-    ctx.screen.Locate(BlankDisk.row, BlankDisk.col);
-    Sound(ctx, BlankToneHz, BlankToneTicks);
-    ctx.screen.SelectColours(StageFg, StageBg);
-    Show(ctx, BlankDisk);
-    Show(ctx, AnyKey);
-    ReadKey(ctx);
+void BlankDiskNotice(Ui& ui) {
+    ui.screen.Locate(BlankDisk.row, BlankDisk.col);
+    Sound(ui, BlankToneHz, BlankToneTicks);
+    ui.screen.SelectColours(StageFg, StageBg);
+    Show(ui, BlankDisk);
+    Show(ui, AnyKey);
+    ReadKey(ui);
 }
 
 }  // namespace
 
-void KeepScanContext(Context& ctx) {
-    ctx.ui.KeepColours({ctx.screen.Fg(), ctx.screen.Bg()});
-    ctx.ui.KeepPlace(ctx.screen.CursorRow(), ctx.screen.CursorCol());
+void KeepScanContext(Ui& ui) {
+    ui.KeepColours({ui.screen.Fg(), ui.screen.Bg()});
+    ui.KeepPlace(ui.screen.CursorRow(), ui.screen.CursorCol());
 }
 
-ScanResult ScanDisk(Context& ctx, std::string_view fileSpec, VolumeObserver* observer) {
-    ScanScreen screen(ctx, observer);
+ScanResult ScanDisk(Ui& ui, const DiskScan& scan, std::string_view fileSpec,
+                    VolumeObserver* observer) {
+    ScanScreen screen(ui, scan.catalogue, observer);
     const char drive = fileSpec.empty() ? 0 : fileSpec[0];
-    const ReadChoices choices{FileListChoicesOf(ctx.state)};
-    if (ReadVolume(ctx.platform.disk, drive, choices, ctx.catalogue, &screen) ==
-        VolumeRead::Blank) {
-        BlankDiskNotice(ctx);
+    const ReadChoices choices{scan.fileList};
+    if (ReadVolume(scan.disk, drive, choices, scan.catalogue, &screen) == VolumeRead::Blank) {
+        BlankDiskNotice(ui);
         return ScanResult::Blank;
     }
-    CutNotesToLabel(ctx.catalogue.NoteLines, ctx.state.menu.LabelWidth);
+    CutNotesToLabel(scan.catalogue.NoteLines, scan.labelWidth);
     return ScanResult::Read;
 }
 

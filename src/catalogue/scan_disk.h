@@ -5,11 +5,13 @@
 
 #include <string_view>
 
+#include "foundation/disk_catalogue.h"
+#include "foundation/ui.h"
+#include "label/file_list.h"
 #include "label/volume_observer.h"
+#include "platform/platform.h"
 
 namespace tabry {
-
-struct Context;
 
 // The full-screen scan's view of the read: each stage's message and tone, the keys served
 // after each name and while a long directory is read (Esc ends the program), a directory too
@@ -17,7 +19,7 @@ struct Context;
 // sees the files too.
 class ScanScreen : public VolumeObserver {
   public:
-    ScanScreen(Context& ctx, VolumeObserver* also);
+    ScanScreen(Ui& ui, const DiskCatalogue& catalogue, VolumeObserver* also);
     void Stage(ReadStage stage) override;
     [[nodiscard]] bool SeesFiles() const override;
     void File(std::string_view directory, const SearchRecord& record) override;
@@ -28,7 +30,8 @@ class ScanScreen : public VolumeObserver {
     void StartSearching();
     void ShowSummary();
 
-    Context& ctx_;
+    Ui& ui_;
+    const DiskCatalogue& catalogue_;
     VolumeObserver* also_;
 };
 
@@ -37,12 +40,21 @@ enum class ScanResult {
     Blank,  // the blank-disk notice was shown and a key taken: the program starts again
 };
 
+// What a scan reads from and into: the disks, the layout of the file lines, the label width the
+// notes are cut to, and the catalogue that takes the disk.
+struct DiskScan {
+    DiskServices& disk;
+    FileListChoices fileList;
+    int labelWidth;
+    DiskCatalogue& catalogue;
+};
+
 // fileSpec is "A:*.*" or "B:*.*". An observer (may be null) sees every file of the walk.
-[[nodiscard]] ScanResult ScanDisk(Context& ctx, std::string_view fileSpec,
+[[nodiscard]] ScanResult ScanDisk(Ui& ui, const DiskScan& scan, std::string_view fileSpec,
                                   VolumeObserver* observer = nullptr);
 
 // The scan's colours and writing place become the screen context, so that a function key
 // acting during the scan puts them back and the reports go on where they were.
-void KeepScanContext(Context& ctx);
+void KeepScanContext(Ui& ui);
 
 }  // namespace tabry

@@ -1,6 +1,7 @@
 #include "catalogue/text_files.h"
 
-#include "foundation/context.h"
+#include <utility>
+
 #include "foundation/timing.h"
 #include "label/text_files.h"
 
@@ -17,21 +18,21 @@ constexpr double NoticeSeconds = 3;
 
 }  // namespace
 
-bool LoadLogoFile(Context& ctx) {
-    if (auto logo = ReadLogo(ctx.platform.disk, ctx.platform.system)) {
-        ctx.logoLines = std::move(*logo);
+bool LoadLogoFile(Ui& ui, DiskServices& disk, SystemInfo& system, LogoLines& logoLines) {
+    if (auto logo = ReadLogo(disk, system)) {
+        logoLines = std::move(*logo);
         return true;
     }
-    ctx.screen.Locate(NoticeRow, NoticeCol);
-    ctx.screen.SelectColours(NoticeFg, NoticeBg);
-    ctx.screen.Print(MissingLogoNotice);
-    Pause(ctx, NoticeSeconds);
+    ui.screen.Locate(NoticeRow, NoticeCol);
+    ui.screen.SelectColours(NoticeFg, NoticeBg);
+    ui.screen.Print(MissingLogoNotice);
+    Pause(ui, NoticeSeconds);
     return false;
 }
 
-void ReadNotesFile(Context& ctx) {
-    ReadNotes(ctx.platform.disk, ctx.catalogue.NoteLines);
-    CutNotesToLabel(ctx.catalogue.NoteLines, ctx.state.menu.LabelWidth);
+void ReadNotesFile(DiskServices& disk, NoteLines& notes, int labelWidth) {
+    ReadNotes(disk, notes);
+    CutNotesToLabel(notes, labelWidth);
 }
 
 }  // namespace tabry

@@ -4,9 +4,12 @@
 
 #include <string_view>
 
-namespace tabry {
+#include "foundation/disk_catalogue.h"
+#include "foundation/ui.h"
+#include "label/text_files.h"
+#include "platform/platform.h"
 
-struct Context;
+namespace tabry {
 
 // How the program ends without a logo: its status, and what it tells on the terminal.
 inline constexpr int MissingLogoStatus = 1;
@@ -16,9 +19,10 @@ inline constexpr std::string_view MissingLogoNote =
 
 // Reads the logo into LogoLines 1..47. False when there is none: the notice has been shown
 // for its three seconds, and the program is to end with MissingLogoStatus.
-[[nodiscard]] bool LoadLogoFile(Context& ctx);
+[[nodiscard]] bool LoadLogoFile(Ui& ui, DiskServices& disk, SystemInfo& system,
+                                LogoLines& logoLines);
 // Reads THIS525.TXT from the current directory of the default drive into NoteLines 1..11,
-// each cut to LabelWidth - 4 characters.
-void ReadNotesFile(Context& ctx);
+// each cut to labelWidth - 4 characters.
+void ReadNotesFile(DiskServices& disk, NoteLines& notes, int labelWidth);
 
 }  // namespace tabry

@@ -11,6 +11,7 @@
 
 #include "foundation/disk_catalogue.h"
 #include "foundation/events.h"
+#include "foundation/printer_view.h"
 #include "foundation/program_state.h"
 #include "foundation/tables.h"
 #include "foundation/ui.h"
@@ -18,22 +19,6 @@
 #include "platform/screen_model.h"
 
 namespace tabry {
-
-// The printer job under way: how deeply jobs are nested, whether the port has been off for
-// part of the outermost one, how many labels of it went out whole and where, and whether its writes
-// wait for the printer; whether the last job failed, and whether the next one starts off (its lead,
-// sent as a job of its own, was lost) (printing/printer_job.h).
-struct PrinterJobState {
-    int depth = 0;
-    bool off = false;
-    int labelsCompleted = 0;
-    std::size_t bytesSent = 0;           // the bytes of the job the port took
-    std::vector<std::size_t> labelEnds;  // bytesSent as each completed label ended
-    bool patient = true;
-    bool lastFailed = false;
-    bool nextStartsOff = false;
-    std::string reason;  // why the port said the job was lost, when it said
-};
 
 struct Context {
     explicit Context(Platform& p) : platform(p) {}
@@ -57,6 +42,8 @@ struct Context {
     FunctionKeys& functionKeys = ui.functionKeys;
     bool exitSequenceRunning = false;
     PrinterJobState printerJob;
+    // What the printer steps are handed.
+    PrinterView printer{ui, platform.printer, printerJob, tables, state, exitSequenceRunning};
 
     // The keyboard, timing and drawing operations take the view.
     operator Ui&() { return ui; }

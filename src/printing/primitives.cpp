@@ -2,21 +2,21 @@
 
 #include <string>
 
-#include "foundation/context.h"
 #include "foundation/keyboard.h"
+#include "foundation/printer_view.h"
 
 namespace tabry {
 
-void SendToPrinter(Context& ctx, std::string_view bytes) {
+void SendToPrinter(const PrinterView& printer, std::string_view bytes) {
     // A function key pressed during printing acts here; F9 and F10 unwind before the next
     // byte goes out.
-    ServeEvents(ctx);
-    PrinterJobState& job = ctx.printerJob;
+    ServeEvents(printer.ui);
+    PrinterJobState& job = printer.job;
     const bool inJob = job.depth > 0;
     if (!(inJob && job.off)) {
         std::size_t written = 0;
         try {
-            written = ctx.platform.printer.Write(bytes);
+            written = printer.port.Write(bytes);
         } catch (...) {
             // A function key ended the wait for the printer: the write did not go whole.
             if (inJob) job.off = true;
@@ -25,67 +25,68 @@ void SendToPrinter(Context& ctx, std::string_view bytes) {
         if (inJob) job.bytesSent += written;
         if (written < bytes.size() && inJob) job.off = true;
     }
-    ServeEvents(ctx);
+    ServeEvents(printer.ui);
 }
 
-LabelPrinter PrinterOf(const Context& ctx) {
-    return PrinterFor(ctx.tables, ctx.state.settings.PrinterModel, ctx.state.settings.PrintColours);
+LabelPrinter PrinterOf(const PrinterView& printer) {
+    return PrinterFor(printer.tables, printer.state.settings.PrinterModel,
+                      printer.state.settings.PrintColours);
 }
 
-void SendWrites(Context& ctx, const PrinterWrites& writes) {
-    for (const std::string& write : writes) SendToPrinter(ctx, write);
+void SendWrites(const PrinterView& printer, const PrinterWrites& writes) {
+    for (const std::string& write : writes) SendToPrinter(printer, write);
 }
 
 namespace {
 
 template <typename Add>
-void Send(Context& ctx, Add add) {
+void Send(const PrinterView& printer, Add add) {
     PrinterWrites writes;
-    add(writes, PrinterOf(ctx));
-    SendWrites(ctx, writes);
+    add(writes, PrinterOf(printer));
+    SendWrites(printer, writes);
 }
 
 }  // namespace
 
-void SendCode(Context& ctx, PrinterCode code) {
-    SendToPrinter(ctx, ctx.tables.Code(code));
+void SendCode(const PrinterView& printer, PrinterCode code) {
+    SendToPrinter(printer, printer.tables.Code(code));
 }
 
-void SetBodyMode(Context& ctx) {
-    Send(ctx, AddBodyMode);
+void SetBodyMode(const PrinterView& printer) {
+    Send(printer, AddBodyMode);
 }
 
-void SetHeaderMode(Context& ctx) {
-    Send(ctx, AddHeaderMode);
+void SetHeaderMode(const PrinterView& printer) {
+    Send(printer, AddHeaderMode);
 }
 
-void BeginTitle(Context& ctx) {
-    Send(ctx, AddBeginTitle);
+void BeginTitle(const PrinterView& printer) {
+    Send(printer, AddBeginTitle);
 }
 
-void EndTitle(Context& ctx) {
-    Send(ctx, AddEndTitle);
+void EndTitle(const PrinterView& printer) {
+    Send(printer, AddEndTitle);
 }
 
-void CancelScript(Context& ctx) {
-    Send(ctx, AddCancelScript);
+void CancelScript(const PrinterView& printer) {
+    Send(printer, AddCancelScript);
 }
 
-void PrintLine(Context& ctx, std::string_view text) {
-    Send(ctx, [text](PrinterWrites& out, const LabelPrinter&) { AddLine(out, text); });
+void PrintLine(const PrinterView& printer, std::string_view text) {
+    Send(printer, [text](PrinterWrites& out, const LabelPrinter&) { AddLine(out, text); });
 }
 
-void ResetPrinter(Context& ctx) {
-    const std::uint8_t pageLength = ctx.state.menu.PageLength;
-    Send(ctx, [pageLength](PrinterWrites& out, const LabelPrinter& printer) {
-        AddResetPrinter(out, printer, pageLength);
+void ResetPrinter(const PrinterView& printer) {
+    const std::uint8_t pageLength = printer.state.menu.PageLength;
+    Send(printer, [pageLength](PrinterWrites& out, const LabelPrinter& family) {
+        AddResetPrinter(out, family, pageLength);
     });
 }
 
-void AlignmentFeed(Context& ctx) {
-    const std::uint8_t pageLength = ctx.state.menu.PageLength;
-    Send(ctx, [pageLength](PrinterWrites& out, const LabelPrinter& printer) {
-        AddAlignmentFeed(out, printer, pageLength);
+void AlignmentFeed(const PrinterView& printer) {
+    const std::uint8_t pageLength = printer.state.menu.PageLength;
+    Send(printer, [pageLength](PrinterWrites& out, const LabelPrinter& family) {
+        AddAlignmentFeed(out, family, pageLength);
     });
 }
 

@@ -13,25 +13,25 @@
 
 namespace tabry {
 
-struct Context;
+struct PrinterView;
 
 // Sends bytes as one write.
-void SendToPrinter(Context& ctx, std::string_view bytes);
+void SendToPrinter(const PrinterView& printer, std::string_view bytes);
 // Sends each of the writes in turn.
-void SendWrites(Context& ctx, const PrinterWrites& writes);
+void SendWrites(const PrinterView& printer, const PrinterWrites& writes);
 // The printer of the settings in force: its family and colours.
-LabelPrinter PrinterOf(const Context& ctx);
+LabelPrinter PrinterOf(const PrinterView& printer);
 // Sends one PrinterCodes entry (no line end).
-void SendCode(Context& ctx, PrinterCode code);
+void SendCode(const PrinterView& printer, PrinterCode code);
 
-void SetBodyMode(Context& ctx);
-void SetHeaderMode(Context& ctx);
-void BeginTitle(Context& ctx);
-void EndTitle(Context& ctx);
-void CancelScript(Context& ctx);
+void SetBodyMode(const PrinterView& printer);
+void SetHeaderMode(const PrinterView& printer);
+void BeginTitle(const PrinterView& printer);
+void EndTitle(const PrinterView& printer);
+void CancelScript(const PrinterView& printer);
 // The text followed by CR LF.
-void PrintLine(Context& ctx, std::string_view text);
-void ResetPrinter(Context& ctx);
-void AlignmentFeed(Context& ctx);
+void PrintLine(const PrinterView& printer, std::string_view text);
+void ResetPrinter(const PrinterView& printer);
+void AlignmentFeed(const PrinterView& printer);
 
 }  // namespace tabry

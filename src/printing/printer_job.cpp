@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "foundation/context.h"
 #include "foundation/keyboard.h"
+#include "foundation/printer_view.h"
 
 namespace tabry {
 
@@ -11,18 +11,18 @@ namespace {
 
 // What the port calls while a write of the job waits: the function keys act (not during the
 // exit sequence, when only the printer is left to wait for), and an impatient job gives up.
-PrinterWaitingHook WaitingHook(Context& ctx) {
-    return [&ctx] {
-        if (!ctx.exitSequenceRunning) ServeEvents(ctx);
-        return ctx.printerJob.patient;
+PrinterWaitingHook WaitingHook(const PrinterView& printer) {
+    return [&ui = printer.ui, &quiet = printer.exitSequenceRunning, &job = printer.job] {
+        if (!quiet) ServeEvents(ui);
+        return job.patient;
     };
 }
 
 }  // namespace
 
-PrinterJob::PrinterJob(Context& ctx, Patience patience)
-    : ctx_(ctx), outermost_(ctx.printerJob.depth++ == 0) {
-    PrinterJobState& job = ctx_.printerJob;
+PrinterJob::PrinterJob(const PrinterView& printer, Patience patience)
+    : printer_(printer), outermost_(printer.job.depth++ == 0) {
+    PrinterJobState& job = printer_.job;
     if (!outermost_) return;
     job.off = job.nextStartsOff;
     job.nextStartsOff = false;
@@ -31,21 +31,21 @@ PrinterJob::PrinterJob(Context& ctx, Patience patience)
     job.labelEnds.clear();
     job.reason.clear();
     job.patient = !(patience == Patience::NotAfterFailure && job.lastFailed);
-    ctx_.platform.printer.SetWaitingHook(WaitingHook(ctx_));
+    printer_.port.SetWaitingHook(WaitingHook(printer_));
 }
 
 PrinterJob::~PrinterJob() {
-    PrinterJobState& job = ctx_.printerJob;
+    PrinterJobState& job = printer_.job;
     --job.depth;
     if (!outermost_) return;
-    ctx_.platform.printer.SetWaitingHook({});
-    job.lastFailed = job.off || ctx_.platform.printer.HasFailed();
+    printer_.port.SetWaitingHook({});
+    job.lastFailed = job.off || printer_.port.HasFailed();
     job.patient = true;
 }
 
 bool PrinterJob::Lost() {
-    PrinterJobState& job = ctx_.printerJob;
-    PrinterPort& port = ctx_.platform.printer;
+    PrinterJobState& job = printer_.job;
+    PrinterPort& port = printer_.port;
     if (port.HasFailed()) {
         // What the printer took is not known to have been printed.
         job.off = true;
@@ -62,18 +62,17 @@ bool PrinterJob::Lost() {
 }
 
 int PrinterJob::LabelsCompleted() const {
-    return ctx_.printerJob.labelsCompleted;
+    return printer_.job.labelsCompleted;
 }
 
-void CountCompletedLabel(Context& ctx) {
-    PrinterJobState& job = ctx.printerJob;
+void CountCompletedLabel(PrinterJobState& job) {
     if (job.off) return;
     ++job.labelsCompleted;
     job.labelEnds.push_back(job.bytesSent);
 }
 
-void ClosePrinter(Context& ctx) {
-    if (!ctx.platform.printer.Close() && ctx.printerJob.depth > 0) ctx.printerJob.off = true;
+void ClosePrinter(const PrinterView& printer) {
+    if (!printer.port.Close() && printer.job.depth > 0) printer.job.off = true;
 }
 
 }  // namespace tabry

@@ -9,16 +9,16 @@
 // its bytes are out. While a write of a job waits for the printer the function keys act; F9
 // and F10 end the wait at once, and the job counts as off. Jobs nest; the outermost one counts.
 
-namespace tabry {
+#include "foundation/printer_view.h"
 
-struct Context;
+namespace tabry {
 
 // Whether a job waits for a printer whose last job failed: the exit does not.
 enum class Patience { Always, NotAfterFailure };
 
 class PrinterJob {
   public:
-    explicit PrinterJob(Context& ctx, Patience patience = Patience::Always);
+    explicit PrinterJob(const PrinterView& printer, Patience patience = Patience::Always);
     ~PrinterJob();
     PrinterJob(const PrinterJob&) = delete;
     PrinterJob& operator=(const PrinterJob&) = delete;
@@ -32,16 +32,16 @@ class PrinterJob {
     [[nodiscard]] int LabelsCompleted() const;
 
   private:
-    Context& ctx_;
+    PrinterView printer_;
     bool outermost_;
 };
 
 // The label that a print run has just ended (with its continuation labels): it counts as
 // completed unless the port is off.
-void CountCompletedLabel(Context& ctx);
+void CountCompletedLabel(PrinterJobState& job);
 
 // Ends the printer's output (the port's Close); the job under way is off when the printer
 // failed then.
-void ClosePrinter(Context& ctx);
+void ClosePrinter(const PrinterView& printer);
 
 }  // namespace tabry

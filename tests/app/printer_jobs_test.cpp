@@ -44,7 +44,7 @@ TEST_F(PrinterJobs, APrinterThatStopsMidRunGetsNothingMoreOfTheRun) {
     EXPECT_EQ(tp.printer.writes, triedAtStop) << "the write that did not go whole was the last";
     EXPECT_EQ(ctx.state.print.LabelsPrinted, 3) << "the run goes on to its end";
     tp.printer.capacity = static_cast<std::size_t>(-1);
-    SendAsJob(ctx, JobKind::SetUp, [&] { ResetPrinter(ctx); });
+    SendAsJob(ctx, JobKind::SetUp, [&] { ResetPrinter(ctx.printer); });
     EXPECT_EQ(tp.printer.writes, triedAtStop + 3) << "the next job tries the printer again";
     EXPECT_EQ(tp.printer.bytes.substr(100), ESC "@" ESC "0" ESC "C\x0C");
 
@@ -60,7 +60,7 @@ TEST_F(PrinterJobs, APrinterThatStopsMidRunGetsNothingMoreOfTheRun) {
 TEST_F(PrinterJobs, EveryJobOfAnOffPrinterIsToldOnceAndTakesOneWrite) {
     tp.printer.refuse = true;
     const double before = tp.clock.now;
-    SendAsJob(ctx, JobKind::SetUp, [&] { ResetPrinter(ctx); });
+    SendAsJob(ctx, JobKind::SetUp, [&] { ResetPrinter(ctx.printer); });
     EXPECT_EQ(tp.printer.writes, 1u);
     EXPECT_NEAR(tp.clock.now - before, 2.0, 0.01);
     ASSERT_FALSE(shown.empty());
@@ -137,7 +137,7 @@ TEST_F(PrinterJobs, APrinterThatFailedMeanwhileFailsTheJob) {
 TEST_F(PrinterJobs, ALeadThatIsLostTurnsTheNextJobOffFromItsStart) {
     tp.printer.refuse = true;
     tp.printer.holdsUp = true;
-    SendAsLead(ctx, [&] { SetBodyMode(ctx); });
+    SendAsLead(ctx, [&] { SetBodyMode(ctx.printer); });
     EXPECT_TRUE(shown.empty());
     EXPECT_EQ(tp.printer.holdUps, 1);
     ctx.state.print.LabelsRequested = 2;
@@ -159,7 +159,7 @@ TEST_F(PrinterJobs, ARunThePortCouldNotSendIsToldAsLabelsNotPrinted) {
     EXPECT_EQ(ctx.printerJob.reason, "the queue is stopped");
 
     shown.clear();
-    SendAsJob(ctx, JobKind::SetUp, [&] { ResetPrinter(ctx); });
+    SendAsJob(ctx, JobKind::SetUp, [&] { ResetPrinter(ctx.printer); });
     EXPECT_TRUE(shown.empty());
     EXPECT_EQ(ctx.printerJob.reason, "") << "each job starts without a reason";
 }

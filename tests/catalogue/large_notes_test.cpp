@@ -71,7 +71,8 @@ NotesRead ReadNotes(const std::string& driveA) {
     rig.ctx.platform.disk.SelectDefaultDrive('A');
     for (int n = 1; n <= NoteLineTotal; ++n) rig.ctx.catalogue.NoteLines[n] = Untouched;
     const std::uint64_t before = BytesReadSoFar();
-    ReadNotesFile(rig.ctx);
+    ReadNotesFile(rig.ctx.platform.disk, rig.ctx.catalogue.NoteLines,
+                  rig.ctx.state.menu.LabelWidth);
     NotesRead read;
     read.bytesRead = BytesReadSoFar() - before;
     for (int n = 1; n <= NoteLineTotal; ++n) read.notes.push_back(rig.ctx.catalogue.NoteLines[n]);

@@ -1,4 +1,5 @@
 #include "catalogue/scan_disk.h"
+#include "app/screen_steps.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -23,7 +24,7 @@ std::string At(Screen& s, int row, int col, std::size_t length) {
 // the unwinding that ends it.
 std::optional<Unwind> Scan(CatalogueRig& rig, ScanResult* result = nullptr) {
     try {
-        const ScanResult read = ScanDisk(rig.ctx, "A:*.*");
+        const ScanResult read = RunScan(rig.ctx, "A:*.*");
         if (result != nullptr) *result = read;
     } catch (const Unwind& u) {
         return u;

@@ -84,12 +84,14 @@ TEST(ReadNotesFile, ElevenItemsCutToTheLabel) {
     for (int i = 1; i <= 14; ++i)
         notes += (i == 10 ? "LIB123 library" : "note " + std::to_string(i)) + "\r\n";
     NotesDisk disk(std::string(60, 'n') + "\r\n" + notes, 2);
-    ReadNotesFile(disk.rig.ctx);
+    ReadNotesFile(disk.rig.ctx.platform.disk, disk.rig.ctx.catalogue.NoteLines,
+                  disk.rig.ctx.state.menu.LabelWidth);
     EXPECT_EQ(disk.Note(1), std::string(53, 'n'));
     EXPECT_EQ(disk.Note(2), "note 1");
     EXPECT_EQ(disk.Note(11), "LIB123 library");  // the eleventh line; lines 12 on are not read
     NotesDisk wide(std::string(60, 'n') + "\r\n", 4);
-    ReadNotesFile(wide.rig.ctx);
+    ReadNotesFile(wide.rig.ctx.platform.disk, wide.rig.ctx.catalogue.NoteLines,
+                  wide.rig.ctx.state.menu.LabelWidth);
     EXPECT_EQ(wide.Note(1), std::string(60, 'n'));
     EXPECT_EQ(wide.Note(2), "");
 }
@@ -97,7 +99,8 @@ TEST(ReadNotesFile, ElevenItemsCutToTheLabel) {
 TEST(ReadNotesFile, MissingItemsKeepTheirValues) {
     NotesDisk disk("only\r\nunended", 2);
     disk.rig.ctx.catalogue.NoteLines[2] = "kept";
-    ReadNotesFile(disk.rig.ctx);
+    ReadNotesFile(disk.rig.ctx.platform.disk, disk.rig.ctx.catalogue.NoteLines,
+                  disk.rig.ctx.state.menu.LabelWidth);
     EXPECT_EQ(disk.Note(1), "only");
     EXPECT_EQ(disk.Note(2), "kept");
 }
@@ -122,14 +125,16 @@ TEST(ReadNotesFile, UnicodeNotesBecomeCodePage437) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         NotesDisk disk(c.file, 2);
-        ReadNotesFile(disk.rig.ctx);
+        ReadNotesFile(disk.rig.ctx.platform.disk, disk.rig.ctx.catalogue.NoteLines,
+                      disk.rig.ctx.state.menu.LabelWidth);
         EXPECT_EQ(disk.Note(1), c.note1);
         EXPECT_EQ(disk.Note(2), c.note2);
     }
     std::string accents;
     for (int i = 0; i < 60; ++i) accents += "\xC3\xA9";
     NotesDisk disk(accents + "\r\n", 2);
-    ReadNotesFile(disk.rig.ctx);
+    ReadNotesFile(disk.rig.ctx.platform.disk, disk.rig.ctx.catalogue.NoteLines,
+                  disk.rig.ctx.state.menu.LabelWidth);
     EXPECT_EQ(disk.Note(1), std::string(53, '\x82')) << "cut by characters, not bytes";
 }
 
@@ -149,7 +154,8 @@ TEST(LoadLogoFile, ThirtyLinesLeaveTheRestEmpty) {
     for (int i = 1; i <= 30; ++i)
         logo += (i == 2 ? "\"  spaced\"" : "  line " + std::to_string(i)) + "\r\n";
     rig.start.Write("WIDELOGO.TXT", logo);
-    EXPECT_TRUE(LoadLogoFile(rig.ctx));
+    EXPECT_TRUE(LoadLogoFile(rig.ctx.ui, rig.ctx.platform.disk, rig.ctx.platform.system,
+                             rig.ctx.logoLines));
     EXPECT_EQ(rig.ctx.logoLines[1], "line 1");
     EXPECT_EQ(rig.ctx.logoLines[2], "  spaced");
     EXPECT_EQ(rig.ctx.logoLines[30], "line 30");
@@ -161,7 +167,8 @@ TEST(LoadLogoFile, AUnicodeLogoBecomesCodePage437) {
     ScratchDir a;
     CatalogueRig rig(a.Path());
     rig.start.Write("WIDELOGO.TXT", "\"\xE2\x96\x88\xE2\x96\x88 Caf\xC3\xA9\"\r\n");
-    EXPECT_TRUE(LoadLogoFile(rig.ctx));
+    EXPECT_TRUE(LoadLogoFile(rig.ctx.ui, rig.ctx.platform.disk, rig.ctx.platform.system,
+                             rig.ctx.logoLines));
     EXPECT_EQ(rig.ctx.logoLines[1], "\xDB\xDB Caf\x82");
 }
 
@@ -172,7 +179,9 @@ TEST(LoadLogoFile, AMissingLogoShowsTheNoticeAndEndsWithStatus1) {
         std::filesystem::remove(rig.start.Path() + "/WIDELOGO.TXT");
         if (hidden)
             rig.start.Write(".widelogo.txt", "x");  // a dot-file is hidden: it does not count
-        EXPECT_FALSE(LoadLogoFile(rig.ctx)) << "the program is to end";
+        EXPECT_FALSE(LoadLogoFile(rig.ctx.ui, rig.ctx.platform.disk, rig.ctx.platform.system,
+                                  rig.ctx.logoLines))
+            << "the program is to end";
         EXPECT_EQ(MissingLogoStatus, 1);
         const std::string notice = " The logo file WIDELOGO.TXT is missing ";
         EXPECT_EQ(rig.screen().RowText(12, 20, 20 + static_cast<int>(notice.size()) - 1), notice);
@@ -191,7 +200,8 @@ TEST(LoadLogoFile, TheInstalledCopyStandsInOnlyWhenTheStartDirectoryHasNone) {
         } else {
             std::filesystem::remove(rig.start.Path() + "/WIDELOGO.TXT");
         }
-        EXPECT_TRUE(LoadLogoFile(rig.ctx));
+        EXPECT_TRUE(LoadLogoFile(rig.ctx.ui, rig.ctx.platform.disk, rig.ctx.platform.system,
+                                 rig.ctx.logoLines));
         EXPECT_EQ(rig.ctx.logoLines[1], own ? "own" : "installed");
     }
 }

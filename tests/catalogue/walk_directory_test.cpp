@@ -20,7 +20,7 @@ void WalkA(CatalogueRig& rig) {
     SelectDefaultDrive(rig.ctx.platform.disk, "A");
     ChangeDirectory(rig.ctx.platform.disk, "\\");
     rig.ctx.screen.Locate(7, 1);
-    ScanScreen screen(rig.ctx, nullptr);
+    ScanScreen screen(rig.ctx.ui, rig.ctx.catalogue, nullptr);
     WalkDirectory(rig.ctx.platform.disk, rig.ctx.catalogue, RootDepth, &screen);
 }
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/printer_jobs.h"
+#include "label/label_layout.h"
 #include "printing/epson_codes.h"
-#include "printing/label_blocks.h"
 #include "printing/label_fixture.h"
 
 namespace tabry {
@@ -110,7 +110,7 @@ TEST_F(LabelFixture, FilesLeftOffAreThoseOnTheLinesAfterTheLastContinuationLabel
                                    "NAME.TXT");
         ctx.state.settings.StackFiles = c.stacked;
         ctx.state.print.ContinuationLabels = c.continuation;
-        EXPECT_EQ(FilesLeftOff(ctx), c.leftOff);
+        EXPECT_EQ(FilesLeftOff(LabelChoicesOf(ctx.state), ctx.catalogue), c.leftOff);
     }
 }
 

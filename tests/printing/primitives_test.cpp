@@ -14,7 +14,7 @@ using namespace test;
 
 struct PrimitiveCase {
     const char* name;
-    void (*primitive)(Context&);
+    void (*primitive)(const PrinterView&);
     PrinterModel model;
     std::string bytes;
     std::size_t writes;
@@ -47,7 +47,7 @@ TEST_F(Primitives, WriteTheirSequencesOneControlSequencePerWrite) {
         tp.printer.bytes.clear();
         tp.printer.writes = 0;
         ctx.state.settings.PrinterModel = c.model;
-        c.primitive(ctx);
+        c.primitive(ctx.printer);
         EXPECT_EQ(tp.printer.bytes, c.bytes);
         EXPECT_EQ(tp.printer.writes, c.writes);
     }
@@ -55,11 +55,11 @@ TEST_F(Primitives, WriteTheirSequencesOneControlSequencePerWrite) {
 
 TEST_F(Primitives, ResetSetsThePageLengthAsARawByte) {
     ctx.state.menu.PageLength = 8;
-    ResetPrinter(ctx);
+    ResetPrinter(ctx.printer);
     EXPECT_EQ(tp.printer.bytes, ESC "@" ESC "0" ESC "C\x08");
     tp.printer.bytes.clear();
     ctx.state.menu.PageLength = 12;
-    ResetPrinter(ctx);
+    ResetPrinter(ctx.printer);
     EXPECT_EQ(tp.printer.bytes, ESC "@" ESC "0" ESC "C\x0C");
     EXPECT_EQ(tp.printer.writes, 6u);
 }
@@ -67,12 +67,12 @@ TEST_F(Primitives, ResetSetsThePageLengthAsARawByte) {
 TEST_F(Primitives, AlignmentFeedMovesTwoUnitsResetsThenEighteen) {
     ctx.state.menu.PageLength = 12;
     ctx.state.settings.PrinterModel = PrinterModel::Lq;
-    AlignmentFeed(ctx);
+    AlignmentFeed(ctx.printer);
     EXPECT_EQ(tp.printer.bytes, ESC "3\x02" CRLF ESC "@" ESC "0" ESC "C\x0C" ESC "3\x12" CRLF);
 }
 
 TEST_F(Primitives, PrintLineSendsTheTextAndItsLineEndAsOneWrite) {
-    PrintLine(ctx, "ONE\xB3TWO");
+    PrintLine(ctx.printer, "ONE\xB3TWO");
     EXPECT_EQ(tp.printer.bytes, "ONE\xB3TWO" CRLF);
     EXPECT_EQ(tp.printer.writes, 1u);
 }
@@ -82,7 +82,7 @@ TEST_F(Primitives, RestartPressedBeforeAWriteKeepsItsBytesFromThePrinter) {
     tp.keyboard.Press(F(9));
     tp.keyboard.ReleaseNext();
     try {
-        PrintLine(ctx, "never");
+        PrintLine(ctx.printer, "never");
         FAIL() << "F9 did not unwind";
     } catch (const Unwind& unwind) {
         EXPECT_EQ(unwind.reason, Unwind::Reason::Restart);

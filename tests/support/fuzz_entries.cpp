@@ -1,4 +1,5 @@
 #include "support/fuzz_entries.h"
+#include "app/screen_steps.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -103,7 +104,7 @@ void ExerciseSource(const std::shared_ptr<ByteSource>& source) {
     ctx.state.menu.LabelSize = LabelSizeOf(4);
     ctx.state.menu.LabelWidth = 80;
     try {
-        (void)ScanDisk(ctx, "A:*.*");
+        (void)RunScan(ctx, "A:*.*");
     } catch (const Unwind&) {
     } catch (const test::ScriptEnded&) {
     }

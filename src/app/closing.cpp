@@ -40,7 +40,7 @@ void SelectCurrentColours(Context& ctx) {
 // Asks at the question's answer cell with "N" as the answer given, in the colours the print
 // steps left kept, then shows the answer.
 EntryResult Ask(Context& ctx, const Question& question, std::string& answer) {
-    PromptBeep(ctx);
+    PromptBeep(ctx.ui);
     answer = "N";
     const int row = question.text.row;
     const EntryResult result =
@@ -63,8 +63,8 @@ ClosingOutcome ToDifferentDisk(Context& ctx) {
 }
 
 ClosingOutcome ToExit(Context& ctx) {
-    SoundEffect(ctx, ExitToneHz, ExitToneTicks);
-    FlushKeys(ctx);
+    SoundEffect(ctx.ui, ExitToneHz, ExitToneTicks);
+    FlushKeys(ctx.ui);
     return ClosingOutcome::Exit;
 }
 
@@ -106,7 +106,7 @@ ClosingOutcome ClosingQuestions(Context& ctx) {
             return ClosingOutcome::MoreLabels;
         }
         if (answer != "N") continue;
-        FlushKeys(ctx);
+        FlushKeys(ctx.ui);
         SelectCurrentColours(ctx);
         Show(screen, DifferentDiskQuestion.text);
         if (const auto outcome = AskDifferentDisk(ctx)) return *outcome;

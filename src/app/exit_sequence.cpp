@@ -79,7 +79,7 @@ void Wipe(Context& ctx) {
         for (int row = WipeTop; row <= WipeBottom; ++row) screen.PrintAt(row, WipeLeft, " ");
         RScroll(screen, {WipeTop, WipeLeft, WipeBottom, WipeRight}, 1);
         ctx.Present();
-        SoundEffect(ctx, k * WipeStepHz + WipeBaseHz, WipeTicks);
+        SoundEffect(ctx.ui, k * WipeStepHz + WipeBaseHz, WipeTicks);
     }
 }
 
@@ -106,14 +106,14 @@ void CycleYellow(Context& ctx) {
 void CycleUntilKey(Context& ctx) {
     do {
         CycleYellow(ctx);
-    } while (!WaitForKeyWaiting(ctx, CycleSeconds));
-    TakeKey(ctx);
+    } while (!WaitForKeyWaiting(ctx.ui, CycleSeconds));
+    TakeKey(ctx.ui);
 }
 
 void FallingTones(Context& ctx) {
     if (!ctx.state.settings.SoundPrompts) return;
     for (int hz = ClosingTopHz; hz >= ClosingStepHz; hz -= ClosingStepHz)
-        Sound(ctx, hz, ClosingTicks);
+        Sound(ctx.ui, hz, ClosingTicks);
 }
 
 // The upper half slides down and the lower half up, until the screen is closed on row 13.
@@ -139,10 +139,10 @@ void ExitSequence(Context& ctx) {
     screen.PrintAt(F10Hint.row, F10Hint.col, std::string(HintWidth, ' '));
     if (ctx.Monochrome()) screen.RemapColour(Yellow, 0);
 
-    ShowBanner(ctx);
+    ShowBanner(ctx.ui);
     ShowCredits(ctx);
 
-    FlushKeys(ctx);
+    FlushKeys(ctx.ui);
     screen.SelectColours(0, 7);
     screen.PrintAt(PromptRow, PromptCol, PressAnyKey);
     CycleUntilKey(ctx);

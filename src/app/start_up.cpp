@@ -31,7 +31,7 @@ bool StartUp(Context& ctx) {
     if (!LoadLogoFile(ctx.ui, ctx.platform.disk, ctx.platform.system, ctx.logoLines)) return false;
     ArmFunctionKeys(ctx);
     ReadCommandLine(ctx);
-    DrawMainWindow(ctx);
+    DrawMainWindow(ctx.ui);
     return true;
 }
 

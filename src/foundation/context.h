@@ -45,9 +45,6 @@ struct Context {
     // What the printer steps are handed.
     PrinterView printer{ui, platform.printer, printerJob, tables, state, exitSequenceRunning};
 
-    // The keyboard, timing and drawing operations take the view.
-    operator Ui&() { return ui; }
-
     bool Monochrome() const { return ui.Monochrome(); }
     void Present() { ui.Present(); }
 };

@@ -39,7 +39,7 @@ class Banner : public testing::Test {
 };
 
 TEST_F(Banner, EndsSixRowsDownAndSixteenColumnsRight) {
-    ShowBanner(ctx);
+    ShowBanner(ctx.ui);
     const std::string blank(74 - 9 + 1, ' ');
     for (int row = 3; row <= 19; ++row) {
         SCOPED_TRACE(row);
@@ -67,7 +67,7 @@ TEST_F(Banner, BarSlidesInToColumnFourteenUnderAFallingTone) {
         for (int row = 4; row <= 9; ++row)
             barRows.push_back(cp437::ToUtf8(ctx.screen.RowText(row, 12, 71)));
     };
-    ShowBanner(ctx);
+    ShowBanner(ctx.ui);
     const std::string blank(60, ' ');
     const std::string bar = "  ██" + std::string(56, ' ');
     EXPECT_EQ(barRows, (std::vector<std::string>{blank, bar, bar, bar, bar, blank}));
@@ -75,7 +75,7 @@ TEST_F(Banner, BarSlidesInToColumnFourteenUnderAFallingTone) {
 
 TEST_F(Banner, LettersAreWhiteOnBlackInMonochrome) {
     ctx.state.settings.DisplayMode = DisplayMode::Mono;
-    ShowBanner(ctx);
+    ShowBanner(ctx.ui);
     EXPECT_EQ(ctx.screen.At(FinalRow, FinalCol + 3).attr, MakeAttr(7, 0));
     EXPECT_EQ(ctx.screen.At(FinalRow + 4, FinalCol + 3).attr, MakeAttr(4, 3));
 }
@@ -87,7 +87,7 @@ TEST_F(Banner, LettersKeepTheirColoursWhenAFunctionKeyActsMeanwhile) {
     ctx.ui.KeepColours({8, 7});
     tp.keyboard.Press(F(5));
     tp.keyboard.ReleaseNext();
-    ShowBanner(ctx);
+    ShowBanner(ctx.ui);
     EXPECT_EQ(ctx.screen.RowText(24, 10, 18), "Sound On ");
     for (int row = FinalRow; row < FinalRow + 4; ++row)
         EXPECT_EQ(ctx.screen.At(row, FinalCol + 3).attr, MakeAttr(14, 3)) << row;
@@ -105,7 +105,7 @@ TEST_F(Banner, WaitsTheSameWithSoundOnOrOffAndSoundsOnlyWhenOn) {
         TestPlatform run;
         Context c{run.platform};
         c.state.settings.SoundPrompts = sound;
-        ShowBanner(c);
+        ShowBanner(c.ui);
         EXPECT_NEAR(run.clock.slept, Waits, 1e-9);
         if (!sound) {
             EXPECT_TRUE(run.speaker.tones.empty());

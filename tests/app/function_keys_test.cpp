@@ -25,7 +25,7 @@ class FunctionKeysTest : public ::testing::Test {
     void Press(std::initializer_list<Key> keys) {
         tp.keyboard.Press(keys);
         tp.keyboard.ReleaseNext();
-        ServeEvents(ctx);
+        ServeEvents(ctx.ui);
     }
 
     TestPlatform tp;
@@ -150,7 +150,7 @@ TEST_F(FunctionKeysTest, RestartAndExitUnwind) {
     tp.keyboard.Press(F(9));
     tp.keyboard.ReleaseNext();
     try {
-        ServeEvents(ctx);
+        ServeEvents(ctx.ui);
         FAIL() << "F9 came back";
     } catch (const Unwind& u) {
         EXPECT_EQ(u.reason, Unwind::Reason::Restart);
@@ -159,7 +159,7 @@ TEST_F(FunctionKeysTest, RestartAndExitUnwind) {
     tp.keyboard.Press(F(10));
     tp.keyboard.ReleaseNext();
     try {
-        ServeEvents(ctx);
+        ServeEvents(ctx.ui);
         FAIL() << "F10 came back";
     } catch (const Unwind& u) {
         EXPECT_EQ(u.reason, Unwind::Reason::ExitSequence);
@@ -170,7 +170,7 @@ TEST_F(FunctionKeysTest, RestartAndExitUnwind) {
 int nestedRuns = 0;
 void WaitingAction(Context& ctx) {
     ++nestedRuns;
-    ReadKey(ctx);
+    ReadKey(ctx.ui);
 }
 
 TEST_F(FunctionKeysTest, AnActionDoesNotReenterItself) {
@@ -178,7 +178,7 @@ TEST_F(FunctionKeysTest, AnActionDoesNotReenterItself) {
     ctx.functionKeys.Arm(FunctionKey::F1, [this] { WaitingAction(ctx); });
     tp.keyboard.Press({F(1), F(1), Ch('x')});
     tp.keyboard.ReleaseNext();
-    ServeEvents(ctx);
+    ServeEvents(ctx.ui);
     EXPECT_EQ(nestedRuns, 1);
     EXPECT_TRUE(ctx.pendingKeys.empty());  // the action read the x
 }

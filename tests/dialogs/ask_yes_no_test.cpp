@@ -50,7 +50,7 @@ TEST(AskYesNo, Keys) {
         rig.Keys(c.keys);
         std::string answer = c.answer;
 
-        EXPECT_EQ(AskYesNo(rig.ctx, rig.Field(1), answer), c.result);
+        EXPECT_EQ(AskYesNo(rig.ctx.ui, rig.Field(1), answer), c.result);
 
         EXPECT_EQ(answer, c.expected);
         EXPECT_TRUE(rig.tp.keyboard.Exhausted());
@@ -73,7 +73,7 @@ TEST(AskYesNo, CursorWaitsOnTheAnswerCell) {
         rig.PlaceField(Row, Col);
         if (afterActions) rig.Keys({F(5), F(1)});
         std::string answer = "Y";
-        EXPECT_THROW((void)AskYesNo(rig.ctx, rig.Field(1), answer), ScriptEnded);
+        EXPECT_THROW((void)AskYesNo(rig.ctx.ui, rig.Field(1), answer), ScriptEnded);
         const Screen& screen = rig.ctx.screen;
         EXPECT_EQ(screen.CursorRow(), Row);
         EXPECT_EQ(screen.CursorCol(), Col);

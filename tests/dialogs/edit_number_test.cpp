@@ -91,7 +91,7 @@ TEST(EditNumber, KeySequences) {
         rig.Keys(c.keys);
         double value = c.value;
 
-        EXPECT_EQ(EditNumber(rig.ctx, rig.Field(2), value), c.result);
+        EXPECT_EQ(EditNumber(rig.ctx.ui, rig.Field(2), value), c.result);
 
         EXPECT_EQ(value, c.expected);
         EXPECT_TRUE(rig.tp.keyboard.Exhausted());
@@ -131,7 +131,7 @@ TEST(EditNumber, CursorWhileWaiting) {
         rig.PlaceField(Row, Col);
         rig.Keys(c.keys);
         double value = c.value;
-        EXPECT_THROW((void)EditNumber(rig.ctx, rig.Field(2), value), ScriptEnded);
+        EXPECT_THROW((void)EditNumber(rig.ctx.ui, rig.Field(2), value), ScriptEnded);
         const Screen& screen = rig.ctx.screen;
         EXPECT_EQ(screen.RowText(Row, Col, Col + 1), c.shown);
         EXPECT_EQ(screen.CursorRow(), Row);
@@ -149,7 +149,7 @@ TEST(EditNumber, ValueWiderThanTheFieldReturnsAtOnce) {
         rig.PlaceField(Row, Col);
         rig.Keys({Ch('1')});
         double value = wide;
-        EXPECT_EQ(EditNumber(rig.ctx, rig.Field(2), value), EntryResult::Forward);
+        EXPECT_EQ(EditNumber(rig.ctx.ui, rig.Field(2), value), EntryResult::Forward);
         EXPECT_EQ(value, wide);
         EXPECT_FALSE(rig.tp.keyboard.Exhausted());
         EXPECT_EQ(rig.ctx.screen.RowText(Row, Col, Col + 1), "  ");

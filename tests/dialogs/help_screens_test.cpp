@@ -34,7 +34,7 @@ class HelpScreensTest : public ::testing::Test {
     // Waits for a key the way an entry field does, with F1 armed.
     Key WaitInField() {
         ArmHelpKey(ctx);
-        return ReadKey(ctx);
+        return ReadKey(ctx.ui);
     }
     std::string Text(int row, int from, int to) const { return ctx.screen.RowText(row, from, to); }
     int Attr(int top, int left, int bottom, int right) const {

@@ -24,7 +24,7 @@ class CursorMenuTest : public ::testing::Test {
     int Run(std::initializer_list<Key> keys, const std::vector<std::string_view>& items = Sizes,
             int width = 18) {
         if (keys.size() > 0) tp.keyboard.Press(keys);
-        return CursorMenu(ctx, {8, 15, width, ctx.ui.KeptColours()}, items);
+        return CursorMenu(ctx.ui, {8, 15, width, ctx.ui.KeptColours()}, items);
     }
     // Runs the menu until it waits for a key that never comes, to look at the screen then.
     void ShowAfter(std::initializer_list<Key> keys,

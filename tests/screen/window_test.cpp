@@ -89,7 +89,7 @@ class DrawBoxTest : public ::testing::Test {
 TEST_F(DrawBoxTest, DrawsTheDoubleFrameInTheCurrentColoursAndLeavesTheInside) {
     FillPattern(ctx.screen);
     ctx.screen.SelectColours(8, 7);
-    DrawBox(ctx, Rect::Sized(8, 15, 20, 6));
+    DrawBox(ctx.ui, Rect::Sized(8, 15, 20, 6));
     const std::string inner = Repeat('\xCD', 18);
     EXPECT_EQ(ctx.screen.RowText(8, 15, 34), "\xC9" + inner + "\xBB");
     EXPECT_EQ(ctx.screen.RowText(13, 15, 34), "\xC8" + inner + "\xBC");
@@ -107,7 +107,7 @@ TEST_F(DrawBoxTest, DrawsTheDoubleFrameInTheCurrentColoursAndLeavesTheInside) {
 
 TEST_F(DrawBoxTest, HeightTwoDrawsOnlyTheTopAndBottomLines) {
     FillPattern(ctx.screen);
-    DrawBox(ctx, Rect::Sized(10, 20, 5, 2));
+    DrawBox(ctx.ui, Rect::Sized(10, 20, 5, 2));
     EXPECT_EQ(ctx.screen.RowText(10, 20, 24), "\xC9\xCD\xCD\xCD\xBB");
     EXPECT_EQ(ctx.screen.RowText(11, 20, 24), "\xC8\xCD\xCD\xCD\xBC");
     EXPECT_TRUE(PatternOutside(ctx.screen, 10, 20, 11, 24));

@@ -12,7 +12,8 @@ namespace tabry {
 
 void SendAsJob(Context& ctx, JobKind kind, const std::function<void()>& send, Patience patience) {
     // A printer already known to have failed is not told of again.
-    const bool toldBefore = patience == Patience::NotAfterFailure && ctx.printerJob.lastFailed;
+    const bool toldBefore =
+        patience == Patience::NotAfterFailure && ctx.printerJob.history.lastFailed;
     bool lost = false;
     int labels = 0;
     {

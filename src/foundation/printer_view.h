@@ -3,10 +3,7 @@
 // write and while a write waits), the printer port, the printer job under way, the tables and
 // the program state whose settings and page length the writes follow.
 
-#include <cstddef>
-#include <string>
-#include <vector>
-
+#include "foundation/port_history.h"
 #include "foundation/program_state.h"
 #include "foundation/tables.h"
 #include "foundation/ui.h"
@@ -14,20 +11,16 @@
 
 namespace tabry {
 
-// The printer job under way: how deeply jobs are nested, whether the port has been off for
-// part of the outermost one, how many labels of it went out whole and where, and whether its writes
-// wait for the printer; whether the last job failed, and whether the next one starts off (its lead,
-// sent as a job of its own, was lost) (printing/printer_job.h).
+class PortJob;
+
+// The printer jobs of the program: how deeply they are nested, the outermost one under way (its
+// writes, labels and losses: label/port_job.h), what lasts from one to the next, and whether
+// the next one starts off (its lead, sent as a job of its own, was lost) (printing/printer_job.h).
 struct PrinterJobState {
     int depth = 0;
-    bool off = false;
-    int labelsCompleted = 0;
-    std::size_t bytesSent = 0;           // the bytes of the job the port took
-    std::vector<std::size_t> labelEnds;  // bytesSent as each completed label ended
-    bool patient = true;
-    bool lastFailed = false;
+    PortJob* current = nullptr;
+    PortHistory history;
     bool nextStartsOff = false;
-    std::string reason;  // why the port said the job was lost, when it said
 };
 
 struct PrinterView {

@@ -1,13 +1,22 @@
 #include "label/port_job.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 namespace tabry {
 
-PortJob::PortJob(PrinterPort& port, PortHistory& history, bool patientAfterFailure)
-    : port_(port), history_(history), patient_(patientAfterFailure || !history.lastFailed) {
+PortJob::PortJob(PrinterPort& port, PortHistory& history, bool patientAfterFailure,
+                 std::function<void()> whileWaiting)
+    : port_(port),
+      history_(history),
+      patient_(patientAfterFailure || !history.lastFailed),
+      whileWaiting_(std::move(whileWaiting)) {
     history_.reason.clear();
-    port_.SetWaitingHook([this] { return patient_; });
+    port_.SetWaitingHook([this] {
+        if (whileWaiting_) whileWaiting_();
+        return patient_;
+    });
 }
 
 PortJob::~PortJob() {
@@ -17,7 +26,14 @@ PortJob::~PortJob() {
 
 void PortJob::Write(std::string_view bytes) {
     if (off_) return;
-    const std::size_t written = port_.Write(bytes);
+    std::size_t written = 0;
+    try {
+        written = port_.Write(bytes);
+    } catch (...) {
+        // The wait for the printer was ended: the write did not go whole.
+        off_ = true;
+        throw;
+    }
     bytesSent_ += written;
     if (written < bytes.size()) off_ = true;
 }

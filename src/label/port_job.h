@@ -1,36 +1,34 @@
 #pragma once
-// Printer jobs straight on a printer port, for a run without a screen: what one step sends is a
-// job; once a write of it is refused, the port counts as off until the job ends, so nothing is
-// sent after a command that was lost and a stuck printer costs one time-out a job. A printer
-// that fails in a way its writes do not show fails the job under way when its bytes are out.
+// Printer jobs on a printer port: what one step sends is a job; once a write of it is refused, the
+// port counts as off until the job ends, so nothing is sent after a command that was lost and a
+// stuck printer costs one time-out a job. A printer that fails in a way its writes do not show
+// fails the job under way when its bytes are out.
 
 #include <cstddef>
-#include <string>
+#include <functional>
 #include <string_view>
 #include <vector>
 
+#include "foundation/port_history.h"
 #include "platform/platform.h"
 
 namespace tabry {
 
-// What lasts from one job to the next on a port: whether the last job failed, and the reason
-// the port gave when a print run could not be sent.
-struct PortHistory {
-    bool lastFailed = false;
-    std::string reason;
-};
-
 class PortJob {
   public:
     // `patientAfterFailure` false: a write that waits for a printer whose last job failed
-    // gives up at once.
-    PortJob(PrinterPort& port, PortHistory& history, bool patientAfterFailure = true);
+    // gives up at once. `whileWaiting` (may be empty) runs each time a write waits; what it
+    // throws ends the write, and the job is off.
+    PortJob(PrinterPort& port, PortHistory& history, bool patientAfterFailure = true,
+            std::function<void()> whileWaiting = {});
     ~PortJob();
     PortJob(const PortJob&) = delete;
     PortJob& operator=(const PortJob&) = delete;
 
     // One write; dropped while the port is off.
     void Write(std::string_view bytes);
+    // From now on the port counts as off for the rest of the job.
+    void TurnOff() { off_ = true; }
     // A label of a print run has ended: it counts as completed unless the port is off.
     void LabelEnded();
     // The print run has ended: a port that hands its bytes to a spooler sends them now; when
@@ -48,6 +46,7 @@ class PortJob {
     PrinterPort& port_;
     PortHistory& history_;
     bool patient_;
+    std::function<void()> whileWaiting_;
     bool off_ = false;
     int labelsCompleted_ = 0;
     std::size_t bytesSent_ = 0;

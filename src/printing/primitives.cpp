@@ -4,6 +4,7 @@
 
 #include "foundation/keyboard.h"
 #include "foundation/printer_view.h"
+#include "label/port_job.h"
 
 namespace tabry {
 
@@ -11,19 +12,10 @@ void SendToPrinter(const PrinterView& printer, std::string_view bytes) {
     // A function key pressed during printing acts here; F9 and F10 unwind before the next
     // byte goes out.
     ServeEvents(printer.ui);
-    PrinterJobState& job = printer.job;
-    const bool inJob = job.depth > 0;
-    if (!(inJob && job.off)) {
-        std::size_t written = 0;
-        try {
-            written = printer.port.Write(bytes);
-        } catch (...) {
-            // A function key ended the wait for the printer: the write did not go whole.
-            if (inJob) job.off = true;
-            throw;
-        }
-        if (inJob) job.bytesSent += written;
-        if (written < bytes.size() && inJob) job.off = true;
+    if (PortJob* job = printer.job.current) {
+        job->Write(bytes);
+    } else {
+        (void)printer.port.Write(bytes);
     }
     ServeEvents(printer.ui);
 }

@@ -1,8 +1,6 @@
 #include "printing/print_job.h"
 
-#include <string>
-#include <utility>
-
+#include "label/port_job.h"
 #include "printing/primitives.h"
 #include "printing/printer_job.h"
 
@@ -20,16 +18,16 @@ EntryResult PrintLabel(const PrinterView& printer, BetweenLabels check, const La
 }
 
 // However the run ends (every label printed, Esc, F9 or F10), the port learns it then; a port
-// that could not send the run puts the printer job down as lost, with its reason.
+// that could not send the run puts the printer job under way down as lost, with its reason.
 class RunEnd {
   public:
     explicit RunEnd(const PrinterView& printer) : port_(printer.port), job_(printer.job) {}
     ~RunEnd() {
-        std::string failure = port_.EndRun();
-        if (failure.empty()) return;
-        job_.off = true;
-        job_.labelsCompleted = 0;  // the run as a whole went nowhere
-        job_.reason = std::move(failure);
+        if (job_.current != nullptr) {
+            job_.current->RunEnded();
+        } else {
+            (void)port_.EndRun();
+        }
     }
     RunEnd(const RunEnd&) = delete;
     RunEnd& operator=(const RunEnd&) = delete;

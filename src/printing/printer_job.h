@@ -9,7 +9,10 @@
 // its bytes are out. While a write of a job waits for the printer the function keys act; F9
 // and F10 end the wait at once, and the job counts as off. Jobs nest; the outermost one counts.
 
+#include <optional>
+
 #include "foundation/printer_view.h"
+#include "label/port_job.h"
 
 namespace tabry {
 
@@ -33,7 +36,7 @@ class PrinterJob {
 
   private:
     PrinterView printer_;
-    bool outermost_;
+    std::optional<PortJob> outermost_;  // none for a job within another
 };
 
 // The label that a print run has just ended (with its continuation labels): it counts as

@@ -156,12 +156,12 @@ TEST_F(PrinterJobs, ARunThePortCouldNotSendIsToldAsLabelsNotPrinted) {
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.front().substr(16, LabelsNotice.size()), LabelsNotice);
     EXPECT_EQ(ctx.state.print.LabelsPrinted, 2);
-    EXPECT_EQ(ctx.printerJob.reason, "the queue is stopped");
+    EXPECT_EQ(ctx.printerJob.history.reason, "the queue is stopped");
 
     shown.clear();
     SendAsJob(ctx, JobKind::SetUp, [&] { ResetPrinter(ctx.printer); });
     EXPECT_TRUE(shown.empty());
-    EXPECT_EQ(ctx.printerJob.reason, "") << "each job starts without a reason";
+    EXPECT_EQ(ctx.printerJob.history.reason, "") << "each job starts without a reason";
 }
 
 }  // namespace

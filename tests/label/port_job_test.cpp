@@ -73,5 +73,34 @@ TEST(PortJob, AJobImpatientAfterAFailureGivesUpAtOnce) {
     EXPECT_EQ(rig.printer.waited, waited) << "no second wait";
 }
 
+// What runs while a write waits can end the wait by throwing: the write is lost, and so is the
+// rest of the job.
+TEST(PortJob, AWaitEndedFromOutsideTurnsTheJobOff) {
+    struct Ended {};
+    PortRig rig;
+    rig.printer.capacity = 2;
+    rig.printer.holdsUp = true;
+    int waits = 0;
+    PortJob job(rig.printer, rig.history, true, [&] {
+        if (++waits == 3) throw Ended{};
+    });
+    EXPECT_THROW(job.Write("abc"), Ended);
+    job.Write("d");
+    EXPECT_TRUE(job.Lost());
+    EXPECT_EQ(rig.printer.writes, 1u) << "nothing is sent after the wait was ended";
+    EXPECT_EQ(waits, 3);
+}
+
+TEST(PortJob, AJobTurnedOffSendsNothing) {
+    PortRig rig;
+    PortJob job(rig.printer, rig.history);
+    job.TurnOff();
+    job.Write("abc");
+    job.LabelEnded();
+    EXPECT_TRUE(job.Lost());
+    EXPECT_EQ(job.LabelsCompleted(), 0);
+    EXPECT_EQ(rig.printer.writes, 0u);
+}
+
 }  // namespace
 }  // namespace tabry

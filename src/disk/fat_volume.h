@@ -35,6 +35,8 @@ class FatVolume : public Volume, public std::enable_shared_from_this<FatVolume> 
     void Forget(const Listing& listing) override;
 
     const FatGeometry& Geometry() const { return geometry_; }
+    // The bytes the volume is read from (a health survey mounts its own volume over them).
+    const std::shared_ptr<ByteSource>& Source() const { return source_; }
     // The clusters of a chain from `first`, at most `limit` of them; `broken` tells that it
     // ended at a fault rather than at its end mark or the limit.
     std::vector<std::uint32_t> Chain(std::uint32_t first, std::size_t limit, bool& broken) const;

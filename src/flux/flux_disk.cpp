@@ -88,10 +88,16 @@ FluxDisk::FluxDisk(std::unique_ptr<FluxContainer> container, const FluxGeometry&
 void FluxDisk::Place(std::uint32_t track, const std::vector<FoundSector>& sectors) {
     const std::uint32_t cylinder = track / geometry_.heads;
     for (const FoundSector& s : sectors) {
-        if (s.data.size() != geometry_.sectorBytes || s.id.cylinder != cylinder ||
-            s.id.sector == 0 || s.id.sector > geometry_.sectorsPerTrack)
+        if (s.id.cylinder != cylinder || s.id.sector == 0 ||
+            s.id.sector > geometry_.sectorsPerTrack)
             continue;
         const std::uint32_t index = track * geometry_.sectorsPerTrack + s.id.sector - 1;
+        if (s.data.size() != geometry_.sectorBytes) {
+            // An ID without a good data field: unreadable, unless another copy was good.
+            if (writer_.StatusOf(index) == SectorStatus::Missing)
+                writer_.MarkStatus(index, SectorStatus::Unreadable);
+            continue;
+        }
         std::copy(s.data.begin(), s.data.end(), writer_.Sector(index).begin());
         writer_.MarkReadable(index);
     }
@@ -115,6 +121,16 @@ bool FluxDisk::ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) {
     for (std::uint64_t t = offset / trackBytes; t <= last; ++t)
         Decode(static_cast<std::uint32_t>(t));
     return image_->ReadAt(offset, out);
+}
+
+std::uint32_t FluxDisk::StatusSectorCount() const {
+    return static_cast<std::uint32_t>(decoded_.size()) * geometry_.sectorsPerTrack;
+}
+
+SectorStatus FluxDisk::StatusOf(std::uint32_t index) {
+    if (index >= StatusSectorCount()) return SectorStatus::Missing;
+    Decode(index / geometry_.sectorsPerTrack);
+    return image_->StatusOf(index);
 }
 
 }  // namespace tabry

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 
 #include "disk/ddrescue_map.h"
@@ -13,6 +14,7 @@
 #include "disk/isolated_decode.h"
 #include "support/archive_fixture.h"
 #include "support/damaged_disk.h"
+#include "support/flux_fixture.h"
 
 namespace tabry {
 namespace {
@@ -202,6 +204,27 @@ TEST(DiskHealth, ATeleDiskCrcErrorFlagMakesItsSectorUnreadable) {
     ASSERT_TRUE(health);
     EXPECT_EQ(CountOf(*health, SectorStatus::Unreadable), 1u);
     EXPECT_EQ(FilesOf(*health), "SUB|GAMMA.TXT 1;");
+}
+
+// A data field whose CRC fails on every revolution: its ID was found, so the sector is
+// unreadable (not missing), and it lies in the root directory, whose reading stops there.
+TEST(DiskHealth, AFluxSectorWhoseCrcFailsIsUnreadable) {
+    TABRY_REQUIRE_FAT_TOOLS();
+    FatImage image(1440);
+    image.File("README.TXT", "readme");
+    ScratchDir scratch;
+    const std::string mfi = scratch.Path() + "/disk.mfi";
+    WriteMfi(FluxDump::FromImage(image.Path(), 18, 2, 500).Disturb(1, DamageFrom, DamageTo, -1),
+             mfi);
+    const auto health = SurveySource(mfi, {});
+    ASSERT_TRUE(health);
+    ASSERT_EQ(health->BadSectors(), 1u);
+    const auto& sectors = health->surface.sectors;
+    const auto bad = static_cast<std::uint32_t>(
+        std::find(sectors.begin(), sectors.end(), SectorStatus::Unreadable) - sectors.begin());
+    ASSERT_GE(bad, 19u);  // on the second side of cylinder 0, in the root (sectors 19 to 32)
+    ASSERT_LE(bad, 32u);
+    EXPECT_EQ(DirectoriesOf(*health), "\\ 1/" + std::to_string((33 - bad) * 16) + ";");
 }
 
 // The statuses a child writes reach the parent, and a sector without data cannot be read.

@@ -314,6 +314,11 @@ class PgStore : public Store {
         sql::BindDisk(p, disk, now);
         const std::int64_t id = Query(sql::InsertDisk, p).Int(0, 0);
         InsertFiles(id, disk.files);
+        if (disk.health) {
+            Params health;
+            sql::BindHealth(health, id, *disk.health);
+            Run(sql::InsertHealth, health);
+        }
         return id;
     }
 

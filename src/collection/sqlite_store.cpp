@@ -212,6 +212,11 @@ class SqliteStore : public Store {
         sql::BindDisk(s, disk, now);
         const std::int64_t id = FirstValue(s).value_or(0);
         InsertFiles(id, disk.files);
+        if (disk.health) {
+            Statement& health = Prepared(sql::InsertHealth);
+            sql::BindHealth(health, id, *disk.health);
+            health.Run();
+        }
         return id;
     }
 

@@ -8,7 +8,7 @@
 
 #include "app/command_line.h"
 #include "app/progress.h"
-#include "app/terminal_text.h"
+#include "codepage/terminal_text.h"
 #include "disk/source_disk.h"
 #include "health/damage_report.h"
 #include "health/surface_picture.h"

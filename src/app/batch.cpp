@@ -5,14 +5,15 @@
 #include <functional>
 
 #include "app/command_line.h"
+#include "app/damage_marks.h"
 #include "app/options.h"
 #include "app/prepare_label.h"
 #include "app/printer_notices.h"
 #include "app/progress.h"
 #include "app/read_source.h"
-#include "codepage/terminal_text.h"
 #include "catalogue/text_files.h"
 #include "codepage/cp437.h"
+#include "codepage/terminal_text.h"
 #include "devices/printer_port.h"
 #include "devices/printer_reach.h"
 #include "dialogs/dialog_text.h"
@@ -157,6 +158,7 @@ class BatchRun {
             progress_.Skipped(source, *problem);
             return true;
         }
+        if (line_.markDamaged) MarkDamage();
         AnswerAsAsked(source);
         if (!Job([&] { SendCode(ctx_, PrinterCode::PaperOutOff); })) return LabelsLost(source, 0);
         // What follows the readiness answer, the body mode and every copy, is one job.
@@ -173,6 +175,15 @@ class BatchRun {
         progress_.Done(k, source, ctx_.state.label.SavedTitle, ctx_.state.print.LabelsPrinted);
         ReportFilesLeftOff(source);
         return true;
+    }
+
+    // The damaged files of the disk just read, marked on its label.
+    void MarkDamage() {
+        const auto health = machine_.Disk().Health({line_.mapFile});
+        if (!health) return;
+        if (!health->mapProblem.empty())
+            progress_.Report(TerminalSafe(health->mapProblem, LocaleIsUtf8()) + " (not taken)");
+        MarkDamagedFiles(ctx_, *health);
     }
 
     // The printer failed during the labels of a source, after `completed` of them: told, and

@@ -10,6 +10,7 @@
 #include "catalogue/get_vol.h"
 #include "catalogue/text_items.h"
 #include "codepage/cp437.h"
+#include "codepage/terminal_text.h"
 #include "foundation/context.h"
 #include "machine/headless.h"
 #include "platform/volume.h"
@@ -130,7 +131,63 @@ std::string EscapeRemainingControls(std::string text) {
     return out;
 }
 
+// The health of a damaged disk, named as the rest of the line is.
+void Health(Writer& out, const DiskHealth& h) {
+    out.StartObject();
+    Member(out, "sectors");
+    out.StartObject();
+    const auto counts = h.surface.Counts();
+    for (const SectorStatus s : ReportOrder) {
+        Member(out, StatusName(s));
+        out.Uint(counts[static_cast<std::size_t>(s)]);
+    }
+    out.EndObject();
+    Member(out, "bad_sectors");
+    out.Uint(h.BadSectors());
+    Member(out, "boot_bad_sectors");
+    out.Uint(h.bootBadSectors);
+    Member(out, "fat_bad_sectors");
+    out.StartArray();
+    for (const std::uint32_t n : h.fatBadSectors) out.Uint(n);
+    out.EndArray();
+    Member(out, "fat_copies_differ");
+    out.Bool(h.fatCopiesDiffer);
+    Member(out, "damaged_directories");
+    out.StartArray();
+    for (const DamagedDirectory& d : h.directories) {
+        out.StartObject();
+        Member(out, "directory");
+        String(out, "\\" + cp437::ToUtf8(d.directory));
+        Member(out, "bad_sectors");
+        out.Uint(d.badSectors);
+        Member(out, "unlisted_entries");
+        out.Uint(d.unlistedEntries);
+        out.EndObject();
+    }
+    out.EndArray();
+    Member(out, "damaged_files");
+    out.StartArray();
+    for (const DamagedFile& f : h.files) {
+        out.StartObject();
+        Member(out, "directory");
+        String(out, "\\" + cp437::ToUtf8(f.directory));
+        Member(out, "name");
+        String(out, cp437::ToUtf8(f.name));
+        Member(out, "bad_sectors");
+        out.Uint(f.badSectors);
+        out.EndObject();
+    }
+    out.EndArray();
+    out.EndObject();
+}
+
 }  // namespace
+
+const DiskHealth* DiskListing::Damage() {
+    if (!surveyed_ && survey_) health_ = survey_();
+    surveyed_ = true;
+    return health_ && health_->Damaged() ? &*health_ : nullptr;
+}
 
 void SettleForListing(Context& ctx) {
     LoadTables(ctx.tables);
@@ -158,6 +215,13 @@ void DiskListing::File(std::string_view directory, const SearchRecord& record) {
     filesWriter_.Uint(record.size);
     Member(filesWriter_, "attributes");
     Attributes(filesWriter_, record.attribute);
+    if (const DiskHealth* damage = Damage()) {
+        const DamagedFile* hit = damage->FileAt(directory, record.name);
+        Member(filesWriter_, "damaged");
+        filesWriter_.Bool(hit != nullptr);
+        Member(filesWriter_, "bad_sectors");
+        filesWriter_.Uint(hit != nullptr ? hit->badSectors : 0);
+    }
     filesWriter_.EndObject();
 }
 
@@ -192,6 +256,10 @@ std::string DiskListing::Line(Context& ctx, std::string_view source) {
     out.Bool(c.TooDeep);
     Member(out, "notes");
     Notes(out, ctx);
+    if (const DiskHealth* damage = Damage()) {
+        Member(out, "health");
+        Health(out, *damage);
+    }
     Member(out, "files");
     out.RawValue(files_.GetString(), files_.GetSize(), rapidjson::kArrayType);
     out.EndObject();
@@ -200,6 +268,8 @@ std::string DiskListing::Line(Context& ctx, std::string_view source) {
     started_ = false;
     lastDirectory_.clear();
     directory_ = "\\";
+    health_.reset();
+    surveyed_ = false;
     return EscapeRemainingControls(std::string(line.GetString(), line.GetSize()));
 }
 
@@ -214,6 +284,12 @@ int RunListing(const CommandLine& line) {
     for (const std::string& source : line.sources) {
         progress.Reading(++k, source);
         DiskListing listing;
+        listing.WatchHealth([&machine, &line, &progress] {
+            auto health = machine.Disk().Health({line.mapFile});
+            if (health && !health->mapProblem.empty())
+                progress.Report(TerminalSafe(health->mapProblem, LocaleIsUtf8()) + " (not taken)");
+            return health;
+        });
         if (auto problem = ReadSource(ctx, machine.Disk(), source, &listing)) {
             progress.Skipped(source, *problem);
             continue;

@@ -8,10 +8,13 @@
 #include <rapidjson/writer.h>
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "catalogue/walk_directory.h"
+#include "disk/sector_health.h"
 
 namespace tabry {
 
@@ -29,6 +32,11 @@ void SettleForListing(Context& ctx);
 // Collects the files of a walk and makes the JSON line of the disk.
 class DiskListing : public WalkObserver {
   public:
+    // How the health of the disk being listed is had, once it has been opened (asked once a
+    // disk): a disk with damage gets its health, and each file its damage, in its line.
+    using HealthSurvey = std::function<std::optional<DiskHealth>()>;
+    void WatchHealth(HealthSurvey survey) { survey_ = std::move(survey); }
+
     void File(std::string_view directory, const SearchRecord& record) override;
     // The JSON line (without line end) of the disk the catalogue holds, read from `source`,
     // with the files seen since the last line.
@@ -36,6 +44,12 @@ class DiskListing : public WalkObserver {
 
   private:
     using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
+    // The damaged disk's health, surveyed at its first file or at its line; null when healthy.
+    const DiskHealth* Damage();
+
+    HealthSurvey survey_;
+    std::optional<DiskHealth> health_;
+    bool surveyed_ = false;
 
     // The array of the files' objects, written as the walk meets them: a listing never holds
     // a document of all its files.

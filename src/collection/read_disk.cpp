@@ -255,13 +255,11 @@ std::string ShownDirectory(const std::string& cp437) {
 // The health of the disk into its record, each damaged file's count onto its entry.
 void NoteHealth(const DiskHealth& health, DiskRecord& disk) {
     HealthRecord& h = disk.health.emplace();
-    // The counts in the record's order: read, unreadable, missing, filled, deleted.
-    constexpr std::array<SectorStatus, 5> Order = {SectorStatus::Read, SectorStatus::Unreadable,
-                                                   SectorStatus::Missing, SectorStatus::Filled,
-                                                   SectorStatus::Deleted};
+    // The counts in the record's order, which is the reports' order.
+    static_assert(ReportOrder.size() == HealthStatusNames.size());
     const auto counts = health.surface.Counts();
-    for (std::size_t k = 0; k < Order.size(); ++k)
-        h.sectors[k] = counts[static_cast<std::size_t>(Order[k])];
+    for (std::size_t k = 0; k < ReportOrder.size(); ++k)
+        h.sectors[k] = counts[static_cast<std::size_t>(ReportOrder[k])];
     h.bootBadSectors = health.bootBadSectors;
     h.fatBadSectors = health.fatBadSectors;
     h.fatCopiesDiffer = health.fatCopiesDiffer;

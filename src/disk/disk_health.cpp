@@ -110,6 +110,8 @@ class SectorOwners {
 
     void Run() {
         NoteSystemArea();
+        // A disk whose sectors were all read has nothing more to tell: its tree is not walked.
+        if (health_.BadSectors() == 0) return;
         const Listing* root = volume_.Root();
         const std::uint32_t rootFirst =
             static_cast<std::uint32_t>(g_.rootOffset / g_.bytesPerSector);

@@ -98,6 +98,11 @@ void DosDisk::Attach(char letter, std::shared_ptr<Volume> volume) {
     d->trail.clear();
 }
 
+std::shared_ptr<Volume> DosDisk::VolumeOf(char letter) {
+    Drive* drive = Find(letter);
+    return drive != nullptr ? drive->volume : nullptr;
+}
+
 std::vector<DosDisk::UnopenedDrive> DosDisk::UnopenedDrives() const {
     std::vector<UnopenedDrive> unopened;
     for (const Drive& d : drives_) {

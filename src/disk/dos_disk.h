@@ -34,6 +34,8 @@ class DosDisk : public DiskServices {
     // The drives whose path could not be opened at all when they were last looked at (a
     // missing device, no access): not those that opened and held no disk or no volume.
     std::vector<UnopenedDrive> UnopenedDrives() const;
+    // The volume a drive holds as it was last looked at; nothing when it holds none.
+    std::shared_ptr<Volume> VolumeOf(char letter);
 
     void SetReadingHook(ReadingHook hook) override { *readingHook_ = std::move(hook); }
     // How many entries a host directory drive shows of one directory, from its next read on

@@ -27,6 +27,11 @@ struct SectorSurface {
     std::uint32_t Cylinders() const;
 };
 
+// The statuses in the order that reports give them.
+inline constexpr std::array<SectorStatus, SectorStatusCount> ReportOrder = {
+    SectorStatus::Read, SectorStatus::Unreadable, SectorStatus::Missing, SectorStatus::Filled,
+    SectorStatus::Deleted};
+
 // The name of a status, as the listing and the catalogue write it ("read", "unreadable" ...).
 std::string_view StatusName(SectorStatus status);
 // The character of a status in a picture of the surface.

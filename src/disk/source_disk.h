@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "disk/disk_health.h"
 #include "disk/dos_disk.h"
 
 namespace tabry {
@@ -18,6 +19,10 @@ class SourceDisk : public DiskServices {
     SourceDisk();
     // Puts `source` in drive A, in place of the one before.
     void Use(const std::string& source);
+
+    // The health of the disk in drive A once it has been read; nothing for a directory or a
+    // source that holds no FAT volume.
+    std::optional<DiskHealth> Health(const HealthOptions& options);
 
     void SetReadingHook(ReadingHook hook) override;
     // How many entries of one directory a directory source shows, from the next source on.
@@ -48,6 +53,7 @@ class SourceDisk : public DiskServices {
 
   private:
     std::string start_;
+    std::string source_;
     ReadingHook hook_;
     std::size_t hostEntryLimit_ = MaxDirectoryEntries;
     std::unique_ptr<DosDisk> disk_;

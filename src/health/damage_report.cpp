@@ -23,11 +23,10 @@ std::string HealthSummary(const DiskHealth& health) {
     std::string text = std::to_string(bad) + " of " + std::to_string(total) + " sectors not read:";
     const auto counts = health.surface.Counts();
     bool first = true;
-    for (std::size_t s = 0; s < counts.size(); ++s) {
-        const auto status = static_cast<SectorStatus>(s);
-        if (status == SectorStatus::Read || counts[s] == 0) continue;
-        text += (first ? " " : ", ") + std::to_string(counts[s]) + " " +
-                std::string(StatusName(status));
+    for (const SectorStatus status : ReportOrder) {
+        const std::uint32_t n = counts[static_cast<std::size_t>(status)];
+        if (status == SectorStatus::Read || n == 0) continue;
+        text += (first ? " " : ", ") + std::to_string(n) + " " + std::string(StatusName(status));
         first = false;
     }
     return text;

@@ -53,11 +53,8 @@ std::string Header(const SectorSurface& surface) {
 
 std::string Legend(bool colour) {
     std::string row = "    ";
-    constexpr std::array<SectorStatus, SectorStatusCount> Order = {
-        SectorStatus::Read, SectorStatus::Unreadable, SectorStatus::Missing, SectorStatus::Filled,
-        SectorStatus::Deleted};
-    for (const SectorStatus s : Order) {
-        if (s != Order.front()) row += "  ";
+    for (const SectorStatus s : ReportOrder) {
+        if (s != ReportOrder.front()) row += "  ";
         row += Mark(s, colour) + " " + std::string(StatusName(s));
     }
     return row;

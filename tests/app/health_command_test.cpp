@@ -42,7 +42,7 @@ DiskHealth SmallDisk() {
 
 TEST(HealthReport, ShowsTheSurfaceByCylindersAndSidesThenTheDamage) {
     const std::vector<std::string> want = {
-        "disk.img: 4 of 16 sectors not read: 1 missing, 1 unreadable, 1 filled, 1 deleted",
+        "disk.img: 4 of 16 sectors not read: 1 unreadable, 1 missing, 1 filled, 1 deleted",
         " cyl  side 0  side 1",
         "   0  ....    .X..",
         "   1  M...    ..FD",

@@ -1,5 +1,6 @@
 // The health the catalogue keeps: a raw image with a ddrescue mapfile, an ImageDisk and a
-// TeleDisk with bad sectors and a Greaseweazle image each give their damaged files, and
+// TeleDisk with bad sectors and a Greaseweazle image each give their damaged files (every
+// status of a sector among them), and
 // `health` lists the damaged disks worst first with what each lost; a healthy disk's lines
 // stay as they were.
 
@@ -40,26 +41,37 @@ TEST_P(CatalogueHealth, DamagedDisksAreListedWorstFirstWithTheFilesTheyLost) {
     const std::string filled = dir + "/filled.img";  // the pattern in the root's last sector
     ASSERT_EQ(RunProgram({"cp", disk.Path(), filled}), 0);
     FillBadSector(filled, DamagedDisk::RootSector + 6);
+    const std::string missing = dir + "/missing.imd";  // BETA.TXT's sector unavailable
+    ConvertImage(disk.Path(), ImageDisk, missing);
+    PatchImageDiskType(missing, disk.SectorOf("BETA.TXT"), 0);
+    // A deleted-data mark in GAMMA.TXT. Its data reads, so its sector image is the raw
+    // image's: another serial keeps it a disk of its own (a disk keeps the health of the
+    // source it was first read from).
+    const std::string deleted = dir + "/deleted.imd";
+    const std::string reserialled = dir + "/reserialled.img";
+    ASSERT_EQ(RunProgram({"cp", disk.Path(), reserialled}), 0);
+    WriteAt(reserialled, 0x27, "\x02");
+    ConvertImage(reserialled, ImageDisk, deleted);
+    PatchImageDiskType(deleted, gamma, 3);
     const std::string healthy = dir + "/healthy.img";
     ASSERT_EQ(RunProgram({"cp", disk.Path(), healthy}), 0);
     WriteAt(healthy, 0x27, "\x01");  // another serial: a disk of its own
-    const RunResult add = rig.Run({"add", mapped, imd, td, filled, healthy});
+    const RunResult add = rig.Run({"add", mapped, imd, td, filled, missing, deleted, healthy});
     ASSERT_EQ(add.status, 0) << add.err;
 
     const RunResult health = rig.Run({"health", "--json"});
     ASSERT_EQ(health.status, 0) << health.err;
     const auto lines = CatalogueRig::Lines(health.out);
-    ASSERT_EQ(lines.size(), 4u) << health.out;
+    ASSERT_EQ(lines.size(), 6u) << health.out;
     const struct {
         std::string source;
         int bad;
         const char* kind;
         std::string lost;  // "" when none
     } want[] = {
-        {mapped, 3, "unreadable", "ALPHA.DAT"},
-        {td, 2, "unreadable", "ALPHA.DAT"},
-        {imd, 1, "unreadable", "GAMMA.TXT"},
-        {filled, 1, "filled", ""},
+        {mapped, 3, "unreadable", "ALPHA.DAT"}, {td, 2, "unreadable", "ALPHA.DAT"},
+        {imd, 1, "unreadable", "GAMMA.TXT"},    {missing, 1, "missing", "BETA.TXT"},
+        {deleted, 1, "deleted", "GAMMA.TXT"},   {filled, 1, "filled", ""},
     };
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const json& l = lines[i];
@@ -75,7 +87,7 @@ TEST_P(CatalogueHealth, DamagedDisksAreListedWorstFirstWithTheFilesTheyLost) {
         }
     }
     // The damaged root: its last sector's entries are told as not listed.
-    EXPECT_EQ(lines[3]["damaged_directories"],
+    EXPECT_EQ(lines[5]["damaged_directories"],
               json::parse(R"([{"directory":"\\","bad_sectors":1,"unlisted_entries":16}])"));
 
     const RunResult text = rig.Run({"health"});

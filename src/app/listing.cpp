@@ -184,9 +184,13 @@ void Health(Writer& out, const DiskHealth& h) {
 }  // namespace
 
 const DiskHealth* DiskListing::Damage() {
-    if (!surveyed_ && survey_) health_ = survey_();
-    surveyed_ = true;
-    return health_ && health_->Damaged() ? &*health_ : nullptr;
+    if (!surveyed_) {
+        surveyed_ = true;
+        if (survey_) health_ = survey_();
+        // Asked at every file: a healthy disk's health is let go at once.
+        if (health_ && !health_->Damaged()) health_.reset();
+    }
+    return health_ ? &*health_ : nullptr;
 }
 
 void SettleForListing(Context& ctx) {

@@ -48,7 +48,7 @@ class DiskListing : public WalkObserver {
     const DiskHealth* Damage();
 
     HealthSurvey survey_;
-    std::optional<DiskHealth> health_;
+    std::optional<DiskHealth> health_;  // only a damaged disk's
     bool surveyed_ = false;
 
     // The array of the files' objects, written as the walk meets them: a listing never holds

@@ -21,6 +21,8 @@ constexpr int MaxDepth = 64;
 // The layout assumed for the picture when the boot sector gives none.
 constexpr std::uint32_t FallbackSectorsPerTrack = 9;
 constexpr std::uint32_t FallbackHeads = 2;
+// How much of a disk one read of the survey takes, at the least a track.
+constexpr std::size_t ReadPieceBytes = 64 * 1024;
 
 // The track layout of the volume, from its boot sector or, on the early disks, its media byte.
 void LayOut(ByteSource& source, SectorSurface& surface) {
@@ -47,12 +49,14 @@ bool StatusesFromSource(ByteSource& source, SectorSurface& surface) {
     return true;
 }
 
-// Reads every sector, a track at a time, and sector by sector where a track fails: a sector
-// that fails is unreadable, one that holds the fill pattern filled. Sectors whose status is
-// known already are looked at for the pattern only when their data is there.
+// Reads every sector, a piece of whole tracks at a time, and sector by sector where a piece
+// fails: a sector that fails is unreadable, one that holds the fill pattern filled. Sectors
+// whose status is known already are looked at for the pattern only when their data is there.
 void ReadEverySector(ByteSource& source, SectorSurface& surface, bool known) {
     const std::size_t sectorBytes = surface.sectorBytes;
-    const std::size_t perPiece = surface.sectorsPerTrack;
+    const std::size_t trackBytes = sectorBytes * surface.sectorsPerTrack;
+    const std::size_t perPiece =
+        std::max<std::size_t>(1, ReadPieceBytes / trackBytes) * surface.sectorsPerTrack;
     std::vector<std::uint8_t> piece(perPiece * sectorBytes);
     const std::size_t total = surface.sectors.size();
     for (std::size_t first = 0; first < total; first += perPiece) {

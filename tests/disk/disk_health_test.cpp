@@ -227,6 +227,37 @@ TEST(DiskHealth, AFluxSectorWhoseCrcFailsIsUnreadable) {
     EXPECT_EQ(DirectoriesOf(*health), "\\ 1/" + std::to_string((33 - bad) * 16) + ";");
 }
 
+// A device's bytes whose reads fail where a sector is bad, as a drive's do.
+class FailingDevice : public ByteSource {
+  public:
+    FailingDevice(std::string bytes, std::uint32_t badSector)
+        : bytes_(std::move(bytes)), bad_(badSector) {}
+    bool ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) override {
+        const std::uint64_t badAt = std::uint64_t{bad_} * 512;
+        if (offset < badAt + 512 && offset + out.size() > badAt) return false;
+        if (offset + out.size() > bytes_.size()) return false;
+        std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(offset), out.size(), out.begin());
+        return true;
+    }
+
+  private:
+    std::string bytes_;
+    std::uint32_t bad_;
+};
+
+// A read error costs only its own sector, though the survey reads many at once.
+TEST(DiskHealth, ABlockDevicesReadErrorsMakeTheirSectorsUnreadable) {
+    TABRY_REQUIRE_FAT_TOOLS();
+    DamagedDisk disk;
+    const std::uint32_t bad = disk.SectorOf("BETA.TXT");
+    const auto device = std::make_shared<FailingDevice>(ReadWholeFile(disk.Path()), bad);
+    const auto health = SurveyHealth(device, "/dev/fd0", false, {});
+    ASSERT_TRUE(health);
+    EXPECT_EQ(health->BadSectors(), 1u);
+    EXPECT_EQ(health->surface.sectors[bad], SectorStatus::Unreadable);
+    EXPECT_EQ(FilesOf(*health), "|BETA.TXT 1;");
+}
+
 // The statuses a child writes reach the parent, and a sector without data cannot be read.
 TEST(DiskHealth, StatusesCrossTheDecodingChild) {
     ScratchDir scratch;

@@ -257,6 +257,7 @@ std::optional<DiskHealth> SurveyHealth(const std::shared_ptr<ByteSource>& source
     ReadEverySector(*source, surface, known);
     if (rawFile && !known) TakeMap(path, options, health);
     SectorOwners(*volume, health).Run();
+    health.IndexFiles();
     return health;
 }
 

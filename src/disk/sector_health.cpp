@@ -64,11 +64,34 @@ std::uint32_t DiskHealth::BadSectors() const {
            surface.Counts()[static_cast<std::size_t>(SectorStatus::Read)];
 }
 
-const DamagedFile* DiskHealth::FileAt(std::string_view directory, std::string_view name) const {
-    const auto it = std::find_if(files.begin(), files.end(), [&](const DamagedFile& f) {
-        return f.name == name && f.directory == directory;
+namespace {
+
+bool Before(const DamagedFile& f, std::string_view directory, std::string_view name) {
+    return f.directory != directory ? f.directory < directory : f.name < name;
+}
+
+}  // namespace
+
+void DiskHealth::IndexFiles() {
+    byPath_.resize(files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) byPath_[i] = i;
+    std::stable_sort(byPath_.begin(), byPath_.end(), [this](std::size_t a, std::size_t b) {
+        return Before(files[a], files[b].directory, files[b].name);
     });
-    return it == files.end() ? nullptr : &*it;
+}
+
+const DamagedFile* DiskHealth::FileAt(std::string_view directory, std::string_view name) const {
+    const auto matches = [&](const DamagedFile& f) {
+        return f.name == name && f.directory == directory;
+    };
+    if (byPath_.size() != files.size()) {
+        const auto it = std::find_if(files.begin(), files.end(), matches);
+        return it == files.end() ? nullptr : &*it;
+    }
+    const auto it = std::lower_bound(byPath_.begin(), byPath_.end(), 0, [&](std::size_t i, int) {
+        return Before(files[i], directory, name);
+    });
+    return it != byPath_.end() && matches(files[*it]) ? &files[*it] : nullptr;
 }
 
 }  // namespace tabry

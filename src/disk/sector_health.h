@@ -69,8 +69,13 @@ struct DiskHealth {
     bool Damaged() const;
     // Sectors not read, of any status.
     std::uint32_t BadSectors() const;
-    // The damage of a file of the walk; nothing when it is whole.
+    // The damage of a file of the walk; nothing when it is whole. Asked for every file of a
+    // listing: IndexFiles first makes it a search of the index rather than of every file.
     const DamagedFile* FileAt(std::string_view directory, std::string_view name) const;
+    void IndexFiles();
+
+  private:
+    std::vector<std::size_t> byPath_;  // `files` by directory and name, when indexed
 };
 
 }  // namespace tabry

@@ -156,11 +156,28 @@ bool FatVolume::LoadFat() {
         std::min<std::uint64_t>(needed, std::uint64_t{g.sectorsPerFat} * g.bytesPerSector));
     // Read over at once, so never filled first.
     fat_ = std::make_unique_for_overwrite<std::uint8_t[]>(fatBytes_);
-    if (!source_->ReadAt(g.fatOffset, {fat_.get(), fatBytes_})) return false;
+    if (!source_->ReadAt(g.fatOffset, {fat_.get(), fatBytes_}) && !LoadFatFromCopies())
+        return false;
     CountFreeClusters();
     directoryClusters_ = MaxDirectoryEntries * EntryBytes / g.clusterBytes + 1;
     claimed_.resize(entries);
     seen_.resize(entries);
+    return true;
+}
+
+// The first FAT with a sector that cannot be read: each of its sectors from the first copy
+// that reads, as DOS turns to the next copy; false when a sector reads in none.
+bool FatVolume::LoadFatFromCopies() {
+    const FatGeometry& g = geometry_;
+    const std::uint64_t copyBytes = std::uint64_t{g.sectorsPerFat} * g.bytesPerSector;
+    for (std::size_t at = 0; at < fatBytes_; at += g.bytesPerSector) {
+        const std::span<std::uint8_t> sector(
+            fat_.get() + at, std::min<std::size_t>(g.bytesPerSector, fatBytes_ - at));
+        bool read = false;
+        for (std::uint32_t copy = 0; copy < g.fatCount && !read; ++copy)
+            read = source_->ReadAt(g.fatOffset + copy * copyBytes + at, sector);
+        if (!read) return false;
+    }
     return true;
 }
 

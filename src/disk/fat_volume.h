@@ -1,7 +1,8 @@
 #pragma once
 // A read-only FAT12/FAT16 volume over a byte source. Only the boot sector, the first FAT and
-// the directory clusters asked for are read, each once; files are read through their cluster
-// chains as they are consumed. A damaged volume never leads a read astray: a chain that loops,
+// the directory clusters asked for are read, each once (a sector of the first FAT that cannot
+// be read is taken from the next copy); files are read through their cluster chains as they
+// are consumed. A damaged volume never leads a read astray: a chain that loops,
 // leaves the FAT or meets a free or bad cluster ends there, as a failing read would.
 
 #include <functional>
@@ -55,6 +56,7 @@ class FatVolume : public Volume, public std::enable_shared_from_this<FatVolume> 
     FatVolume(std::shared_ptr<ByteSource> source, const FatGeometry& geometry)
         : source_(std::move(source)), geometry_(geometry) {}
     bool LoadFat();
+    bool LoadFatFromCopies();
     void CountFreeClusters();
     std::span<std::uint8_t> Block(std::size_t size);
     std::uint32_t Next(std::uint32_t cluster) const;

@@ -11,6 +11,7 @@
 
 #include "disk/ddrescue_map.h"
 #include "disk/disk_health.h"
+#include "disk/fat_volume.h"
 #include "disk/isolated_decode.h"
 #include "support/archive_fixture.h"
 #include "support/damaged_disk.h"
@@ -256,6 +257,22 @@ TEST(DiskHealth, ABlockDevicesReadErrorsMakeTheirSectorsUnreadable) {
     EXPECT_EQ(health->BadSectors(), 1u);
     EXPECT_EQ(health->surface.sectors[bad], SectorStatus::Unreadable);
     EXPECT_EQ(FilesOf(*health), "|BETA.TXT 1;");
+}
+
+// A sector of the first FAT that cannot be read is taken from the second: the disk is still
+// read, and the damage is told as the first copy's.
+TEST(DiskHealth, AnUnreadableFirstFatSectorIsReadFromTheSecondCopy) {
+    TABRY_REQUIRE_FAT_TOOLS();
+    DamagedDisk disk;
+    const auto device = std::make_shared<FailingDevice>(ReadWholeFile(disk.Path()), 1);
+    const auto volume = FatVolume::Mount(device);
+    ASSERT_TRUE(volume);
+    ASSERT_NE(volume->Root(), nullptr);
+    EXPECT_EQ(volume->Root()->entries.size(), 4u);  // the label, ALPHA.DAT, BETA.TXT and SUB
+    const auto health = SurveyHealth(device, "/dev/fd0", false, {});
+    ASSERT_TRUE(health);
+    EXPECT_EQ(health->fatBadSectors, (std::vector<std::uint32_t>{1, 0}));
+    EXPECT_EQ(FilesOf(*health), "");
 }
 
 // The statuses a child writes reach the parent, and a sector without data cannot be read.

@@ -32,10 +32,7 @@ DiskHealth SmallDisk() {
     h.fatBadSectors = {0, 1};
     h.fatCopiesDiffer = true;
     h.directories.push_back({"GAMES", 1, 16});
-    h.files.push_back({"GAMES",
-                       "PAC\x8D"
-                       "AN.EXE",
-                       2});  // a code page 437 letter
+    h.files.push_back({"GAMES", "PAC\x8D" + std::string("AN.EXE"), 2});  // a code page 437 letter
     h.files.push_back({"", "README.TXT", 1});
     return h;
 }
@@ -50,8 +47,7 @@ TEST(HealthReport, ShowsTheSurfaceByCylindersAndSidesThenTheDamage) {
         "  FAT copy 2: 1 bad sector",
         "  the FAT copies differ",
         "  directory \\GAMES: 1 bad sector, up to 16 entries not listed",
-        "  file \\GAMES\\PAC\xC3\xAC"
-        "AN.EXE: 2 bad sectors",
+        "  file \\GAMES\\PAC\xC3\xAC" + std::string("AN.EXE: 2 bad sectors"),
         "  file \\README.TXT: 1 bad sector",
         "",  // a blank line before the next disk
     };

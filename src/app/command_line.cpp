@@ -87,6 +87,8 @@ CommandLine Settle(CommandLine line, const Asked& asked) {
     }
     if (list && batchOnly) return Usage("--count and --continuation go with --batch, not --list");
     if (line.sources.empty()) return Usage("no source given");
+    // One image's mapfile says nothing of another's sectors.
+    if (asked.map && line.sources.size() > 1) return Usage("--map goes with one source");
     if (batch && !PrintsLabels(line.optionString))
         return Usage("label type 7 (View Files) prints no labels");
     line.frontEnd = batch ? FrontEnd::Batch : list ? FrontEnd::List : FrontEnd::Health;

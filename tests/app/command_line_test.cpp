@@ -118,6 +118,7 @@ TEST(CommandLine, HealthMapAndMarkingGoWithTheHeadlessFrontEnds) {
         {{"--health", "--count=2", "a"}, "--count and --continuation go with --batch"},
         {{"--map=m", "a"}, "--map goes with --batch, --list or --health"},
         {{"--health", "--map=", "a"}, "--map wants the name of a mapfile"},
+        {{"--list", "--map=m", "a", "b"}, "--map goes with one source"},
     };
     for (const auto& c : cases) {
         const CommandLine line = ParseCommandLine(c.args);

@@ -56,8 +56,12 @@ TEST_P(CatalogueHealth, DamagedDisksAreListedWorstFirstWithTheFilesTheyLost) {
     const std::string healthy = dir + "/healthy.img";
     ASSERT_EQ(RunProgram({"cp", disk.Path(), healthy}), 0);
     WriteAt(healthy, 0x27, "\x01");  // another serial: a disk of its own
-    const RunResult add = rig.Run({"add", mapped, imd, td, filled, missing, deleted, healthy});
-    ASSERT_EQ(add.status, 0) << add.err;
+    // One source a run: in an AddressSanitizer build a decoding child forked while another
+    // reader thread allocates can hang until its time limit.
+    for (const std::string& source : {mapped, imd, td, filled, missing, deleted, healthy}) {
+        const RunResult add = rig.Run({"add", source});
+        ASSERT_EQ(add.status, 0) << add.err;
+    }
 
     const RunResult health = rig.Run({"health", "--json"});
     ASSERT_EQ(health.status, 0) << health.err;

@@ -13,7 +13,7 @@
 
 #include "bench_image.h"
 #include "catalogue/scan_disk.h"
-#include "disk/archive_decoder.h"
+#include "disk/libdsk_decoder.h"
 #include "disk/source_disk.h"
 #include "foundation/context.h"
 #include "minimal_walk.h"
@@ -41,7 +41,7 @@ void ScanAnew(benchmark::State& state, Run& run, const std::string& image) {
     state.PauseTiming();
     run.disk.Use(image);
     state.ResumeTiming();
-    ScanDisk(run.ctx, "A:*.*");
+    (void)ScanDisk(run.ctx, "A:*.*");
 }
 
 // How many read system calls (read, pread, ...) this process has made so far.
@@ -84,7 +84,7 @@ void BM_ScanDiskCold(benchmark::State& state) {
     const std::string image = bench::TreeImage(static_cast<int>(state.range(0)));
     Run run;
     run.disk.Use(image);
-    state.counters["reads"] = ReadsOf([&] { ScanDisk(run.ctx, "A:*.*"); });
+    state.counters["reads"] = ReadsOf([&] { (void)ScanDisk(run.ctx, "A:*.*"); });
     for (auto _ : state) ScanAnew(state, run, image);
     CheckTree(state, run.ctx.catalogue.FileCount, run.ctx.catalogue.DirCount);
 }
@@ -104,8 +104,8 @@ BENCHMARK(BM_MinimalWalk)->ArgName("files")->Apply(EachTreeSize)->Unit(benchmark
 void BM_ScanDiskWarm(benchmark::State& state) {
     Run run;
     run.disk.Use(bench::BenchImage().Path());
-    ScanDisk(run.ctx, "A:*.*");
-    for (auto _ : state) ScanDisk(run.ctx, "A:*.*");
+    (void)ScanDisk(run.ctx, "A:*.*");
+    for (auto _ : state) (void)ScanDisk(run.ctx, "A:*.*");
 }
 BENCHMARK(BM_ScanDiskWarm)->Unit(benchmark::kMicrosecond);
 
@@ -114,7 +114,7 @@ double ChildCpuSeconds();
 // The cold scan of the same disk raw and as archives, side by side, in wall time: an archive
 // is decoded by libdsk in a child process, whose time only the wall clock sees (its CPU is
 // given as child_cpu_us).
-void BM_ScanImageCold(benchmark::State& state, const test::ArchiveFormat* format) {
+void BM_ScanImageCold(benchmark::State& state, const test::ArchiveType* format) {
     const std::string image =
         format == nullptr ? bench::BenchImage().Path() : bench::BenchArchive(*format);
     Run run;
@@ -135,7 +135,7 @@ BENCHMARK_CAPTURE(BM_ScanImageCold, tele, &test::TeleDisk)
     ->UseRealTime();
 
 // libdsk's share of it: the same archives decoded in this process, with no child, no scan.
-void BM_DecodeArchiveInProcess(benchmark::State& state, const test::ArchiveFormat* format) {
+void BM_DecodeArchiveInProcess(benchmark::State& state, const test::ArchiveType* format) {
     const int fd = ::open(bench::BenchArchive(*format).c_str(), O_RDONLY | O_CLOEXEC);
     for (auto _ : state) {
         const auto image = SectorImageFile::Make();

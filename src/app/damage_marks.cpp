@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <map>
 
-#include "catalogue/file_list.h"
-#include "foundation/context.h"
-
 namespace tabry {
 
 namespace {
@@ -26,21 +23,22 @@ std::string MarkedName(std::string_view name) {
     return slot;
 }
 
-void MarkDamagedFiles(Context& ctx, const DiskHealth& health) {
+void MarkDamagedFiles(DiskCatalogue& catalogue, const FileListChoices& choices,
+                      const DiskHealth& health) {
     if (health.files.empty()) return;
     std::map<std::string, int> left;
     for (const DamagedFile& f : health.files) ++left[f.name];
-    auto& names = ctx.catalogue.FileNames;
-    const auto listed = static_cast<std::size_t>(ListedFileCount(ctx.catalogue));
+    auto& names = catalogue.FileNames;
+    const auto listed = static_cast<std::size_t>(ListedFileCount(catalogue));
     for (std::size_t i = 0; i < listed && i < names.size(); ++i) {
         const auto it = left.find(names[i]);
         if (it == left.end() || it->second == 0) continue;
         --it->second;
         names[i] = MarkedName(names[i]);
     }
-    FileLayout layout = CountFileRows(ctx);
-    BuildNameSlots(ctx, layout);
-    BuildFileLines(ctx, layout);
+    FileLayout layout = CountFileRows(catalogue, choices.labelSize);
+    BuildNameSlots(catalogue, layout);
+    BuildFileLines(catalogue, layout, choices);
 }
 
 }  // namespace tabry

@@ -7,15 +7,16 @@
 #include <string_view>
 
 #include "disk/sector_health.h"
+#include "foundation/disk_catalogue.h"
+#include "label/file_list.h"
 
 namespace tabry {
 
-struct Context;
-
-// Marks the damaged files among the scanned names and lays the file list out again, in the
-// order it has. Names that several files share are marked as often as their damaged files
-// number (the label cannot tell them apart).
-void MarkDamagedFiles(Context& ctx, const DiskHealth& health);
+// Marks the damaged files among the catalogue's names and lays its file lines out again as
+// `choices` say, in the order the names have. Names that several files share are marked as
+// often as their damaged files number (the label cannot tell them apart).
+void MarkDamagedFiles(DiskCatalogue& catalogue, const FileListChoices& choices,
+                      const DiskHealth& health);
 
 // A name as its label slot shows it when marked.
 [[nodiscard]] std::string MarkedName(std::string_view name);

@@ -11,7 +11,6 @@
 #include <functional>
 #include <map>
 
-#include "catalogue/text_items.h"
 #include "codepage/cp437.h"
 #include "disk/archive_decoder.h"
 #include "disk/disk_health.h"
@@ -21,6 +20,7 @@
 #include "disk/host_volume.h"
 #include "disk/isolated_decode.h"
 #include "disk/source_disk.h"
+#include "label/text_items.h"
 #include "platform/byte_source.h"
 #include "platform/unique_fd.h"
 
@@ -309,7 +309,9 @@ ReadOutcome ReadFat(const std::shared_ptr<ByteSource>& bytes, std::uint64_t size
 ReadOutcome ReadDecoded(const ImageFormat& format, const std::string& path, int fd,
                         DiskRecord disk) {
     OpenedImage decoded = OpenSectorImage(format, path, fd);
-    if (!decoded.source) return {std::nullopt, "no disk can be read from it"};
+    if (!decoded.source)
+        return {std::nullopt, decoded.problem.empty() ? "no disk can be read from it"
+                                                      : std::move(decoded.problem)};
     disk.kind = format.route == ImageRoute::Flux ? SourceKind::FluxImage : SourceKind::ArchiveImage;
     disk.format = format.name.empty() ? "archive" : std::string(format.name);
     return ReadFat(std::shared_ptr<ByteSource>(std::move(decoded.source)), decoded.bytes,

@@ -41,6 +41,7 @@ void SourceDisk::Use(const std::string& source) {
         std::vector<DosDisk::DriveSpec>{{SourceDrive, source}, {StartDrive, start_}}, StartDrive);
     disk_->SetReadingHook(hook_);
     disk_->SetHostEntryLimit(hostEntryLimit_);
+    disk_->Keep(SourceDrive);
 }
 
 std::optional<DiskHealth> SourceDisk::Health(const HealthOptions& options) {

@@ -4,10 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "catalogue/file_list.h"
-#include "foundation/context.h"
-#include "foundation/tables.h"
-#include "support/test_platform.h"
+#include "label/file_list.h"
 
 namespace tabry {
 namespace {
@@ -26,21 +23,17 @@ TEST(DamageMarks, TheMarkTakesTheDotsPlaceInTheSlot) {
 }
 
 TEST(DamageMarks, SharedNamesAreMarkedAsOftenAsTheirDamagedFiles) {
-    test::TestPlatform tp;
-    Context ctx(tp.platform);
-    LoadTables(ctx.tables);
-    ctx.state.menu.LabelSize = LabelSize::In35x15;
-    ctx.state.menu.LabelWidth = 60;
-    ctx.catalogue.FileNames = {"A.TXT", "B.TXT", "A.TXT", "A.TXT", "C"};
-    ctx.catalogue.FileCount = 5;
+    DiskCatalogue catalogue;
+    catalogue.FileNames = {"A.TXT", "B.TXT", "A.TXT", "A.TXT", "C"};
+    catalogue.FileCount = 5;
     DiskHealth health;
     health.files = {{"", "A.TXT", 1}, {"SUB", "A.TXT", 3}, {"", "C", 1}};
-    MarkDamagedFiles(ctx, health);
+    MarkDamagedFiles(catalogue, FileListChoices{}, health);
     const std::vector<std::string> want = {"A       !TXT", "B.TXT", "A       !TXT", "A.TXT",
                                            "C       !"};
-    EXPECT_EQ(ctx.catalogue.FileNames, want);
-    EXPECT_NE(ctx.catalogue.FileLines[1].find("A       !TXT"), std::string::npos)
-        << ctx.catalogue.FileLines[1];
+    EXPECT_EQ(catalogue.FileNames, want);
+    EXPECT_NE(catalogue.FileLines[1].find("A       !TXT"), std::string::npos)
+        << catalogue.FileLines[1];
 }
 
 }  // namespace

@@ -10,11 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "catalogue/get_vol.h"
 #include "catalogue/scan_disk.h"
-#include "catalogue/text_encoding.h"
-#include "catalogue/text_items.h"
 #include "disk/archive_decoder.h"
+#include "disk/archive_format.h"
 #include "disk/ddrescue_map.h"
 #include "disk/dos_disk.h"
 #include "disk/dos_names.h"
@@ -23,6 +21,9 @@
 #include "disk/recorded_status.h"
 #include "flux/flux_format.h"
 #include "foundation/context.h"
+#include "label/get_vol.h"
+#include "label/text_encoding.h"
+#include "label/text_items.h"
 #include "platform/byte_source.h"
 #include "platform/sector_image.h"
 #include "support/test_platform.h"
@@ -104,12 +105,12 @@ void ExerciseSource(const std::shared_ptr<ByteSource>& source) {
     ctx.state.menu.LabelSize = LabelSizeOf(4);
     ctx.state.menu.LabelWidth = 80;
     try {
-        ScanDisk(ctx, "A:*.*");
+        (void)ScanDisk(ctx, "A:*.*");
     } catch (const Unwind&) {
     } catch (const test::ScriptEnded&) {
     }
     std::string label(12, ' ');
-    GetVol(ctx, "A", label);
+    GetVol(ctx.platform.disk, "A", label);
     Check(label.size() == 12);
     Check(ctx.catalogue.FileNames.size() <= static_cast<std::size_t>(MaxCatalogueFiles));
 }
@@ -121,41 +122,22 @@ void ExerciseFatImage(const std::uint8_t* data, std::size_t size) {
         std::make_shared<MemoryByteSource>(std::vector<std::uint8_t>(data, data + size)));
 }
 
-std::span<const char* const> FamilyFormats(std::string_view family) {
-    static constexpr std::array<const char*, 1> Imd = {"imd"};
-    static constexpr std::array<const char*, 1> Tele = {"tele"};
-    static constexpr std::array<const char*, 1> CopyQm = {"copyqm"};
-    static constexpr std::array<const char*, 2> Dsk = {"dsk", "edsk"};
-    static constexpr std::array<const char*, 1> AprDisk = {"apridisk"};
-    static constexpr std::array<const char*, 1> Cfi = {"cfi"};
-    static constexpr std::array<std::pair<std::string_view, std::span<const char* const>>, 6>
-        Families = {{{"imd", Imd},
-                     {"tele", Tele},
-                     {"copyqm", CopyQm},
-                     {"dsk", Dsk},
-                     {"apridisk", AprDisk},
-                     {"cfi", Cfi}}};
-    for (const auto& [name, formats] : Families) {
-        if (name == family) return formats;
-    }
-    std::abort();
-}
-
-void ExerciseArchive(const std::uint8_t* data, std::size_t size,
-                     std::span<const char* const> formats) {
+void ExerciseArchive(const std::uint8_t* data, std::size_t size, const ArchiveFormat& format) {
     const MemoryFile file(data, size);
-    if (auto source = DecodeIsolated(file.Descriptor(), formats, FuzzLimits)) {
+    if (auto source = DecodeIsolated(file.Descriptor(), *format.decoder, &format, FuzzLimits)) {
         ExerciseSource(std::shared_ptr<ByteSource>(std::move(source)));
     }
 }
 
 void ExerciseArchiveInProcess(const std::uint8_t* data, std::size_t size,
-                              std::span<const char* const> formats) {
+                              const ArchiveFormat& format) {
     const MemoryFile file(data, size);
+    const auto copy = ArchiveCopy::Of(file.Descriptor());
+    Check(copy.has_value());
     const auto image = SectorImageFile::Make();
     Check(image.has_value());
     SectorImageWriter writer(*image);
-    if (!DecodeArchive(file.Descriptor(), formats, writer)) return;
+    if (!format.decoder->Decode(*copy, &format, writer)) return;
     auto source = SectorImageSource::Adopt(*image);
     Check(source != nullptr);
     ExerciseSource(std::shared_ptr<ByteSource>(std::move(source)));

@@ -136,4 +136,24 @@ std::vector<EntryDetails> ParseEntryDetails(std::span<const std::uint8_t> direct
     return out;
 }
 
+StampText DosStampText(std::uint16_t date, std::uint16_t time) {
+    StampText out;
+    if (date == 0) return out;
+    char* at = out.text.data();
+    const auto digits = [&at](unsigned value, int count, char after) {
+        for (int i = count - 1; i >= 0; --i, value /= 10)
+            at[i] = static_cast<char>('0' + value % 10);
+        at += count;
+        if (after != 0) *at++ = after;
+    };
+    digits(1980u + (date >> 9), 4, '-');
+    digits((date >> 5) & 15u, 2, '-');
+    digits(date & 31u, 2, 'T');
+    digits(time >> 11, 2, ':');
+    digits((time >> 5) & 63u, 2, ':');
+    digits((time & 31u) * 2, 2, 0);
+    out.size = static_cast<std::size_t>(at - out.text.data());
+    return out;
+}
+
 }  // namespace tabry

@@ -18,11 +18,15 @@ struct ListingRig {
     ListingRig() { SettleForListing(ctx); }
     std::string Scan(std::string_view source = "disk.img") {
         ScanDisk(ctx, "A:*.*", &listing);
-        return listing.Line(ctx, source);
+        std::string line;
+        EXPECT_TRUE(listing.Write(ctx, source, [&line](std::string_view text) { line += text; }));
+        EXPECT_EQ(line.back(), '\n');
+        line.pop_back();
+        return line;
     }
     test::TestPlatform tp;
     Context ctx{tp.platform};
-    DiskListing listing;
+    DiskListing listing{&tp.platform.disk};
 };
 
 bool HasControlBytes(const std::string& text) {
@@ -45,9 +49,11 @@ TEST(Listing, OneObjectWithTheScansFiguresAndEveryFileInWalkOrder) {
     const Json expected = Json::parse(R"({"source":"disk.img","volume":"ARCHIVE 7",
         "file_count":3,"directory_count":1,"free_bytes":102400,"total_bytes":362496,
         "too_deep":false,"notes":[],"files":[
-        {"directory":"\\","name":"ZETA.TXT","size":12,"attributes":["archive"]},
-        {"directory":"\\","name":"ALPHA","size":1,"attributes":[]},
-        {"directory":"\\SUB","name":"RO.DAT","size":0,"attributes":["read-only","archive"]}]})");
+        {"directory":"\\","name":"ZETA.TXT","size":12,"attributes":["archive"],
+         "long_name":null,"date":null},
+        {"directory":"\\","name":"ALPHA","size":1,"attributes":[],"long_name":null,"date":null},
+        {"directory":"\\SUB","name":"RO.DAT","size":0,"attributes":["read-only","archive"],
+         "long_name":null,"date":null}]})");
     EXPECT_EQ(line, expected.dump());
 }
 

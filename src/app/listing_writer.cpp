@@ -1,0 +1,296 @@
+#include "app/listing_writer.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+
+#include "catalogue/get_vol.h"
+#include "codepage/cp437.h"
+#include "disk/fat_entry_details.h"
+#include "foundation/context.h"
+
+namespace tabry {
+
+namespace {
+
+using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
+
+constexpr std::size_t VolumeLabelLength = 11;
+constexpr std::string_view Replacement = "\xEF\xBF\xBD";  // U+FFFD
+
+struct AttributeName {
+    std::uint8_t bit;
+    std::string_view name;
+};
+// The names the catalogue gives the same bits.
+constexpr AttributeName AttributeNames[] = {
+    {attr::ReadOnly, "read-only"},
+    {attr::Hidden, "hidden"},
+    {attr::System, "system"},
+    {attr::Archive, "archive"},
+};
+
+void String(Writer& out, std::string_view text) {
+    out.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
+}
+
+void Member(Writer& out, std::string_view key) {
+    out.Key(key.data(), static_cast<rapidjson::SizeType>(key.size()));
+}
+
+// JSON escapes the C0 controls; DEL and the C1 controls (U+0080 to U+009F) may be valid in a
+// JSON text, but a terminal can act on them, so they are escaped too. Outside strings a JSON
+// text holds only ASCII punctuation, digits and letters, so every such byte is in a string.
+std::string EscapeRemainingControls(std::string_view text) {
+    const auto lead = [](char c) { return c == '\x7f' || c == '\xc2'; };
+    const auto at = std::find_if(text.begin(), text.end(), lead);
+    if (at == text.end()) return std::string(text);
+    const auto first = static_cast<std::size_t>(at - text.begin());
+    std::string out(text.substr(0, first));
+    out.reserve(text.size());
+    for (std::size_t i = first; i < text.size(); ++i) {
+        const auto b = static_cast<std::uint8_t>(text[i]);
+        const auto next = i + 1 < text.size() ? static_cast<std::uint8_t>(text[i + 1]) : 0;
+        char escape[8];
+        if (b == 0x7F) {
+            out += "\\u007F";
+        } else if (b == 0xC2 && next >= 0x80 && next < 0xA0) {
+            std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(next));
+            out += escape;
+            ++i;
+        } else {
+            out.push_back(text[i]);
+        }
+    }
+    return out;
+}
+
+// UTF-8 text as a JSON string, quotes included, as the writer escapes it.
+void AppendJsonString(std::string& out, std::string_view text, rapidjson::StringBuffer& scratch) {
+    scratch.Clear();
+    Writer writer(scratch);
+    String(writer, text);
+    out += EscapeRemainingControls({scratch.GetString(), scratch.GetSize()});
+}
+
+// What each byte of the code page becomes inside a JSON string: its glyph in UTF-8, escaped
+// as the writer escapes it. Worked out once, by the writer itself, so that a name is written
+// a byte at a time without a string of its own.
+class Cp437Json {
+  public:
+    Cp437Json() {
+        rapidjson::StringBuffer scratch;
+        for (int b = 0; b < 256; ++b) {
+            std::string quoted;
+            AppendJsonString(quoted, cp437::ToUtf8(static_cast<std::uint8_t>(b)), scratch);
+            const std::string_view inner = std::string_view(quoted).substr(1, quoted.size() - 2);
+            Piece& p = pieces_[static_cast<std::size_t>(b)];
+            p.size = static_cast<std::uint8_t>(std::min(inner.size(), p.text.size()));
+            std::copy_n(inner.begin(), p.size, p.text.begin());
+            same_[static_cast<std::size_t>(b)] = inner.size() == 1 && inner[0] == b;
+        }
+    }
+    // Appends the bytes' text (without quotes); runs of bytes that stand for themselves at once.
+    void Append(std::string& out, std::string_view bytes) const {
+        std::size_t i = 0;
+        while (i < bytes.size()) {
+            std::size_t run = i;
+            while (run < bytes.size() && same_[static_cast<std::uint8_t>(bytes[run])]) ++run;
+            out.append(bytes.data() + i, run - i);
+            if (run == bytes.size()) break;
+            const Piece& p = pieces_[static_cast<std::uint8_t>(bytes[run])];
+            out.append(p.text.data(), p.size);
+            i = run + 1;
+        }
+    }
+
+  private:
+    struct Piece {
+        std::array<char, 8> text{};
+        std::uint8_t size = 0;
+    };
+    std::array<Piece, 256> pieces_{};
+    std::array<bool, 256> same_{};
+};
+
+const Cp437Json& CodePageText() {
+    static const Cp437Json table;
+    return table;
+}
+
+// The attributes array of every attribute byte.
+const std::array<std::string, 256>& AttributeArrays() {
+    static const std::array<std::string, 256> arrays = [] {
+        std::array<std::string, 256> all;
+        for (std::size_t a = 0; a < all.size(); ++a) {
+            rapidjson::StringBuffer buffer;
+            Writer out(buffer);
+            out.StartArray();
+            for (const AttributeName& n : AttributeNames)
+                if (a & n.bit) String(out, n.name);
+            out.EndArray();
+            all[a] = buffer.GetString();
+        }
+        return all;
+    }();
+    return arrays;
+}
+
+void AppendNumber(std::string& out, std::uint32_t n) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    out.append(digits, end);
+}
+
+// Text that need not be UTF-8 (a source's path) as UTF-8: what is not becomes U+FFFD.
+std::string ValidUtf8(std::string_view text) {
+    std::string out;
+    rapidjson::StringBuffer valid;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::string rest(text.substr(i));
+        rapidjson::StringStream piece(rest.c_str());
+        valid.Clear();
+        if (rapidjson::UTF8<>::Validate(piece, valid)) {
+            out.append(valid.GetString(), valid.GetSize());
+            i += piece.Tell();
+        } else {
+            out += Replacement;
+            i += std::max<std::size_t>(piece.Tell(), 1);
+        }
+    }
+    return out;
+}
+
+std::string Trimmed(std::string_view text) {
+    const std::size_t end = text.find_last_not_of(' ');
+    return std::string(end == std::string_view::npos ? "" : text.substr(0, end + 1));
+}
+
+// The volume label in UTF-8, or null when the disk has none.
+void VolumeLabel(Writer& out, Context& ctx) {
+    std::string label(VolumeLabelLength, ' ');
+    GetVol(ctx, std::string(1, ctx.catalogue.Drive), label);
+    const std::string shown = Trimmed(label);
+    if (shown.empty()) {
+        out.Null();
+    } else {
+        String(out, cp437::ToUtf8(shown));
+    }
+}
+
+// The notes file's lines, without the empty ones after the last that holds text.
+void Notes(Writer& out, const Context& ctx) {
+    int last = 0;
+    for (int n = 1; n <= NoteLineTotal; ++n) {
+        if (!ctx.catalogue.NoteLines[n].empty()) last = n;
+    }
+    out.StartArray();
+    for (int n = 1; n <= last; ++n) String(out, cp437::ToUtf8(ctx.catalogue.NoteLines[n]));
+    out.EndArray();
+}
+
+}  // namespace
+
+DiskListing::DiskListing(DiskServices* disk, std::size_t memoryBytes)
+    : disk_(disk), files_(memoryBytes) {
+    (void)CodePageText();
+    (void)AttributeArrays();
+}
+
+void DiskListing::File(std::string_view directory, const SearchRecord& record) {
+    if (directory != lastDirectory_ || directoryText_.empty()) {
+        lastDirectory_ = directory;
+        directoryText_ = "\"\\\\";
+        CodePageText().Append(directoryText_, directory);
+        directoryText_ += '"';
+    }
+    std::string& out = files_.Tail();
+    out += first_ ? "{\"directory\":" : ",{\"directory\":";
+    first_ = false;
+    out += directoryText_;
+    out += ",\"name\":\"";
+    CodePageText().Append(out, record.name);
+    out += "\",\"size\":";
+    AppendNumber(out, record.size);
+    out += ",\"attributes\":";
+    out += AttributeArrays()[record.attribute];
+    FileFields(out, record);
+    out += '}';
+    files_.Settle();
+}
+
+// The fields of a file after its directory, name, size and attributes.
+void DiskListing::FileFields(std::string& out, const SearchRecord& record) {
+    const auto details = disk_ != nullptr ? disk_->FoundDetails(record) : std::nullopt;
+    out += ",\"long_name\":";
+    if (details && !details->longName.empty()) {
+        AppendJsonString(out, details->longName, scratch_);
+    } else {
+        out += "null";
+    }
+    out += ",\"date\":";
+    const StampText stamp = details ? DosStampText(details->date, details->time) : StampText{};
+    if (stamp.size > 0) {
+        out += '"';
+        out += stamp.View();
+        out += '"';
+    } else {
+        out += "null";
+    }
+}
+
+// The fields of the disk after its notes, before its files.
+void DiskListing::DiskFields(Writer& out, Context& ctx) {
+    (void)out;
+    (void)ctx;
+}
+
+bool DiskListing::Write(Context& ctx, std::string_view source, const TextSink& sink) {
+    const DiskCatalogue& c = ctx.catalogue;
+    rapidjson::StringBuffer head;
+    Writer out(head);
+    out.StartObject();
+    Member(out, "source");
+    const std::string shown = ValidUtf8(source);
+    String(out, shown);
+    // A path that is no UTF-8 is kept exactly too, byte by byte, so that it can be opened.
+    if (shown != source) {
+        Member(out, "source_bytes");
+        out.StartArray();
+        for (const char byte : source) out.Uint(static_cast<unsigned char>(byte));
+        out.EndArray();
+    }
+    Member(out, "volume");
+    VolumeLabel(out, ctx);
+    Member(out, "file_count");
+    out.Int(c.FileCount);
+    Member(out, "directory_count");
+    out.Int(c.DirCount);
+    Member(out, "free_bytes");
+    out.Uint(c.FreeBytes);
+    Member(out, "total_bytes");
+    out.Uint(c.TotalBytes);
+    Member(out, "too_deep");
+    out.Bool(c.TooDeep);
+    Member(out, "notes");
+    Notes(out, ctx);
+    DiskFields(out, ctx);
+    // The object stays open: the files follow, written as they were kept.
+    sink(EscapeRemainingControls({head.GetString(), head.GetSize()}));
+    sink(",\"files\":[");
+    const bool whole = files_.Drain(sink);
+    sink("]}\n");
+    Clear();
+    return whole;
+}
+
+void DiskListing::Clear() {
+    files_.Clear();
+    first_ = true;
+    lastDirectory_.clear();
+    directoryText_.clear();
+}
+
+}  // namespace tabry

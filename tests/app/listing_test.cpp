@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "catalogue/scan_disk.h"
+#include "codepage/cp437.h"
 #include "foundation/context.h"
 #include "support/test_platform.h"
 
@@ -15,7 +16,10 @@ using Json = nlohmann::ordered_json;
 
 // Drive A of the test platform scanned as the listing scans it.
 struct ListingRig {
-    ListingRig() { SettleForListing(ctx); }
+    explicit ListingRig(std::size_t memoryBytes = DiskListing::MemoryBytes)
+        : listing(&tp.platform.disk, memoryBytes) {
+        SettleForListing(ctx);
+    }
     std::string Scan(std::string_view source = "disk.img") {
         ScanDisk(ctx, "A:*.*", &listing);
         std::string line;
@@ -26,7 +30,7 @@ struct ListingRig {
     }
     test::TestPlatform tp;
     Context ctx{tp.platform};
-    DiskListing listing{&tp.platform.disk};
+    DiskListing listing;
 };
 
 bool HasControlBytes(const std::string& text) {
@@ -100,14 +104,54 @@ TEST(Listing, NoControlCharacterIsWrittenUnescaped) {
     EXPECT_FALSE(Json::parse(rig.Scan("caf\xc3\xa9.img")).contains("source_bytes"));
 }
 
-TEST(Listing, EachLineHoldsOnlyTheFilesOfItsOwnDisk) {
+// Every byte a name can hold: its glyph, escaped where JSON needs it, never a control byte.
+TEST(Listing, EveryCodePageByteOfANameIsItsGlyph) {
     ListingRig rig;
-    rig.tp.disk.AddFile('A', "ONE.TXT", "1");
-    const Json first = Json::parse(rig.Scan());
-    rig.tp.disk.AddFile('A', "TWO.TXT", "2");
-    const Json second = Json::parse(rig.Scan());
-    EXPECT_EQ(first["files"].size(), 1u);
-    EXPECT_EQ(second["files"].size(), 2u);
+    std::vector<std::string> names;
+    std::string name;
+    for (int b = 1; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        if (c == '.' || c == '\\' || c == '/' || c == '*' || c == '?' || c == ' ' ||
+            (c >= 'a' && c <= 'z'))
+            continue;
+        name.push_back(c);
+        if (name.size() == 8 || b == 255) {
+            names.push_back(name);
+            rig.tp.disk.AddFile('A', name, "x");
+            name.clear();
+        }
+    }
+    rig.tp.disk.AddFile('A', "Q\"Q", "x");
+    const std::string line = rig.Scan();
+    EXPECT_FALSE(HasControlBytes(line)) << line;
+    const Json disk = Json::parse(line);
+    ASSERT_EQ(disk["files"].size(), names.size() + 1);
+    for (std::size_t k = 0; k < names.size(); ++k)
+        EXPECT_EQ(disk["files"][k]["name"], cp437::ToUtf8(names[k])) << k;
+    EXPECT_NE(line.find(R"("name":"Q\"Q")"), std::string::npos) << line;
+}
+
+// Each line holds only the files of its own disk, and the same bytes whether its files stayed
+// in memory or most of them went to the temporary file.
+TEST(Listing, EachLineHoldsOnlyTheFilesOfItsOwnDiskHoweverManyAreKept) {
+    ListingRig whole;
+    ListingRig bounded(100);
+    for (ListingRig* rig : {&whole, &bounded}) {
+        rig->tp.disk.AddFile('A', "ONE.TXT", "1");
+        for (int d = 1; d <= 3; ++d) {
+            const std::string dir = "DIR" + std::to_string(d);
+            rig->tp.disk.AddDir('A', dir);
+            for (int f = 1; f <= 20; ++f)
+                rig->tp.disk.AddFile('A', dir + "\\F" + std::to_string(f) + ".DAT", "data");
+        }
+    }
+    const std::string first = bounded.Scan();
+    EXPECT_EQ(first, whole.Scan());
+    EXPECT_EQ(Json::parse(first)["files"].size(), 61u);
+    for (ListingRig* rig : {&whole, &bounded}) rig->tp.disk.AddFile('A', "TWO.TXT", "2");
+    const std::string second = bounded.Scan();
+    EXPECT_EQ(second, whole.Scan());
+    EXPECT_EQ(Json::parse(second)["files"].size(), 62u);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "app/printer_notices.h"
 #include "app/progress.h"
 #include "app/read_source.h"
-#include "app/terminal_text.h"
+#include "codepage/terminal_text.h"
 #include "catalogue/text_files.h"
 #include "codepage/cp437.h"
 #include "devices/printer_port.h"

@@ -41,7 +41,7 @@ class DevicePrinterPort : public PrinterPort {
   public:
     DevicePrinterPort(std::string path, std::chrono::milliseconds timeout = PortTimeout);
     std::size_t Write(std::string_view bytes) override;
-    void SetWaitingHook(PrinterWaitingHook hook) override;
+    void SetWaitingHook(const PrinterWaitingHook& hook) override;
 
   private:
     void Open();
@@ -70,7 +70,7 @@ class CommandPrinterPort : public PrinterPort {
     CommandPrinterPort(const CommandPrinterPort&) = delete;
     CommandPrinterPort& operator=(const CommandPrinterPort&) = delete;
     std::size_t Write(std::string_view bytes) override;
-    void SetWaitingHook(PrinterWaitingHook hook) override;
+    void SetWaitingHook(const PrinterWaitingHook& hook) override;
     bool HasFailed() override;
     std::size_t BytesLost() override;
     bool Close() override;

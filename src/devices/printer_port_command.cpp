@@ -116,8 +116,8 @@ CommandPrinterPort::~CommandPrinterPort() {
     (void)Close();
 }
 
-void CommandPrinterPort::SetWaitingHook(PrinterWaitingHook hook) {
-    whileWaiting_ = std::move(hook);
+void CommandPrinterPort::SetWaitingHook(const PrinterWaitingHook& hook) {
+    whileWaiting_ = hook;
 }
 
 std::size_t CommandPrinterPort::Write(std::string_view bytes) {

@@ -17,8 +17,8 @@ void DevicePrinterPort::Open() {
     fd_.Reset(::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
 }
 
-void DevicePrinterPort::SetWaitingHook(PrinterWaitingHook hook) {
-    whileWaiting_ = std::move(hook);
+void DevicePrinterPort::SetWaitingHook(const PrinterWaitingHook& hook) {
+    whileWaiting_ = hook;
 }
 
 std::size_t DevicePrinterPort::Write(std::string_view bytes) {

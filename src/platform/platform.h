@@ -68,7 +68,7 @@ class PrinterPort {
     // Sends the bytes in order; a refused byte ends the write. Returns how many went out.
     [[nodiscard]] virtual std::size_t Write(std::string_view bytes) = 0;
     // Puts in the hook that waits for the printer call (empty: none).
-    virtual void SetWaitingHook(PrinterWaitingHook) {}
+    virtual void SetWaitingHook(const PrinterWaitingHook& /*hook*/) {}
     // True when the printer has failed in a way its writes do not show (a print command that
     // ended with an error or by a signal); asked when a job's bytes are out. Never waits.
     [[nodiscard]] virtual bool HasFailed() { return false; }

@@ -109,7 +109,7 @@ class RecordingPrinter : public PrinterPort {
   public:
     explicit RecordingPrinter(VirtualClock& clock) : clock_(clock) {}
     std::size_t Write(std::string_view bytes) override;
-    void SetWaitingHook(PrinterWaitingHook hook) override { waitingHook = std::move(hook); }
+    void SetWaitingHook(const PrinterWaitingHook& hook) override { waitingHook = hook; }
     bool HasFailed() override { return failed; }
     std::size_t BytesLost() override { return lost; }
     bool Close() override;

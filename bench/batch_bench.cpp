@@ -35,9 +35,11 @@ double Seconds(const timeval& t) {
 }
 
 // Runs a program in `directory` with the environment of this process plus `environment`,
-// standard streams on /dev/null, and takes its resource use when it ends.
+// standard streams on /dev/null (its output in `output`, when one is named), and takes its
+// resource use when it ends.
 ProcessEnd RunMeasured(const std::vector<std::string>& argv, const std::string& directory,
-                       const std::vector<std::string>& environment = {}) {
+                       const std::vector<std::string>& environment = {},
+                       const std::string& output = "/dev/null") {
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -48,9 +50,10 @@ ProcessEnd RunMeasured(const std::vector<std::string>& argv, const std::string& 
     envp.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    for (const int fd : {0, 1, 2})
-        posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY,
-                                         0);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
     pid_t pid = 0;
     const int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data());
@@ -80,15 +83,59 @@ void BM_ListProcess(benchmark::State& state) {
 }
 BENCHMARK(BM_ListProcess)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// The floor of any run of the program: tabry --version, start to end.
-void BM_VersionProcess(benchmark::State& state) {
+// A program run to its end, again and again: the start-up floor of every run of Tabry is
+// tabry --version, beside mdir -V of mtools and /bin/true.
+void BM_StartProcess(benchmark::State& state, std::vector<std::string> argv) {
     const test::ScratchDir start;
     for (auto _ : state) {
-        if (RunMeasured({TABRY_BINARY, "--version"}, start.Path()).status != 0)
-            state.SkipWithError("tabry --version failed");
+        if (RunMeasured(argv, start.Path()).status != 0) state.SkipWithError("the run failed");
     }
 }
-BENCHMARK(BM_VersionProcess)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_StartProcess, version, {TABRY_BINARY, "--version"})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_StartProcess, mdir_version, {"/usr/bin/mdir", "-V"})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_StartProcess, true, {"/bin/true"})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+
+// The line a program writes for an image, caught whole.
+std::string LineOf(const std::vector<std::string>& argv) {
+    const test::ScratchDir dir;
+    const std::string out = dir.Path() + "/line.json";
+    if (RunMeasured(argv, dir.Path(), {}, out).status != 0) return {};
+    return test::ReadWholeFile(out);
+}
+
+// tabry --list of each tree image, a whole process, beside its floor: a minimal walk that
+// writes the same line (bench/minimal_list.cpp), checked to be the same bytes once. The peak
+// memory of one more run is taken outside the timed ones.
+void BM_ListTree(benchmark::State& state, bool floor) {
+    const std::string image = bench::TreeImage(static_cast<int>(state.range(0)));
+    const std::vector<std::string> argv =
+        floor ? std::vector<std::string>{TABRY_MINIMAL_LIST, image}
+              : std::vector<std::string>{TABRY_BINARY, "--list", image};
+    if (!floor) {
+        const std::string line = LineOf(argv);
+        if (line.empty() || line != LineOf({TABRY_MINIMAL_LIST, image}))
+            state.SkipWithError("the floor does not write the listing's line");
+    }
+    const test::ScratchDir start;
+    for (auto _ : state) {
+        if (RunMeasured(argv, start.Path()).status != 0) state.SkipWithError("the listing failed");
+    }
+    const std::string report = start.Path() + "/peak.txt";
+    if (RunMeasured(bench::UnderTime(argv, report), start.Path()).status == 0)
+        state.counters["max_rss_kb"] = static_cast<double>(bench::PeakKilobytes(report));
+}
+void EachTree(benchmark::internal::Benchmark* b) {
+    for (const int files : bench::TreeSizes) b->Arg(files);
+    b->ArgName("files")->Unit(benchmark::kMicrosecond)->UseRealTime();
+}
+BENCHMARK_CAPTURE(BM_ListTree, tabry, false)->Apply(EachTree);
+BENCHMARK_CAPTURE(BM_ListTree, floor, true)->Apply(EachTree);
 
 // A folder of MostBatchDisks copies of a 360 KB disk of 100 files with a notes file, and a
 // logo file beside it; made once.

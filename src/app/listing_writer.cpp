@@ -5,6 +5,9 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <limits>
+#include <optional>
 
 #include "catalogue/get_vol.h"
 #include "codepage/cp437.h"
@@ -92,23 +95,26 @@ class Cp437Json {
             same_[static_cast<std::size_t>(b)] = inner.size() == 1 && inner[0] == b;
         }
     }
-    // Appends the bytes' text (without quotes); runs of bytes that stand for themselves at once.
-    void Append(std::string& out, std::string_view bytes) const {
-        std::size_t i = 0;
-        while (i < bytes.size()) {
-            std::size_t run = i;
-            while (run < bytes.size() && same_[static_cast<std::uint8_t>(bytes[run])]) ++run;
-            out.append(bytes.data() + i, run - i);
-            if (run == bytes.size()) break;
-            const Piece& p = pieces_[static_cast<std::uint8_t>(bytes[run])];
-            out.append(p.text.data(), p.size);
-            i = run + 1;
+    // The most bytes the text of one byte takes.
+    static constexpr std::size_t MostPerByte = 8;
+    // Writes the bytes' text (without quotes) at `out`, at most MostPerByte a byte; where it
+    // ends.
+    char* Write(char* out, std::string_view bytes) const {
+        for (const char c : bytes) {
+            const auto b = static_cast<std::uint8_t>(c);
+            if (same_[b]) {
+                *out++ = c;
+            } else {
+                std::memcpy(out, pieces_[b].text.data(), MostPerByte);
+                out += pieces_[b].size;
+            }
         }
+        return out;
     }
 
   private:
     struct Piece {
-        std::array<char, 8> text{};
+        std::array<char, MostPerByte> text{};
         std::uint8_t size = 0;
     };
     std::array<Piece, 256> pieces_{};
@@ -138,10 +144,18 @@ const std::array<std::string, 256>& AttributeArrays() {
     return arrays;
 }
 
-void AppendNumber(std::string& out, std::uint32_t n) {
-    char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-    out.append(digits, end);
+// The most bytes of a file's object beyond its directory's text and its long name's (some 250:
+// its keys, a name of 12 bytes at their longest text, the size, every attribute, a date). A
+// field added to the object adds its own most to this.
+constexpr std::size_t MostObjectBytes = 320;
+
+char* Put(char* out, std::string_view text) {
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+}
+
+char* PutNumber(char* out, std::uint32_t n) {
+    return std::to_chars(out, out + std::numeric_limits<std::uint32_t>::digits10 + 1, n).ptr;
 }
 
 // Text that need not be UTF-8 (a source's path) as UTF-8: what is not becomes U+FFFD.
@@ -202,43 +216,44 @@ DiskListing::DiskListing(DiskServices* disk, std::size_t memoryBytes)
 void DiskListing::File(std::string_view directory, const SearchRecord& record) {
     if (directory != lastDirectory_ || directoryText_.empty()) {
         lastDirectory_ = directory;
-        directoryText_ = "\"\\\\";
-        CodePageText().Append(directoryText_, directory);
-        directoryText_ += '"';
+        directoryText_.assign("\"\\\\");
+        const std::size_t at = directoryText_.size();
+        directoryText_.resize(at + directory.size() * Cp437Json::MostPerByte + 1);
+        char* end = CodePageText().Write(directoryText_.data() + at, directory);
+        *end++ = '"';
+        directoryText_.resize(static_cast<std::size_t>(end - directoryText_.data()));
     }
-    std::string& out = files_.Tail();
-    out += first_ ? "{\"directory\":" : ",{\"directory\":";
+    const auto details = disk_ != nullptr ? disk_->FoundDetails(record) : std::nullopt;
+    longNameText_.clear();
+    if (details && !details->longName.empty())
+        AppendJsonString(longNameText_, details->longName, scratch_);
+    char* out = files_.Room(directoryText_.size() + longNameText_.size() + MostObjectBytes);
+    out = Put(out, first_ ? "{\"directory\":" : ",{\"directory\":");
     first_ = false;
-    out += directoryText_;
-    out += ",\"name\":\"";
-    CodePageText().Append(out, record.name);
-    out += "\",\"size\":";
-    AppendNumber(out, record.size);
-    out += ",\"attributes\":";
-    out += AttributeArrays()[record.attribute];
-    FileFields(out, record);
-    out += '}';
-    files_.Settle();
+    out = Put(out, directoryText_);
+    out = Put(out, ",\"name\":\"");
+    out = CodePageText().Write(out, record.name);
+    out = Put(out, "\",\"size\":");
+    out = PutNumber(out, record.size);
+    out = Put(out, ",\"attributes\":");
+    out = Put(out, AttributeArrays()[record.attribute]);
+    out = FileFields(out, details);
+    *out++ = '}';
+    files_.Commit(out);
 }
 
-// The fields of a file after its directory, name, size and attributes.
-void DiskListing::FileFields(std::string& out, const SearchRecord& record) {
-    const auto details = disk_ != nullptr ? disk_->FoundDetails(record) : std::nullopt;
-    out += ",\"long_name\":";
-    if (details && !details->longName.empty()) {
-        AppendJsonString(out, details->longName, scratch_);
-    } else {
-        out += "null";
-    }
-    out += ",\"date\":";
+// The fields of a file after its directory, name, size and attributes: at most
+// MostObjectBytes less what those take, beside the long name's text.
+char* DiskListing::FileFields(char* out, const std::optional<FoundEntryDetails>& details) {
+    out = Put(out, ",\"long_name\":");
+    out = Put(out, longNameText_.empty() ? std::string_view("null") : longNameText_);
+    out = Put(out, ",\"date\":");
     const StampText stamp = details ? DosStampText(details->date, details->time) : StampText{};
-    if (stamp.size > 0) {
-        out += '"';
-        out += stamp.View();
-        out += '"';
-    } else {
-        out += "null";
-    }
+    if (stamp.size == 0) return Put(out, "null");
+    *out++ = '"';
+    out = Put(out, stamp.View());
+    *out++ = '"';
+    return out;
 }
 
 // The fields of the disk after its notes, before its files.

@@ -15,6 +15,7 @@
 #include <rapidjson/writer.h>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -46,13 +47,14 @@ class DiskListing : public WalkObserver {
     using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
 
     void DiskFields(Writer& out, Context& ctx);
-    void FileFields(std::string& out, const SearchRecord& record);
+    char* FileFields(char* out, const std::optional<FoundEntryDetails>& details);
 
     DiskServices* disk_;
     OverflowBuffer files_;
     bool first_ = true;
     std::string lastDirectory_;
     std::string directoryText_;  // the JSON string of the directory of the last file
+    std::string longNameText_;   // the JSON string of the file's long name, or empty
     rapidjson::StringBuffer scratch_;
 };
 

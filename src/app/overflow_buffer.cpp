@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 namespace tabry {
@@ -14,6 +15,8 @@ namespace {
 
 constexpr const char* DefaultTemporaryFolder = "/tmp";
 constexpr std::size_t ReadPiece = 64 * 1024;
+// What the memory part starts with; it doubles up to its bound.
+constexpr std::size_t FirstRoom = 4096;
 
 bool WriteAll(int fd, std::string_view text, std::uint64_t at) {
     while (!text.empty()) {
@@ -40,42 +43,60 @@ bool OverflowBuffer::OpenFile() {
     return file_.Valid();
 }
 
+char* OverflowBuffer::Room(std::size_t bytes) {
+    if (size_ + bytes > capacity_) {
+        if (capacity_ >= memoryBytes_) Spill();
+        if (size_ + bytes > capacity_) Grow(size_ + bytes);
+    }
+    return data_.get() + size_;
+}
+
+void OverflowBuffer::Grow(std::size_t least) {
+    std::size_t capacity = std::max(capacity_ * 2, FirstRoom);
+    if (capacity_ < memoryBytes_) capacity = std::min(capacity, memoryBytes_);
+    capacity = std::max(capacity, least);
+    auto data = std::make_unique_for_overwrite<char[]>(capacity);
+    if (size_ > 0) std::memcpy(data.get(), data_.get(), size_);
+    data_ = std::move(data);
+    capacity_ = capacity;
+}
+
 void OverflowBuffer::Spill() {
-    if (noFile_) return;
-    if (!OpenFile() || !WriteAll(file_.Get(), tail_, spilled_)) {
+    if (noFile_ || size_ == 0) return;
+    if (!OpenFile() || !WriteAll(file_.Get(), {data_.get(), size_}, spilled_)) {
         // What the file holds so far stays there; the rest grows in memory.
         noFile_ = true;
         return;
     }
-    spilled_ += tail_.size();
-    tail_.clear();
+    spilled_ += size_;
+    size_ = 0;
 }
 
 bool OverflowBuffer::Drain(const TextSink& sink) {
     bool whole = true;
     if (spilled_ > 0) {
-        std::string piece(ReadPiece, '\0');
+        const auto piece = std::make_unique_for_overwrite<char[]>(ReadPiece);
         for (std::uint64_t at = 0; at < spilled_;) {
             const std::size_t want =
                 static_cast<std::size_t>(std::min<std::uint64_t>(ReadPiece, spilled_ - at));
-            const ssize_t n = ::pread(file_.Get(), piece.data(), want, static_cast<off_t>(at));
+            const ssize_t n = ::pread(file_.Get(), piece.get(), want, static_cast<off_t>(at));
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) {
                 whole = false;
                 break;
             }
-            sink(std::string_view(piece.data(), static_cast<std::size_t>(n)));
+            sink(std::string_view(piece.get(), static_cast<std::size_t>(n)));
             at += static_cast<std::uint64_t>(n);
         }
     }
-    if (whole) sink(tail_);
+    if (whole && size_ > 0) sink(std::string_view(data_.get(), size_));
     Clear();
     return whole;
 }
 
 void OverflowBuffer::Clear() {
-    tail_.clear();
-    if (spilled_ > 0 && ::ftruncate(file_.Get(), 0) != 0) file_.Reset();
+    size_ = 0;
+    // The file is written over from its start next time; what lies past that is never read.
     spilled_ = 0;
     noFile_ = false;
 }

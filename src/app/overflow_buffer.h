@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <string>
+#include <memory>
 #include <string_view>
 
 #include "platform/unique_fd.h"
@@ -21,12 +21,10 @@ class OverflowBuffer {
   public:
     explicit OverflowBuffer(std::size_t memoryBytes) : memoryBytes_(memoryBytes) {}
 
-    // The text in memory, to append to; Settle() after appending.
-    std::string& Tail() { return tail_; }
-    // Moves the text in memory to the file once it holds more than the bound.
-    void Settle() {
-        if (tail_.size() >= memoryBytes_) Spill();
-    }
+    // Room for `bytes` more at the end of the text, to be written into; Commit then says where
+    // the writing ended (at most `bytes` on).
+    [[nodiscard]] char* Room(std::size_t bytes);
+    void Commit(const char* end) { size_ = static_cast<std::size_t>(end - data_.get()); }
     // Hands the whole text to `sink` in order and starts empty again; false (the text lost)
     // when what went to the file could not be read back.
     [[nodiscard]] bool Drain(const TextSink& sink);
@@ -36,9 +34,12 @@ class OverflowBuffer {
   private:
     void Spill();
     bool OpenFile();
+    void Grow(std::size_t least);
 
     std::size_t memoryBytes_;
-    std::string tail_;
+    std::unique_ptr<char[]> data_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
     UniqueFd file_;
     std::uint64_t spilled_ = 0;
     bool noFile_ = false;  // none could be had, or a write to it failed: memory only

@@ -377,10 +377,9 @@ std::optional<FoundEntryDetails> DosDisk::FoundDetails(const SearchRecord& recor
     if (record.reservedSearch == 0 || record.reservedPosition == 0) return std::nullopt;
     const Search& s = searches_[record.reservedSearch % SearchSlots];
     if (s.id != record.reservedSearch) return std::nullopt;
-    const auto* fat = dynamic_cast<const FatVolume*>(s.volume.get());
-    if (fat == nullptr) return std::nullopt;
     if (detailsSearch_ != s.id) {
-        details_ = fat->Details(*s.listing);
+        const auto* fat = dynamic_cast<const FatVolume*>(s.volume.get());
+        details_ = fat != nullptr ? fat->Details(*s.listing) : std::vector<EntryDetails>{};
         detailsSearch_ = s.id;
     }
     if (record.reservedPosition > details_.size()) return std::nullopt;

@@ -111,6 +111,7 @@ class LongName {
 
 std::vector<EntryDetails> ParseEntryDetails(std::span<const std::uint8_t> directory) {
     std::vector<EntryDetails> out;
+    out.reserve(std::min(directory.size() / EntryBytes, MaxDirectoryEntries));
     LongName longName;
     for (std::size_t at = 0; at + EntryBytes <= directory.size(); at += EntryBytes) {
         const std::uint8_t* raw = directory.data() + at;

@@ -363,7 +363,9 @@ void FatVolume::ReadSubdirectory(std::uint32_t firstCluster) {
          followed < limit && IsDataCluster(cluster) && !seen_[cluster];) {
         seen_[cluster] = true;
         ++followed;
-        if (!ReadCluster(cluster, block) || !ParseBlock(block, false)) break;
+        if (!ReadCluster(cluster, block)) break;
+        if (keepBytes_) lastBytes_.insert(lastBytes_.end(), block.begin(), block.end());
+        if (!ParseBlock(block, false)) break;
         const std::uint32_t next = Next(cluster);
         if (next >= endMark) break;
         cluster = next;
@@ -376,10 +378,13 @@ const Listing* FatVolume::Load(std::uint32_t firstCluster) {
     if (const auto it = listings_.find(firstCluster); it != listings_.end()) return &it->second;
     entries_.clear();
     directoryKeys_.clear();
+    lastBytes_.clear();
+    lastBytesOf_.reset();
     if (firstCluster == 0) {
         if (!ReadRoot()) return nullptr;
     } else {
         ReadSubdirectory(firstCluster);
+        if (keepBytes_) lastBytesOf_ = firstCluster;
     }
     MarkSharedDirectoryNames(entries_, directoryKeys_);
     Listing& listing = NewListing(firstCluster);

@@ -1,7 +1,8 @@
-// The front ends without a terminal as whole processes: tabry --list of the benchmark image
-// beside mdir of mtools on the same image (their ratio is part of the summary), and tabry
-// --batch over a folder of disk images: the time per disk and the peak memory, which must not
-// grow with the number of disks.
+// The front ends without a terminal as whole processes: tabry --version beside mdir -V and
+// /bin/true; tabry --list of each tree image beside its floor, a minimal walk that writes the
+// same line (and beside mdir of mtools on the same image: their ratios are part of the
+// summary), with its peak memory; and tabry --batch over a folder of disk images: the time per
+// disk and the peak memory, which must not grow with the number of disks.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -68,20 +69,6 @@ ProcessEnd RunMeasured(const std::vector<std::string>& argv, const std::string& 
     end.maxResidentKilobytes = usage.ru_maxrss;
     return end;
 }
-
-// tabry --list of the 1.2 MB image of 750 files, the whole process: start, scan, JSON out.
-void BM_ListProcess(benchmark::State& state) {
-    const std::string image = bench::BenchImage().Path();
-    const test::ScratchDir start;
-    double cpu = 0;
-    for (auto _ : state) {
-        const ProcessEnd end = RunMeasured({TABRY_BINARY, "--list", image}, start.Path());
-        if (end.status != 0) state.SkipWithError("tabry --list failed");
-        cpu += end.cpuSeconds;
-    }
-    state.counters["child_cpu_us"] = benchmark::Counter(cpu * 1e6 / state.iterations());
-}
-BENCHMARK(BM_ListProcess)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // A program run to its end, again and again: the start-up floor of every run of Tabry is
 // tabry --version, beside mdir -V of mtools and /bin/true.

@@ -48,6 +48,13 @@ void Figure(const char* what, const std::string& value, const char* budget = "")
     std::printf("@ %s | %s | %s\n", what, value.c_str(), budget);
 }
 
+// A figure beside its peer or floor from the same run, and their ratio.
+void Compared(const std::string& what, const std::string& value, const std::string& peer,
+              double ratio, const char* goal) {
+    std::printf("@ %s | %s | %s | %.2fx | %s\n", what.c_str(), value.c_str(), peer.c_str(), ratio,
+                goal);
+}
+
 std::string Micro(double microseconds) {
     char text[64];
     std::snprintf(text, sizeof text, microseconds < 10 ? "%.2f us" : "%.0f us", microseconds);
@@ -161,19 +168,51 @@ void HostDirectorySummary(const SummaryReporter& reporter) {
 }
 
 // The front ends without a terminal, as whole processes.
-void FrontEndSummary(const SummaryReporter& reporter) {
-    const Figures* list = reporter.Find("BM_ListProcess/real_time");
-    const Figures* mdir = reporter.Find("BM_MdirRecursive/files:750/real_time");
-    if (list != nullptr && mdir != nullptr && list->realMicroseconds > 0) {
-        Figure("tabry --list of that image, whole process, wall", Micro(list->realMicroseconds));
-        char ratio[32];
-        std::snprintf(ratio, sizeof ratio, "%.1fx",
-                      mdir->realMicroseconds / list->realMicroseconds);
-        Figure("mdir -/ -a wall over tabry --list wall", ratio, ">= 2x");
+std::string Megabytes(double kilobytes) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f MB", kilobytes / 1024);
+    return text;
+}
+
+// tabry --list at each size of disk beside the minimal walk writing the same line and beside
+// mdir, and its peak memory from the smallest disk to the largest.
+void ListSummary(const SummaryReporter& reporter) {
+    double least = -1, most = -1;
+    for (const int files : tabry::bench::TreeSizes) {
+        const std::string arg = "/files:" + std::to_string(files) + "/real_time";
+        const Figures* list = reporter.Find("BM_ListTree/tabry" + arg);
+        const Figures* floor = reporter.Find("BM_ListTree/floor" + arg);
+        const Figures* mdir = reporter.Find("BM_MdirRecursive" + arg);
+        if (list == nullptr || floor == nullptr || list->realMicroseconds <= 0) continue;
+        const double peak = Counter(*list, "max_rss_kb");
+        const std::string what = "tabry --list of " + std::to_string(files) + " files, wall";
+        Compared(what, Micro(list->realMicroseconds) + " (peak " + Megabytes(peak) + ")",
+                 "minimal walk writing the same line: " + Micro(floor->realMicroseconds),
+                 list->realMicroseconds / floor->realMicroseconds, "within 1.5x");
+        if (mdir != nullptr)
+            Compared("  mdir -/ -a of that disk over tabry --list", Micro(mdir->realMicroseconds),
+                     "tabry --list: " + Micro(list->realMicroseconds),
+                     mdir->realMicroseconds / list->realMicroseconds, ">= 2x from 750 files");
+        least = least < 0 ? peak : std::min(least, peak);
+        most = std::max(most, peak);
     }
-    if (const Figures* version = reporter.Find("BM_VersionProcess/real_time"))
-        Figure("tabry --version, whole process, wall (the start-up floor)",
-               Micro(version->realMicroseconds));
+    if (most > 0)
+        Figure("tabry --list peak memory, 100 to 16,000 files",
+               Megabytes(least) + " to " + Megabytes(most), "flat within 0.5 MB");
+}
+
+// The front ends without a terminal, as whole processes.
+void FrontEndSummary(const SummaryReporter& reporter) {
+    ListSummary(reporter);
+    const Figures* version = reporter.Find("BM_StartProcess/version/real_time");
+    const Figures* mdir = reporter.Find("BM_StartProcess/mdir_version/real_time");
+    const Figures* nothing = reporter.Find("BM_StartProcess/true/real_time");
+    if (version != nullptr && mdir != nullptr && nothing != nullptr && mdir->realMicroseconds > 0)
+        Compared("tabry --version, whole process, wall (the start-up floor)",
+                 Micro(version->realMicroseconds),
+                 "mdir -V: " + Micro(mdir->realMicroseconds) +
+                     "; /bin/true: " + Micro(nothing->realMicroseconds),
+                 version->realMicroseconds / mdir->realMicroseconds, "at most 1.0x mdir -V");
     const Figures* few = reporter.Find("BM_BatchProcess/20/real_time");
     const Figures* many = reporter.Find("BM_BatchProcess/200/real_time");
     if (few == nullptr || many == nullptr) return;

@@ -27,7 +27,7 @@ struct AttributeName {
     std::uint8_t bit;
     std::string_view name;
 };
-// The names the catalogue gives the same bits.
+// The names the catalogue gives the same bits (plain ASCII: written as they are).
 constexpr AttributeName AttributeNames[] = {
     {attr::ReadOnly, "read-only"},
     {attr::Hidden, "hidden"},
@@ -79,35 +79,25 @@ void AppendJsonString(std::string& out, std::string_view text, rapidjson::String
 }
 
 // What each byte of the code page becomes inside a JSON string: its glyph in UTF-8, escaped
-// as the writer escapes it. Worked out once, by the writer itself, so that a name is written
-// a byte at a time without a string of its own.
+// as the writer escapes it. Each byte's text is worked out by the writer itself, the first time
+// the byte is met, so that a name is written a byte at a time without a string of its own and a
+// run pays only for the bytes its names hold.
 class Cp437Json {
   public:
-    Cp437Json() {
-        rapidjson::StringBuffer scratch;
-        for (int b = 0; b < 256; ++b) {
-            std::string quoted;
-            AppendJsonString(quoted, cp437::ToUtf8(static_cast<std::uint8_t>(b)), scratch);
-            const std::string_view inner = std::string_view(quoted).substr(1, quoted.size() - 2);
-            Piece& p = pieces_[static_cast<std::size_t>(b)];
-            p.size = static_cast<std::uint8_t>(std::min(inner.size(), p.text.size()));
-            std::copy_n(inner.begin(), p.size, p.text.begin());
-            same_[static_cast<std::size_t>(b)] = inner.size() == 1 && inner[0] == b;
-        }
-    }
     // The most bytes the text of one byte takes.
     static constexpr std::size_t MostPerByte = 8;
     // Writes the bytes' text (without quotes) at `out`, at most MostPerByte a byte; where it
     // ends.
-    char* Write(char* out, std::string_view bytes) const {
+    char* Write(char* out, std::string_view bytes) {
         for (const char c : bytes) {
             const auto b = static_cast<std::uint8_t>(c);
-            if (same_[b]) {
+            if (StandsForItself(b)) {
                 *out++ = c;
-            } else {
-                std::memcpy(out, pieces_[b].text.data(), MostPerByte);
-                out += pieces_[b].size;
+                continue;
             }
+            const Piece& p = PieceOf(b);
+            std::memcpy(out, p.text.data(), MostPerByte);
+            out += p.size;
         }
         return out;
     }
@@ -115,33 +105,47 @@ class Cp437Json {
   private:
     struct Piece {
         std::array<char, MostPerByte> text{};
-        std::uint8_t size = 0;
+        std::uint8_t size = 0;  // 0: not worked out yet (every byte's text has one at least)
     };
+    static bool StandsForItself(std::uint8_t b) {
+        return b >= 0x20 && b < 0x7F && b != '"' && b != '\\';
+    }
+    const Piece& PieceOf(std::uint8_t b) {
+        Piece& p = pieces_[b];
+        if (p.size == 0) {
+            std::string quoted;
+            AppendJsonString(quoted, cp437::ToUtf8(b), scratch_);
+            const std::string_view inner = std::string_view(quoted).substr(1, quoted.size() - 2);
+            p.size = static_cast<std::uint8_t>(std::min(inner.size(), p.text.size()));
+            std::copy_n(inner.begin(), p.size, p.text.begin());
+        }
+        return p;
+    }
+
     std::array<Piece, 256> pieces_{};
-    std::array<bool, 256> same_{};
+    rapidjson::StringBuffer scratch_;
 };
 
-const Cp437Json& CodePageText() {
-    static const Cp437Json table;
+Cp437Json& CodePageText() {
+    static Cp437Json table;
     return table;
 }
 
-// The attributes array of every attribute byte.
-const std::array<std::string, 256>& AttributeArrays() {
-    static const std::array<std::string, 256> arrays = [] {
-        std::array<std::string, 256> all;
-        for (std::size_t a = 0; a < all.size(); ++a) {
-            rapidjson::StringBuffer buffer;
-            Writer out(buffer);
-            out.StartArray();
-            for (const AttributeName& n : AttributeNames)
-                if (a & n.bit) String(out, n.name);
-            out.EndArray();
-            all[a] = buffer.GetString();
-        }
-        return all;
-    }();
-    return arrays;
+// The attributes array of an attribute byte.
+char* PutAttributes(char* out, std::uint8_t attribute) {
+    *out++ = '[';
+    bool first = true;
+    for (const AttributeName& n : AttributeNames) {
+        if ((attribute & n.bit) == 0) continue;
+        if (!first) *out++ = ',';
+        first = false;
+        *out++ = '"';
+        std::memcpy(out, n.name.data(), n.name.size());
+        out += n.name.size();
+        *out++ = '"';
+    }
+    *out++ = ']';
+    return out;
 }
 
 // The most bytes of a file's object beyond its directory's text and its long name's (some 250:
@@ -208,10 +212,7 @@ void Notes(Writer& out, const Context& ctx) {
 }  // namespace
 
 DiskListing::DiskListing(DiskServices* disk, std::size_t memoryBytes)
-    : disk_(disk), files_(memoryBytes) {
-    (void)CodePageText();
-    (void)AttributeArrays();
-}
+    : disk_(disk), files_(memoryBytes) {}
 
 void DiskListing::File(std::string_view directory, const SearchRecord& record) {
     if (directory != lastDirectory_ || directoryText_.empty()) {
@@ -236,7 +237,7 @@ void DiskListing::File(std::string_view directory, const SearchRecord& record) {
     out = Put(out, "\",\"size\":");
     out = PutNumber(out, record.size);
     out = Put(out, ",\"attributes\":");
-    out = Put(out, AttributeArrays()[record.attribute]);
+    out = PutAttributes(out, record.attribute);
     out = FileFields(out, details);
     *out++ = '}';
     files_.Commit(out);

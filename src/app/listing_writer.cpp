@@ -91,8 +91,9 @@ class Cp437Json {
     char* Write(char* out, std::string_view bytes) {
         for (const char c : bytes) {
             const auto b = static_cast<std::uint8_t>(c);
-            if (StandsForItself(b)) {
-                *out++ = c;
+            *out = c;
+            if (Plain[b]) {
+                ++out;
                 continue;
             }
             const Piece& p = PieceOf(b);
@@ -107,9 +108,13 @@ class Cp437Json {
         std::array<char, MostPerByte> text{};
         std::uint8_t size = 0;  // 0: not worked out yet (every byte's text has one at least)
     };
-    static bool StandsForItself(std::uint8_t b) {
-        return b >= 0x20 && b < 0x7F && b != '"' && b != '\\';
-    }
+    // The bytes that stand for themselves: printable ASCII but the quote and the backslash.
+    static constexpr auto Plain = [] {
+        std::array<bool, 256> plain{};
+        for (int b = 0x20; b < 0x7F; ++b)
+            plain[static_cast<std::size_t>(b)] = b != '"' && b != '\\';
+        return plain;
+    }();
     const Piece& PieceOf(std::uint8_t b) {
         Piece& p = pieces_[b];
         if (p.size == 0) {

@@ -16,7 +16,7 @@ namespace {
 constexpr const char* DefaultTemporaryFolder = "/tmp";
 constexpr std::size_t ReadPiece = 64 * 1024;
 // What the memory part starts with; it doubles up to its bound.
-constexpr std::size_t FirstRoom = 4096;
+constexpr std::size_t FirstRoom = 16 * 1024;
 
 bool WriteAll(int fd, std::string_view text, std::uint64_t at) {
     while (!text.empty()) {

@@ -140,19 +140,30 @@ std::vector<EntryDetails> ParseEntryDetails(std::span<const std::uint8_t> direct
 StampText DosStampText(std::uint16_t date, std::uint16_t time) {
     StampText out;
     if (date == 0) return out;
+    // Two digits at a time, from a table of 00 to 99 (every field but the year is below 100).
+    static constexpr auto Pairs = [] {
+        std::array<char, 200> pairs{};
+        for (int n = 0; n < 100; ++n) {
+            pairs[2 * n] = static_cast<char>('0' + n / 10);
+            pairs[2 * n + 1] = static_cast<char>('0' + n % 10);
+        }
+        return pairs;
+    }();
     char* at = out.text.data();
-    const auto digits = [&at](unsigned value, int count, char after) {
-        for (int i = count - 1; i >= 0; --i, value /= 10)
-            at[i] = static_cast<char>('0' + value % 10);
-        at += count;
+    const auto pair = [&at](unsigned value, char after) {
+        at[0] = Pairs[2 * value];
+        at[1] = Pairs[2 * value + 1];
+        at += 2;
         if (after != 0) *at++ = after;
     };
-    digits(1980u + (date >> 9), 4, '-');
-    digits((date >> 5) & 15u, 2, '-');
-    digits(date & 31u, 2, 'T');
-    digits(time >> 11, 2, ':');
-    digits((time >> 5) & 63u, 2, ':');
-    digits((time & 31u) * 2, 2, 0);
+    const unsigned year = 1980u + (date >> 9);
+    pair(year / 100, 0);
+    pair(year % 100, '-');
+    pair((date >> 5) & 15u, '-');
+    pair(date & 31u, 'T');
+    pair(time >> 11, ':');
+    pair((time >> 5) & 63u, ':');
+    pair((time & 31u) * 2, 0);
     out.size = static_cast<std::size_t>(at - out.text.data());
     return out;
 }

@@ -1,16 +1,19 @@
-// The front ends without a terminal as whole processes: tabry --version beside mdir -V and
-// /bin/true; tabry --list of each tree image beside its floor, a minimal walk that writes the
-// same line (and beside mdir of mtools on the same image: their ratios are part of the
-// summary), with its peak memory; and tabry --batch over a folder of disk images: the time per
-// disk and the peak memory, which must not grow with the number of disks.
+// The front ends without a terminal as whole processes, each run in turn with its peers:
+// tabry --version with mdir -V and /bin/true; tabry --list of each tree image with its floor, a
+// minimal walk that writes the same line, and with mdir of mtools on the same image (their
+// ratios are part of the summary), with its peak memory; and tabry --batch over a folder of disk
+// images: the time per disk and the peak memory, which must not grow with the number of disks.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench_image.h"
@@ -70,23 +73,47 @@ ProcessEnd RunMeasured(const std::vector<std::string>& argv, const std::string& 
     return end;
 }
 
-// A program run to its end, again and again: the start-up floor of every run of Tabry is
-// tabry --version, beside mdir -V of mtools and /bin/true.
-void BM_StartProcess(benchmark::State& state, std::vector<std::string> argv) {
+// The wall time of one run of a program, in microseconds; negative when it failed.
+double WallMicroseconds(const std::vector<std::string>& argv, const std::string& directory) {
+    const auto start = std::chrono::steady_clock::now();
+    const bool ran = RunMeasured(argv, directory).status == 0;
+    const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
+    return ran ? took.count() : -1;
+}
+
+// Programs run in turn, one after another in each round, so that a change in the machine's load
+// falls on all of them alike: each one's median wall time over the rounds goes to the counters
+// (in microseconds, under its name). The benchmark's own time is that of whole rounds.
+void RunInTurn(benchmark::State& state,
+               const std::vector<std::pair<std::string, std::vector<std::string>>>& programs) {
     const test::ScratchDir start;
+    std::vector<std::vector<double>> times(programs.size());
     for (auto _ : state) {
-        if (RunMeasured(argv, start.Path()).status != 0) state.SkipWithError("the run failed");
+        for (std::size_t i = 0; i < programs.size(); ++i) {
+            const double us = WallMicroseconds(programs[i].second, start.Path());
+            if (us < 0) state.SkipWithError((programs[i].first + " failed").c_str());
+            times[i].push_back(us);
+        }
+    }
+    for (std::size_t i = 0; i < programs.size(); ++i) {
+        std::vector<double>& t = times[i];
+        if (t.empty()) continue;
+        std::nth_element(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(t.size() / 2), t.end());
+        state.counters[programs[i].first + "_us"] = t[t.size() / 2];
     }
 }
-BENCHMARK_CAPTURE(BM_StartProcess, version, {TABRY_BINARY, "--version"})
-    ->Unit(benchmark::kMicrosecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(BM_StartProcess, mdir_version, {"/usr/bin/mdir", "-V"})
-    ->Unit(benchmark::kMicrosecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(BM_StartProcess, true, {"/bin/true"})
-    ->Unit(benchmark::kMicrosecond)
-    ->UseRealTime();
+
+constexpr int StartRounds = 201;
+constexpr int ListRounds = 41;
+
+// The start-up floor of every run of Tabry, tabry --version, in turn with mdir -V of mtools and
+// /bin/true.
+void BM_StartInTurn(benchmark::State& state) {
+    RunInTurn(state, {{"tabry", {TABRY_BINARY, "--version"}},
+                      {"mdir", {"/usr/bin/mdir", "-V"}},
+                      {"true", {"/bin/true"}}});
+}
+BENCHMARK(BM_StartInTurn)->Iterations(StartRounds)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The line a program writes for an image, caught whole.
 std::string LineOf(const std::vector<std::string>& argv) {
@@ -96,33 +123,33 @@ std::string LineOf(const std::vector<std::string>& argv) {
     return test::ReadWholeFile(out);
 }
 
-// tabry --list of each tree image, a whole process, beside its floor: a minimal walk that
-// writes the same line (bench/minimal_list.cpp), checked to be the same bytes once. The peak
-// memory of one more run is taken outside the timed ones.
-void BM_ListTree(benchmark::State& state, bool floor) {
+// tabry --list of each tree image, a whole process, in turn with its floor, a minimal walk that
+// writes the same line (bench/minimal_list.cpp; the two lines are checked to be the same bytes),
+// and with mdir -/ -a of mtools on the same image. The peak memory of one more run of tabry
+// --list is taken outside the timed ones.
+void BM_ListInTurn(benchmark::State& state) {
     const std::string image = bench::TreeImage(static_cast<int>(state.range(0)));
-    const std::vector<std::string> argv =
-        floor ? std::vector<std::string>{TABRY_MINIMAL_LIST, image}
-              : std::vector<std::string>{TABRY_BINARY, "--list", image};
-    if (!floor) {
-        const std::string line = LineOf(argv);
-        if (line.empty() || line != LineOf({TABRY_MINIMAL_LIST, image}))
-            state.SkipWithError("the floor does not write the listing's line");
-    }
-    const test::ScratchDir start;
-    for (auto _ : state) {
-        if (RunMeasured(argv, start.Path()).status != 0) state.SkipWithError("the listing failed");
-    }
-    const std::string report = start.Path() + "/peak.txt";
-    if (RunMeasured(bench::UnderTime(argv, report), start.Path()).status == 0)
+    const std::vector<std::string> list = {TABRY_BINARY, "--list", image};
+    const std::vector<std::string> floor = {TABRY_MINIMAL_LIST, image};
+    const std::string line = LineOf(list);
+    if (line.empty() || line != LineOf(floor))
+        state.SkipWithError("the floor does not write the listing's line");
+    RunInTurn(state, {{"tabry", list},
+                      {"floor", floor},
+                      {"mdir", {"/usr/bin/mdir", "-/", "-a", "-i", image, "::"}}});
+    const test::ScratchDir dir;
+    const std::string report = dir.Path() + "/peak.txt";
+    if (RunMeasured(bench::UnderTime(list, report), dir.Path()).status == 0)
         state.counters["max_rss_kb"] = static_cast<double>(bench::PeakKilobytes(report));
 }
-void EachTree(benchmark::internal::Benchmark* b) {
-    for (const int files : bench::TreeSizes) b->Arg(files);
-    b->ArgName("files")->Unit(benchmark::kMicrosecond)->UseRealTime();
-}
-BENCHMARK_CAPTURE(BM_ListTree, tabry, false)->Apply(EachTree);
-BENCHMARK_CAPTURE(BM_ListTree, floor, true)->Apply(EachTree);
+BENCHMARK(BM_ListInTurn)
+    ->ArgName("files")
+    ->Apply([](benchmark::internal::Benchmark* b) {
+        for (const int files : bench::TreeSizes) b->Arg(files);
+    })
+    ->Iterations(ListRounds)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // A folder of MostBatchDisks copies of a 360 KB disk of 100 files with a notes file, and a
 // logo file beside it; made once.

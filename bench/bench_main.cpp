@@ -41,6 +41,12 @@ class SummaryReporter : public benchmark::ConsoleReporter {
         const auto it = figures.find(name);
         return it == figures.end() ? nullptr : &it->second;
     }
+    // The first figure whose name starts so (a benchmark whose name goes on with the number of
+    // its iterations).
+    const Figures* FindStarting(const std::string& start) const {
+        const auto it = figures.lower_bound(start);
+        return it == figures.end() || it->first.rfind(start, 0) != 0 ? nullptr : &it->second;
+    }
     std::map<std::string, Figures> figures;
 };
 
@@ -175,24 +181,23 @@ std::string Megabytes(double kilobytes) {
 }
 
 // tabry --list at each size of disk beside the minimal walk writing the same line and beside
-// mdir, and its peak memory from the smallest disk to the largest.
+// mdir (medians of runs made in turn), and its peak memory from the smallest disk to the
+// largest.
 void ListSummary(const SummaryReporter& reporter) {
     double least = -1, most = -1;
     for (const int files : tabry::bench::TreeSizes) {
-        const std::string arg = "/files:" + std::to_string(files) + "/real_time";
-        const Figures* list = reporter.Find("BM_ListTree/tabry" + arg);
-        const Figures* floor = reporter.Find("BM_ListTree/floor" + arg);
-        const Figures* mdir = reporter.Find("BM_MdirRecursive" + arg);
-        if (list == nullptr || floor == nullptr || list->realMicroseconds <= 0) continue;
-        const double peak = Counter(*list, "max_rss_kb");
-        const std::string what = "tabry --list of " + std::to_string(files) + " files, wall";
-        Compared(what, Micro(list->realMicroseconds) + " (peak " + Megabytes(peak) + ")",
-                 "minimal walk writing the same line: " + Micro(floor->realMicroseconds),
-                 list->realMicroseconds / floor->realMicroseconds, "within 1.5x");
-        if (mdir != nullptr)
-            Compared("  mdir -/ -a of that disk over tabry --list", Micro(mdir->realMicroseconds),
-                     "tabry --list: " + Micro(list->realMicroseconds),
-                     mdir->realMicroseconds / list->realMicroseconds, ">= 2x from 750 files");
+        const Figures* f =
+            reporter.FindStarting("BM_ListInTurn/files:" + std::to_string(files) + "/");
+        if (f == nullptr) continue;
+        const double list = Counter(*f, "tabry_us"), floor = Counter(*f, "floor_us");
+        const double mdir = Counter(*f, "mdir_us"), peak = Counter(*f, "max_rss_kb");
+        if (list <= 0 || floor <= 0) continue;
+        Compared("tabry --list of " + std::to_string(files) + " files, wall",
+                 Micro(list) + " (peak " + Megabytes(peak) + ")",
+                 "minimal walk writing the same line: " + Micro(floor), list / floor,
+                 "within 1.5x");
+        Compared("  mdir -/ -a of that disk, wall, over tabry --list", Micro(mdir),
+                 "tabry --list: " + Micro(list), mdir / list, ">= 2x from 750 files");
         least = least < 0 ? peak : std::min(least, peak);
         most = std::max(most, peak);
     }
@@ -204,15 +209,13 @@ void ListSummary(const SummaryReporter& reporter) {
 // The front ends without a terminal, as whole processes.
 void FrontEndSummary(const SummaryReporter& reporter) {
     ListSummary(reporter);
-    const Figures* version = reporter.Find("BM_StartProcess/version/real_time");
-    const Figures* mdir = reporter.Find("BM_StartProcess/mdir_version/real_time");
-    const Figures* nothing = reporter.Find("BM_StartProcess/true/real_time");
-    if (version != nullptr && mdir != nullptr && nothing != nullptr && mdir->realMicroseconds > 0)
-        Compared("tabry --version, whole process, wall (the start-up floor)",
-                 Micro(version->realMicroseconds),
-                 "mdir -V: " + Micro(mdir->realMicroseconds) +
-                     "; /bin/true: " + Micro(nothing->realMicroseconds),
-                 version->realMicroseconds / mdir->realMicroseconds, "at most 1.0x mdir -V");
+    const Figures* start = reporter.FindStarting("BM_StartInTurn/");
+    if (start != nullptr && Counter(*start, "mdir_us") > 0) {
+        const double version = Counter(*start, "tabry_us"), mdir = Counter(*start, "mdir_us");
+        Compared("tabry --version, whole process, wall (the start-up floor)", Micro(version),
+                 "mdir -V: " + Micro(mdir) + "; /bin/true: " + Micro(Counter(*start, "true_us")),
+                 version / mdir, "at most 1.0x mdir -V");
+    }
     const Figures* few = reporter.Find("BM_BatchProcess/20/real_time");
     const Figures* many = reporter.Find("BM_BatchProcess/200/real_time");
     if (few == nullptr || many == nullptr) return;

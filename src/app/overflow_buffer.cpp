@@ -15,8 +15,6 @@ namespace {
 
 constexpr const char* DefaultTemporaryFolder = "/tmp";
 constexpr std::size_t ReadPiece = 64 * 1024;
-// What the memory part starts with; it doubles up to its bound.
-constexpr std::size_t FirstRoom = 16 * 1024;
 
 bool WriteAll(int fd, std::string_view text, std::uint64_t at) {
     while (!text.empty()) {
@@ -51,10 +49,10 @@ char* OverflowBuffer::Room(std::size_t bytes) {
     return data_.get() + size_;
 }
 
+// The memory part is its bound at once (its pages are touched only as it fills); beyond it,
+// where no file takes the text, it doubles.
 void OverflowBuffer::Grow(std::size_t least) {
-    std::size_t capacity = std::max(capacity_ * 2, FirstRoom);
-    if (capacity_ < memoryBytes_) capacity = std::min(capacity, memoryBytes_);
-    capacity = std::max(capacity, least);
+    const std::size_t capacity = std::max({capacity_ * 2, memoryBytes_, least});
     auto data = std::make_unique_for_overwrite<char[]>(capacity);
     if (size_ > 0) std::memcpy(data.get(), data_.get(), size_);
     data_ = std::move(data);

@@ -209,11 +209,26 @@ void FatVolume::CountFreeClusters() {
         // Clusters c and c + 1 (c even) share the three bytes from 3c / 2.
         const std::size_t pairs =
             std::min<std::size_t>((last - c) / 2, fatBytes_ >= 3 ? (fatBytes_ - 3) / 3 : 0);
-        for (const std::uint8_t* p = f + 3; p < f + 3 + 3 * pairs; p += 3) {
+        const auto countPair = [&free](const std::uint8_t* p) {
             const std::uint32_t both = p[0] | (p[1] << 8) | (p[2] << 16);
             free += (both & 0xFFF) == 0;
             free += (both >> 12) == 0;
+        };
+        // Sixteen entries a step where their 24 bytes are all zero (a disk's free clusters
+        // mostly lie in long runs), pair by pair elsewhere.
+        constexpr std::size_t GroupPairs = 8;
+        const std::uint8_t* p = f + 3;
+        const std::uint8_t* const end = p + 3 * pairs;
+        for (; p + 3 * GroupPairs <= end; p += 3 * GroupPairs) {
+            std::uint64_t words[3];
+            std::memcpy(words, p, sizeof words);
+            if ((words[0] | words[1] | words[2]) == 0) {
+                free += 2 * GroupPairs;
+                continue;
+            }
+            for (std::size_t i = 0; i < GroupPairs; ++i) countPair(p + 3 * i);
         }
+        for (; p < end; p += 3) countPair(p);
         c += static_cast<std::uint32_t>(2 * pairs);
     }
     for (; c < last; ++c) free += Next(c) == 0;

@@ -4,8 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "catalogue/catalogue_rig.h"
 #include "catalogue/scan_disk.h"
 #include "codepage/cp437.h"
+#include "disk/fat_entry_details.h"
 #include "foundation/context.h"
 #include "support/test_platform.h"
 
@@ -152,6 +154,42 @@ TEST(Listing, EachLineHoldsOnlyTheFilesOfItsOwnDiskHoweverManyAreKept) {
     const std::string second = bounded.Scan();
     EXPECT_EQ(second, whole.Scan());
     EXPECT_EQ(Json::parse(second)["files"].size(), 62u);
+}
+
+// A FAT disk's files carry the date of their directory entry and their long name, which comes
+// from the disk too and so is escaped like any name: here one whose long name was made to hold
+// an escape and a C1 control.
+TEST(Listing, DatesAndLongNamesComeFromTheDirectoryEntries) {
+    test::FatImage image;
+    image.File("Long name.txt", "l").File("PLAIN.TXT", "p");
+    std::string bytes = test::ReadWholeFile(image.Path());
+    const std::string spelled("L\0o\0n\0g\0", 8);
+    const std::size_t at = bytes.find(spelled);
+    ASSERT_NE(at, std::string::npos);
+    test::WriteAt(image.Path(), at + 2, std::string("\x1b\0\x9b\0", 4));
+    const std::size_t entry = bytes.find("PLAIN   TXT");
+    ASSERT_NE(entry, std::string::npos);
+    const auto word = [&bytes](std::size_t i) {
+        return static_cast<std::uint16_t>(static_cast<std::uint8_t>(bytes[i]) |
+                                          static_cast<std::uint8_t>(bytes[i + 1]) << 8);
+    };
+    const std::string stamp(DosStampText(word(entry + 24), word(entry + 22)).View());
+
+    test::CatalogueRig rig(image.Path());
+    SettleForListing(rig.ctx);
+    DiskListing listing(&rig.disk);
+    ScanDisk(rig.ctx, "A:*.*", &listing);
+    std::string line;
+    ASSERT_TRUE(listing.Write(rig.ctx, "disk.img", [&line](std::string_view t) { line += t; }));
+    EXPECT_FALSE(HasControlBytes(line.substr(0, line.size() - 1))) << line;
+    const Json disk = Json::parse(line);
+    ASSERT_EQ(disk["files"].size(), 2u) << line;
+    EXPECT_EQ(disk["files"][0]["name"], "LONGNA~1.TXT");
+    EXPECT_EQ(disk["files"][0]["long_name"], "L\x1b\xc2\x9bg name.txt");
+    EXPECT_NE(line.find(R"("long_name":"L\u001B\u009Bg name.txt")"), std::string::npos) << line;
+    EXPECT_EQ(disk["files"][1]["long_name"], nullptr);
+    EXPECT_EQ(stamp.size(), 19u);
+    EXPECT_EQ(disk["files"][1]["date"], stamp);
 }
 
 }  // namespace

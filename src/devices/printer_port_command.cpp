@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/syscall.h>
@@ -101,9 +102,18 @@ CommandPrinterPort::CommandPrinterPort(const std::string& command,
     if (::pipe2(ends, O_CLOEXEC) != 0) return;
     const UniqueFd readEnd(ends[0]);
     UniqueFd writeEnd(ends[1]);
+    // The signals that end the program wait until the command's group is held: one that came
+    // between the spawn and the hold (the command may send it itself) would end the program
+    // and leave the command running. The command starts with none blocked.
+    sigset_t ending;
+    sigset_t before;
+    sigemptyset(&ending);
+    for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) sigaddset(&ending, signal);
+    pthread_sigmask(SIG_BLOCK, &ending, &before);
     child_ = SpawnShell(command, readEnd.Get(), errors);
+    if (child_ >= 0) HoldChildGroup(child_);
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
     if (child_ < 0) return;
-    HoldChildGroup(child_);
     exitFd_ = ExitDescriptor(child_);
     if (exitFd_.Valid()) ::fcntl(exitFd_.Get(), F_SETFD, FD_CLOEXEC);
     fd_ = std::move(writeEnd);

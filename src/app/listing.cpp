@@ -6,9 +6,9 @@
 #include "app/command_line.h"
 #include "app/progress.h"
 #include "app/read_source.h"
-#include "catalogue/text_items.h"
-#include "foundation/context.h"
-#include "machine/headless.h"
+#include "disk/source_disk.h"
+#include "foundation/disk_catalogue.h"
+#include "label/read_volume.h"
 #include "platform/volume.h"
 
 namespace tabry {
@@ -17,10 +17,6 @@ namespace {
 
 constexpr int AllListed = 0;
 constexpr int SomeSkipped = 1;
-// Note lines are items of at most MaxTextItem characters; a label would cut them this much
-// shorter than its width.
-constexpr int NoteMargin = 4;
-constexpr int WholeNotesWidth = static_cast<int>(MaxTextItem) + NoteMargin;
 
 void ToStandardOutput(std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
@@ -28,32 +24,27 @@ void ToStandardOutput(std::string_view text) {
 
 }  // namespace
 
-void SettleForListing(Context& ctx) {
-    LoadTables(ctx.tables);
-    ProgramState& s = ctx.state;
-    s.settings.SortFiles = false;
-    s.menu.LabelSize = LabelSize::In35x15;
-    s.menu.LabelWidth = WholeNotesWidth;
+ReadChoices ListingReadChoices() {
+    return ReadChoices{std::nullopt};
 }
 
 int RunListing(const CommandLine& line) {
-    HeadlessPlatform machine(std::make_unique<NoPrinterPort>());
-    Context ctx(machine.Get());
-    SettleForListing(ctx);
+    SourceDisk disk;
+    DiskCatalogue catalogue;
     // A listing is bound by no DOS limit: a directory source shows every entry.
-    machine.Disk().SetHostEntryLimit(NoEntryLimit);
+    disk.SetHostEntryLimit(NoEntryLimit);
     Progress progress(stderr, static_cast<int>(line.sources.size()), false);
-    DiskListing listing(&machine.Disk());
+    DiskListing listing(&disk);
     int k = 0;
     for (const std::string& source : line.sources) {
         progress.Reading(++k, source);
-        if (auto problem = ReadSource(ctx, machine.Disk(), source, &listing)) {
+        if (auto problem = ReadSource(disk, source, ListingReadChoices(), catalogue, &listing)) {
             listing.Clear();
             progress.Skipped(source, *problem);
             continue;
         }
         progress.Clear();
-        const bool whole = listing.Write(ctx, source, ToStandardOutput);
+        const bool whole = listing.Write(catalogue, disk, source, ToStandardOutput);
         std::fflush(stdout);
         if (!whole) {
             progress.Skipped(source, "its files could not be kept whole for the listing");

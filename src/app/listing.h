@@ -7,14 +7,14 @@
 namespace tabry {
 
 struct CommandLine;
-struct Context;
+struct ReadChoices;
 
 // The exit status: 0 when every source was listed, 1 when one was skipped or the output could
 // not be written.
 [[nodiscard]] int RunListing(const CommandLine& line);
 
-// The state a listing scans with: no sorting (the walk's order is listed), and note lines
-// kept whole rather than cut to a label's width.
-void SettleForListing(Context& ctx);
+// What a listing reads of a disk: the names in the walk's order, no label lines; the notes
+// whole, as the core reads them.
+ReadChoices ListingReadChoices();
 
 }  // namespace tabry

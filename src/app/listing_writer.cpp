@@ -9,10 +9,10 @@
 #include <limits>
 #include <optional>
 
-#include "catalogue/get_vol.h"
 #include "codepage/cp437.h"
 #include "disk/fat_entry_details.h"
-#include "foundation/context.h"
+#include "foundation/disk_catalogue.h"
+#include "label/get_vol.h"
 
 namespace tabry {
 
@@ -192,9 +192,9 @@ std::string Trimmed(std::string_view text) {
 }
 
 // The volume label in UTF-8, or null when the disk has none.
-void VolumeLabel(Writer& out, Context& ctx) {
+void VolumeLabel(Writer& out, DiskServices& disk, char drive) {
     std::string label(VolumeLabelLength, ' ');
-    GetVol(ctx, std::string(1, ctx.catalogue.Drive), label);
+    GetVol(disk, std::string(1, drive), label);
     const std::string shown = Trimmed(label);
     if (shown.empty()) {
         out.Null();
@@ -204,13 +204,13 @@ void VolumeLabel(Writer& out, Context& ctx) {
 }
 
 // The notes file's lines, without the empty ones after the last that holds text.
-void Notes(Writer& out, const Context& ctx) {
+void Notes(Writer& out, const DiskCatalogue& catalogue) {
     int last = 0;
     for (int n = 1; n <= NoteLineTotal; ++n) {
-        if (!ctx.catalogue.NoteLines[n].empty()) last = n;
+        if (!catalogue.NoteLines[n].empty()) last = n;
     }
     out.StartArray();
-    for (int n = 1; n <= last; ++n) String(out, cp437::ToUtf8(ctx.catalogue.NoteLines[n]));
+    for (int n = 1; n <= last; ++n) String(out, cp437::ToUtf8(catalogue.NoteLines[n]));
     out.EndArray();
 }
 
@@ -263,13 +263,13 @@ char* DiskListing::FileFields(char* out, const std::optional<FoundEntryDetails>&
 }
 
 // The fields of the disk after its notes, before its files.
-void DiskListing::DiskFields(Writer& out, Context& ctx) {
+void DiskListing::DiskFields(Writer& out, const DiskCatalogue& catalogue) {
     (void)out;
-    (void)ctx;
+    (void)catalogue;
 }
 
-bool DiskListing::Write(Context& ctx, std::string_view source, const TextSink& sink) {
-    const DiskCatalogue& c = ctx.catalogue;
+bool DiskListing::Write(const DiskCatalogue& c, DiskServices& disk, std::string_view source,
+                        const TextSink& sink) {
     rapidjson::StringBuffer head;
     Writer out(head);
     out.StartObject();
@@ -284,7 +284,7 @@ bool DiskListing::Write(Context& ctx, std::string_view source, const TextSink& s
         out.EndArray();
     }
     Member(out, "volume");
-    VolumeLabel(out, ctx);
+    VolumeLabel(out, disk, c.Drive);
     Member(out, "file_count");
     out.Int(c.FileCount);
     Member(out, "directory_count");
@@ -296,8 +296,8 @@ bool DiskListing::Write(Context& ctx, std::string_view source, const TextSink& s
     Member(out, "too_deep");
     out.Bool(c.TooDeep);
     Member(out, "notes");
-    Notes(out, ctx);
-    DiskFields(out, ctx);
+    Notes(out, c);
+    DiskFields(out, c);
     // The object stays open: the files follow, written as they were kept.
     sink(EscapeRemainingControls({head.GetString(), head.GetSize()}));
     sink(",\"files\":[");

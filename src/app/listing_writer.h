@@ -20,14 +20,14 @@
 #include <string_view>
 
 #include "app/overflow_buffer.h"
-#include "catalogue/walk_directory.h"
+#include "label/volume_observer.h"
 
 namespace tabry {
 
-struct Context;
+struct DiskCatalogue;
 class DiskServices;
 
-class DiskListing : public WalkObserver {
+class DiskListing : public VolumeObserver {
   public:
     // The files' objects kept in memory before they go to the temporary file.
     static constexpr std::size_t MemoryBytes = 64 * 1024;
@@ -35,18 +35,20 @@ class DiskListing : public WalkObserver {
     // `disk` (may be null) gives each file's details beyond its search record.
     explicit DiskListing(DiskServices* disk, std::size_t memoryBytes = MemoryBytes);
 
+    [[nodiscard]] bool SeesFiles() const override { return true; }
     void File(std::string_view directory, const SearchRecord& record) override;
-    // Writes the line of the disk the catalogue holds, read from `source`, line end included,
-    // with the files seen since the last line; false when some of those files were lost (the
-    // temporary file could not be read back), the line then without them.
-    [[nodiscard]] bool Write(Context& ctx, std::string_view source, const TextSink& sink);
+    // Writes the line of the disk the catalogue holds, read from `source` through `disk`, line
+    // end included, with the files seen since the last line; false when some of those files
+    // were lost (the temporary file could not be read back), the line then without them.
+    [[nodiscard]] bool Write(const DiskCatalogue& catalogue, DiskServices& disk,
+                             std::string_view source, const TextSink& sink);
     // Forgets the files seen since the last line (a source that is skipped).
     void Clear();
 
   private:
     using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
 
-    void DiskFields(Writer& out, Context& ctx);
+    void DiskFields(Writer& out, const DiskCatalogue& catalogue);
     char* FileFields(char* out, const std::optional<FoundEntryDetails>& details);
 
     DiskServices* disk_;

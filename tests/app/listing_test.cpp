@@ -4,11 +4,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "catalogue/catalogue_rig.h"
-#include "catalogue/scan_disk.h"
 #include "codepage/cp437.h"
+#include "disk/dos_disk.h"
 #include "disk/fat_entry_details.h"
-#include "foundation/context.h"
+#include "foundation/disk_catalogue.h"
+#include "label/read_volume.h"
+#include "support/fat_fixture.h"
 #include "support/test_platform.h"
 
 namespace tabry {
@@ -16,22 +17,26 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Drive A of the test platform scanned as the listing scans it.
+// The line of a disk read (without its line end).
+std::string LineOf(DiskListing& listing, const DiskCatalogue& catalogue, DiskServices& disk,
+                   std::string_view source) {
+    std::string line;
+    EXPECT_TRUE(listing.Write(catalogue, disk, source, [&line](std::string_view t) { line += t; }));
+    EXPECT_EQ(line.back(), '\n');
+    line.pop_back();
+    return line;
+}
+
+// Drive A of the test platform read as the listing reads it.
 struct ListingRig {
     explicit ListingRig(std::size_t memoryBytes = DiskListing::MemoryBytes)
-        : listing(&tp.platform.disk, memoryBytes) {
-        SettleForListing(ctx);
-    }
+        : listing(&tp.disk, memoryBytes) {}
     std::string Scan(std::string_view source = "disk.img") {
-        ScanDisk(ctx, "A:*.*", &listing);
-        std::string line;
-        EXPECT_TRUE(listing.Write(ctx, source, [&line](std::string_view text) { line += text; }));
-        EXPECT_EQ(line.back(), '\n');
-        line.pop_back();
-        return line;
+        (void)ReadVolume(tp.disk, 'A', ListingReadChoices(), catalogue, &listing);
+        return LineOf(listing, catalogue, tp.disk, source);
     }
     test::TestPlatform tp;
-    Context ctx{tp.platform};
+    DiskCatalogue catalogue;
     DiskListing listing;
 };
 
@@ -175,12 +180,12 @@ TEST(Listing, DatesAndLongNamesComeFromTheDirectoryEntries) {
     };
     const std::string stamp(DosStampText(word(entry + 24), word(entry + 22)).View());
 
-    test::CatalogueRig rig(image.Path());
-    SettleForListing(rig.ctx);
-    DiskListing listing(&rig.disk);
-    ScanDisk(rig.ctx, "A:*.*", &listing);
-    std::string line;
-    ASSERT_TRUE(listing.Write(rig.ctx, "disk.img", [&line](std::string_view t) { line += t; }));
+    const test::ScratchDir start;
+    DosDisk drives({{'A', image.Path()}, {'C', start.Path()}}, 'C');
+    DiskCatalogue catalogue;
+    DiskListing listing(&drives);
+    ASSERT_EQ(ReadVolume(drives, 'A', ListingReadChoices(), catalogue, &listing), VolumeRead::Read);
+    const std::string line = LineOf(listing, catalogue, drives, "disk.img") + "\n";
     EXPECT_FALSE(HasControlBytes(line.substr(0, line.size() - 1))) << line;
     const Json disk = Json::parse(line);
     ASSERT_EQ(disk["files"].size(), 2u) << line;

@@ -17,7 +17,15 @@ constexpr std::int64_t SchemaLockKey = 0x7461627279;
 // Writers take this lock for a disk's transaction, one after the other.
 constexpr const char* WritersLock = "LOCK TABLE disks IN SHARE ROW EXCLUSIVE MODE";
 
-constexpr SchemaTypes Types = {"BIGINT", "BIGSERIAL PRIMARY KEY", "BYTEA", "", " text_pattern_ops"};
+// The index of names: pg_trgm's trigrams of the folded names, which a regular expression's
+// search reads (pg_trgm is one of the server's own modules, trusted to a database's owner).
+constexpr const char* NameIndex =
+    "CREATE EXTENSION IF NOT EXISTS pg_trgm;\n"
+    "CREATE INDEX files_folded_trigrams ON files USING gin(folded gin_trgm_ops);\n"
+    "CREATE INDEX files_folded_long_trigrams ON files USING gin(folded_long gin_trgm_ops);";
+
+constexpr SchemaTypes Types = {"BIGINT", "BIGSERIAL PRIMARY KEY", "BYTEA",
+                               "",       " text_pattern_ops",     NameIndex};
 
 struct ResultFree {
     void operator()(PGresult* r) const { PQclear(r); }

@@ -102,14 +102,16 @@ class Rows {
     Result result_;
 };
 
-// A shell pattern (folded, "[^" for negation) as an anchored POSIX regular expression.
+// A shell pattern (folded, "[^" for negation) as an anchored regular expression, its classes
+// read as SQLite's GLOB reads them: a ']' right after the '[' (or the "[^") is a member.
 std::string RegexOfGlob(const std::string& glob) {
     std::string re = "^";
     bool inClass = false;
-    for (const char c : glob) {
+    for (std::size_t i = 0; i < glob.size(); ++i) {
+        const char c = glob[i];
         if (inClass) {
             if (c == ']') inClass = false;
-            if (c == '\\') re.push_back('\\');
+            if (c == '\\' || c == '[') re.push_back('\\');
             re.push_back(c);
             continue;
         }
@@ -123,6 +125,9 @@ std::string RegexOfGlob(const std::string& glob) {
             case '[':
                 inClass = true;
                 re.push_back(c);
+                if (i + 1 < glob.size() && glob[i + 1] == '^') re.push_back(glob[++i]);
+                if (i + 1 < glob.size() && glob[i + 1] == ']')
+                    re += "\\" + std::string(1, glob[++i]);
                 break;
             default:
                 if (std::string_view(".^$+(){}|\\]").find(c) != std::string_view::npos)

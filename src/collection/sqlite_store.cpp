@@ -19,7 +19,8 @@ namespace {
 constexpr int BusyMilliseconds = 60000;
 
 // The index of names: a full-text table of the folded names' trigrams that keeps no copy of
-// them (only which rows hold each trigram), a row a file, its rowid the file's disk and place.
+// them and no sizes (only which rows hold each trigram: nothing is ranked), a row a file, its
+// rowid the file's disk and place.
 // Its rows are written from the files' rows, and taken out with the same values before the
 // files go: a table without a copy of its own must be told what it held.
 #define TABRY_NAME_ROWS                                            \
@@ -28,7 +29,7 @@ constexpr int BusyMilliseconds = 60000;
 static_assert(NameStart == '\x01' && NameEnd == '\x02');
 constexpr const char* NameIndex =
     "CREATE VIRTUAL TABLE file_names USING fts5(name, long_name, "
-    "tokenize = 'trigram case_sensitive 1', content = '', detail = none);\n"
+    "tokenize = 'trigram case_sensitive 1', content = '', detail = none, columnsize = 0);\n"
     "INSERT INTO file_names(rowid, name, long_name) " TABRY_NAME_ROWS ";";
 constexpr const char* IndexNamesOfDisk =
     "INSERT INTO file_names(rowid, name, long_name) " TABRY_NAME_ROWS " WHERE disk_id = ?";

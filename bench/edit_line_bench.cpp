@@ -28,9 +28,6 @@ void BM_EditLineKeystroke(benchmark::State& state) {
         state.PauseTiming();
         test::TestPlatform tp;
         Context ctx(tp.platform);
-        ctx.state.input.CurrentFg = 7;
-        ctx.state.input.CurrentBg = 1;
-        ctx.screen.Locate(FieldRow, FieldCol);
         for (int k = 0; k < KeystrokePairs; ++k) {
             tp.keyboard.Press(test::Ch(static_cast<char>('A' + k)));
             tp.keyboard.Press(test::Left);
@@ -38,7 +35,7 @@ void BM_EditLineKeystroke(benchmark::State& state) {
         tp.keyboard.Press(test::Enter);
         title = "BENCH";
         state.ResumeTiming();
-        benchmark::DoNotOptimize(EditLine(ctx, title, FieldWidth));
+        benchmark::DoNotOptimize(EditLine(ctx, {FieldRow, FieldCol, FieldWidth, {7, 1}}, title));
         benchmark::DoNotOptimize(title);
     }
     // Every letter went into the first cell: the last one stands there.

@@ -15,7 +15,7 @@
 #include "app/listing.h"
 #include "app/printer_notices.h"
 #include "app/program.h"
-#include "app/terminal_text.h"
+#include "codepage/terminal_text.h"
 #include "devices/printer_reach.h"
 #include "machine/real_platform.h"
 

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "codepage/cp437.h"
-#include "foundation/context.h"
 #include "foundation/timing.h"
+#include "foundation/ui.h"
 #include "screen/kit.h"
 #include "screen/window.h"
 
@@ -77,57 +77,57 @@ std::string BlockLine(int line) {
     return out;
 }
 
-void SlideBar(Context& ctx, Colours ink) {
+void SlideBar(Ui& ui, Colours ink) {
     const std::string bar(2, cp437::FullBlock);
-    for (int row = BarTop; row <= BarBottom; ++row) ctx.screen.PrintAt(row, BarCol, ink, bar);
+    for (int row = BarTop; row <= BarBottom; ++row) ui.screen.PrintAt(row, BarCol, ink, bar);
     for (int step = 0; step < SlideSteps; ++step) {
-        LScroll(ctx.screen, {5, 12, 15, 71}, 1);
-        ctx.Present();
-        SoundEffect(ctx, SlideStartHz - SlideStepHz * step, SlideTicks);
+        LScroll(ui.screen, {5, 12, 15, 71}, 1);
+        ui.Present();
+        SoundEffect(ui, SlideStartHz - SlideStepHz * step, SlideTicks);
     }
 }
 
 // The letters from the bottom line up, then the text line under them. Each write selects
 // the letters' colours: a function key served during a wait selected those of the field under
 // way.
-void BuildEmblem(Context& ctx, Colours ink) {
-    Screen& screen = ctx.screen;
+void BuildEmblem(Ui& ui, Colours ink) {
+    Screen& screen = ui.screen;
     screen.PrintAt(9, EmblemCol, ink, "   ");
     for (int line = 3; line >= 0; --line) {
         screen.PrintAt(EmblemTop + line, EmblemCol, ink, BlockLine(line));
-        SoundEffect(ctx, LetterHz[3 - line], LetterTicks);
-        Pause(ctx, LetterPause);
+        SoundEffect(ui, LetterHz[3 - line], LetterTicks);
+        Pause(ui, LetterPause);
     }
     screen.SelectColours(4, 3);
     screen.PrintAt(9, EmblemCol, EmblemText);
-    SoundEffect(ctx, TextHz, LetterTicks);
+    SoundEffect(ui, TextHz, LetterTicks);
 }
 
-void RumbleIfOn(Context& ctx) {
-    if (!ctx.state.settings.SoundPrompts) return;
+void RumbleIfOn(Ui& ui) {
+    if (!ui.SoundPrompts()) return;
     for (int i = 0; i < RumbleRepeats; ++i)
-        for (const LowTone& tone : Rumble) Sound(ctx, tone.hz, tone.ticks);
+        for (const LowTone& tone : Rumble) Sound(ui, tone.hz, tone.ticks);
 }
 
 }  // namespace
 
-void ShowBanner(Context& ctx) {
-    Screen& screen = ctx.screen;
-    const Colours ink = ctx.Monochrome() ? MonoLetterColours : LetterColours;
+void ShowBanner(Ui& ui) {
+    Screen& screen = ui.screen;
+    const Colours ink = ui.Monochrome() ? MonoLetterColours : LetterColours;
     screen.SelectColours(ink);
-    SlideBar(ctx, ink);
-    Pause(ctx, 1);
-    BuildEmblem(ctx, ink);
+    SlideBar(ui, ink);
+    Pause(ui, 1);
+    BuildEmblem(ui, ink);
     for (int step = 0; step < DropSteps; ++step) {
         ScrollWindow(screen, {3, 11, 19, 71}, 256 + 1, DropAttr);
-        Pause(ctx, DropPause);
+        Pause(ui, DropPause);
     }
-    RumbleIfOn(ctx);
+    RumbleIfOn(ui);
     for (int step = 0; step < ShiftSteps; ++step) {
         RScroll(screen, {3, 11, 19, 70}, 1);
-        Pause(ctx, ShiftPause);
+        Pause(ui, ShiftPause);
     }
-    RumbleIfOn(ctx);
+    RumbleIfOn(ui);
 }
 
 }  // namespace tabry

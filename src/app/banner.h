@@ -3,8 +3,8 @@
 
 namespace tabry {
 
-struct Context;
+class Ui;
 
-void ShowBanner(Context& ctx);
+void ShowBanner(Ui& ui);
 
 }  // namespace tabry

@@ -5,30 +5,25 @@
 #include <string_view>
 
 #include "dialogs/ask_yes_no.h"
-#include "dialogs/dialog_text.h"
 #include "foundation/context.h"
 #include "foundation/keyboard.h"
 #include "foundation/timing.h"
+#include "screen/placed_text.h"
+#include "screen/theme.h"
 
 namespace tabry {
 
 namespace {
 
-constexpr Colours AnswerColours{4, 3};
-constexpr Colours HeaderColours{7, 1};
-constexpr int HelpKey = 1;
-
-// A question: its text from QuestionCol and its answer cell.
+// A question: its text and its answer cell.
 struct Question {
-    int row;
+    PlacedText text;
     int answerCol;
-    std::string_view text;
 };
-constexpr int QuestionCol = 17;
-constexpr Question MoreLabelsQuestion{16, 69,
-                                      "Would you like to print more Labels for this disk ? "};
-constexpr Question DifferentDiskQuestion{18, 71,
-                                         "Would you like to print Labels for a different disk ?"};
+constexpr Question MoreLabelsQuestion{
+    {16, 17, "Would you like to print more Labels for this disk ? "}, 69};
+constexpr Question DifferentDiskQuestion{
+    {18, 17, "Would you like to print Labels for a different disk ?"}, 71};
 
 // What the scan wrote on row 2 goes before the next disk's menu.
 constexpr int HeaderRow = 2;
@@ -39,29 +34,31 @@ constexpr double ExitToneHz = 55;
 constexpr double ExitToneTicks = 2;
 
 void SelectCurrentColours(Context& ctx) {
-    ctx.screen.SelectColours(ctx.state.input.CurrentFg, ctx.state.input.CurrentBg);
+    ctx.screen.SelectColours(ctx.ui.KeptColours());
 }
 
-// Asks at the question's answer cell with "N" as the answer given, then shows the answer.
+// Asks at the question's answer cell with "N" as the answer given, in the colours the print
+// steps left kept, then shows the answer.
 EntryResult Ask(Context& ctx, const Question& question, std::string& answer) {
     PromptBeep(ctx);
     answer = "N";
-    EnterFieldAt(ctx, question.row, question.answerCol);
-    const EntryResult result = AskYesNo(ctx, answer);
-    ctx.screen.PrintAt(question.row, question.answerCol, AnswerColours, answer);
+    const int row = question.text.row;
+    const EntryResult result =
+        AskYesNo(ctx.ui, {row, question.answerCol, 1, ctx.ui.KeptColours()}, answer);
+    ctx.screen.PrintAt(row, question.answerCol, theme::PanelAnswer, answer);
     SelectCurrentColours(ctx);
     return result;
 }
 
 ClosingOutcome Escaped(Context& ctx) {
-    ctx.functionKeys.Disarm(HelpKey);
-    ctx.state.input.HelpPage = 1;
+    ctx.functionKeys.Disarm(FunctionKey::F1);
+    ctx.ui.helpPage = HelpPage::Title;
     return ClosingOutcome::Escape;
 }
 
 ClosingOutcome ToDifferentDisk(Context& ctx) {
-    ctx.screen.PrintAt(HeaderRow, HeaderCol, HeaderColours, std::string(HeaderWidth, ' '));
-    ctx.functionKeys.Disarm(HelpKey);
+    ctx.screen.PrintAt(HeaderRow, HeaderCol, theme::Field, std::string(HeaderWidth, ' '));
+    ctx.functionKeys.Disarm(FunctionKey::F1);
     return ClosingOutcome::DifferentDisk;
 }
 
@@ -93,8 +90,7 @@ std::optional<ClosingOutcome> AskDifferentDisk(Context& ctx) {
 
 ClosingOutcome ClosingQuestions(Context& ctx) {
     Screen& screen = ctx.screen;
-    screen.Locate(MoreLabelsQuestion.row, QuestionCol);
-    screen.Print(MoreLabelsQuestion.text);
+    Show(screen, MoreLabelsQuestion.text);
     for (;;) {
         std::string answer;
         switch (Ask(ctx, MoreLabelsQuestion, answer)) {
@@ -112,8 +108,7 @@ ClosingOutcome ClosingQuestions(Context& ctx) {
         if (answer != "N") continue;
         FlushKeys(ctx);
         SelectCurrentColours(ctx);
-        screen.Locate(DifferentDiskQuestion.row, QuestionCol);
-        screen.Print(DifferentDiskQuestion.text);
+        Show(screen, DifferentDiskQuestion.text);
         if (const auto outcome = AskDifferentDisk(ctx)) return *outcome;
     }
 }

@@ -6,7 +6,7 @@
 #include <charconv>
 
 #include "app/options.h"
-#include "app/terminal_text.h"
+#include "codepage/terminal_text.h"
 #include "foundation/program_state.h"
 
 namespace tabry {

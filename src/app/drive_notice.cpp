@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/terminal_text.h"
+#include "codepage/terminal_text.h"
 
 namespace tabry {
 

@@ -6,13 +6,15 @@
 #include <string_view>
 
 #include "app/banner.h"
-#include "dialogs/printer_report.h"
+#include "app/printer_jobs.h"
 #include "foundation/context.h"
 #include "foundation/keyboard.h"
 #include "foundation/timing.h"
 #include "printing/primitives.h"
 #include "printing/printer_job.h"
 #include "screen/kit.h"
+#include "screen/menu_drawing.h"
+#include "screen/placed_text.h"
 #include "screen/window.h"
 
 namespace tabry {
@@ -29,19 +31,13 @@ constexpr double WipeBaseHz = 500;
 constexpr double WipeStepHz = 100;
 constexpr double WipeTicks = 0.125;
 
-constexpr int HintRow = 25;
-constexpr int HintCol = 31;
+// The key hint's place is wiped this wide.
 constexpr int HintWidth = 28;
 
 constexpr int Yellow = 14;
 
 // The closing screen's texts: four credit lines, the postal address and the version tag.
-struct Placed {
-    int row;
-    int col;
-    std::string_view text;
-};
-constexpr std::array<Placed, 7> Credits = {{
+constexpr std::array<PlacedText, 7> Credits = {{
     {4, 14, "Tabry  -  labels for 5.25 in. floppy disks"},
     {5, 14, "Title, notes, logo and the whole file list,"},
     {6, 14, "printed on tractor-feed label stock."},
@@ -93,7 +89,7 @@ void ShowCredits(Context& ctx) {
     } else {
         ctx.screen.SelectColours(1, 3);
     }
-    for (const Placed& line : Credits) ctx.screen.PrintAt(line.row, line.col, line.text);
+    for (const PlacedText& line : Credits) Show(ctx.screen, line);
 }
 
 // Colour 14's random colour is span x r + base, rounded: a colour 1 to 15 on CGA, an EGA code
@@ -135,12 +131,12 @@ void Curtain(Context& ctx) {
 
 void ExitSequence(Context& ctx) {
     Screen& screen = ctx.screen;
-    ctx.functionKeys.Disarm(1);
+    ctx.functionKeys.Disarm(FunctionKey::F1);
     screen.ShowCursor(false);
     Wipe(ctx);
 
     screen.SelectColours(7, 1);
-    screen.PrintAt(HintRow, HintCol, std::string(HintWidth, ' '));
+    screen.PrintAt(F10Hint.row, F10Hint.col, std::string(HintWidth, ' '));
     if (ctx.Monochrome()) screen.RemapColour(Yellow, 0);
 
     ShowBanner(ctx);

@@ -2,21 +2,16 @@
 
 #include "app/closing.h"
 #include "app/prepare_label.h"
+#include "app/printer_jobs.h"
 #include "app/program.h"
+#include "app/screen_steps.h"
 #include "app/settings_keys.h"
 #include "catalogue/scan_disk.h"
-#include "dialogs/colour_setup.h"
-#include "dialogs/help_screens.h"
-#include "dialogs/label_count.h"
-#include "dialogs/notes_dialog.h"
-#include "dialogs/print_escape.h"
-#include "dialogs/printer_report.h"
-#include "dialogs/title_dialog.h"
 #include "foundation/context.h"
 #include "printing/primitives.h"
 #include "printing/print_job.h"
 #include "screen/kit.h"
-#include "screen/selection_menus.h"
+#include "screen/theme.h"
 
 namespace tabry {
 
@@ -34,7 +29,7 @@ void WholeScreenRest(Context& ctx, const Snapshot& snapshot) {
 Step SizeStep(Context& ctx) {
     ProgramState& s = ctx.state;
     s.menu.LabelWidth = 66;
-    SizeMenu(ctx);
+    RunSizeMenu(ctx);
     s.menu.PageLength = static_cast<std::uint8_t>(PageLengthOf(s.menu.LabelSize));
     ctx.screen.Locate(6, 36);
     ctx.screen.Print("Turn printer ON");
@@ -51,11 +46,7 @@ Step SizeStep(Context& ctx) {
 Step DriveMenuEscaped(Context& ctx) {
     Screen& screen = ctx.screen;
     WholeScreenRest(ctx, ctx.BaseSnapshot);
-    if (ctx.Monochrome()) {
-        screen.SelectColours(7, 0);
-    } else {
-        screen.SelectColours(0, 3);
-    }
+    screen.SelectColours(ctx.Monochrome() ? theme::Plain : theme::Panel);
     const std::string blank23(23, ' ');
     screen.Locate(4, 12);
     screen.Print(blank23);
@@ -72,14 +63,14 @@ Step DriveStep(Context& ctx) {
     for (int k = 1; k <= NoteLineTotal; ++k) ctx.catalogue.NoteLines[k].clear();
     ctx.screen.Locate(1, 1);
     ctx.screen.ShowCursor(false);
-    s.input.HelpPage = 1;
+    ctx.ui.helpPage = HelpPage::Title;
     WholeScreenRest(ctx, ctx.BaseSnapshot);
-    DriveMenu(ctx);
+    RunDriveMenu(ctx);
     switch (s.menu.DriveChoice) {
         case DriveChoice::None:
             return DriveMenuEscaped(ctx);
         case DriveChoice::Information:
-            InformationScreen(ctx);
+            RunInformationScreen(ctx);
             return Step::Drive;
         case DriveChoice::SpecialSetups:
             RunSpecialSetups(ctx);
@@ -89,7 +80,7 @@ Step DriveStep(Context& ctx) {
             break;
     }
     const std::string fileSpec = s.menu.DriveChoice == DriveChoice::DriveA ? "A:*.*" : "B:*.*";
-    ctx.functionKeys.Disarm(7);
+    ctx.functionKeys.Disarm(FunctionKey::F7);
     ctx.screen.Locate(1, 1);
     ScanDisk(ctx, fileSpec);
     WholeScreenSave(ctx, ctx.ScanSnapshot);
@@ -97,11 +88,11 @@ Step DriveStep(Context& ctx) {
 }
 
 Step TypeStep(Context& ctx) {
-    TypeMenu(ctx);
+    RunTypeMenu(ctx);
     const LabelType type = ctx.state.menu.LabelType;
     if (type == LabelType::None) return Step::Drive;
     if (type == LabelType::ViewFiles) {
-        FileViewer(ctx);
+        RunFileViewer(ctx);
         return Step::Type;
     }
     PrepareLabel(ctx);
@@ -109,41 +100,41 @@ Step TypeStep(Context& ctx) {
 }
 
 Step TitleStep(Context& ctx) {
-    if (TitleDialog(ctx) != EntryResult::Escape) return Step::Notes;
-    ctx.functionKeys.Disarm(1);
+    if (RunTitleDialog(ctx) != EntryResult::Escape) return Step::Notes;
+    ctx.functionKeys.Disarm(FunctionKey::F1);
     WholeScreenRest(ctx, ctx.ScanSnapshot);
     return Step::Type;
 }
 
 Step NotesStep(Context& ctx) {
-    if (NotesDialog(ctx) != EntryResult::Escape) return Step::Count;
-    ctx.state.input.HelpPage = 1;
+    if (RunNotesDialog(ctx) != EntryResult::Escape) return Step::Count;
+    ctx.ui.helpPage = HelpPage::Title;
     ctx.state.label.TitleMarked = 1;
     return Step::Title;
 }
 
 Step CountStep(Context& ctx) {
     ProgramState& s = ctx.state;
-    s.input.HelpPage = 4;
-    if (AskLabelCount(ctx) != EntryResult::Escape) return Step::Ready;
-    s.input.HelpPage = 3;
+    ctx.ui.helpPage = HelpPage::Printing;
+    if (RunLabelCount(ctx) != EntryResult::Escape) return Step::Ready;
+    ctx.ui.helpPage = HelpPage::Notes;
     if (s.label.TitleMarked == 2) s.label.LabelTitle = s.label.SavedTitle;
     return Step::Notes;
 }
 
 Step ReadyStep(Context& ctx) {
     ProgramState& s = ctx.state;
-    ctx.functionKeys.Disarm(6);
+    ctx.functionKeys.Disarm(FunctionKey::F6);
     s.label.TitleMarked = 2;
-    if (AskPrinterReady(ctx) != EntryResult::Escape) return Step::Print;
+    if (RunPrinterReady(ctx) != EntryResult::Escape) return Step::Print;
     s.label.LabelTitle = s.label.SavedTitle;
-    ctx.functionKeys.Arm(6, ToggleDate);
+    ArmDateKey(ctx);
     return Step::Count;
 }
 
 Step PrintStep(Context& ctx) {
     EntryResult result = EntryResult::Forward;
-    SendAsJob(ctx, JobKind::Labels, [&] { result = PrintRun(ctx, CheckForEscape); });
+    SendAsJob(ctx, JobKind::Labels, [&] { result = PrintRun(ctx, EscapeBetweenLabels); });
     if (result == EntryResult::Escape) return Step::Drive;
     ReportFilesLeftOff(ctx);
     return Step::Closing;

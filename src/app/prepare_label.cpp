@@ -3,10 +3,11 @@
 #include <string>
 
 #include "app/capacity_summary.h"
+#include "app/screen_steps.h"
 #include "catalogue/get_vol.h"
-#include "dialogs/help_screens.h"
 #include "foundation/context.h"
 #include "foundation/printer_tables.h"
+#include "screen/theme.h"
 
 namespace tabry {
 
@@ -20,9 +21,8 @@ void PrepareLabel(Context& ctx) {
     s.menu.MaxFiles = s.menu.FileRowCount * FilesPerRow(s.menu.LabelSize);
     s.label.CapacitySummary = BuildCapacitySummary(s.menu.LabelType, s.menu.LabelSize,
                                                    s.menu.NoteLineCount, s.menu.MaxFiles);
-    s.input.CurrentFg = 0;
-    s.input.CurrentBg = 3;
-    ctx.functionKeys.Arm(1, HelpScreen);
+    ctx.ui.KeepColours(theme::Panel);
+    ArmHelpKey(ctx);
     s.label.VolumeLabel = std::string(12, ' ');
     GetVol(ctx, std::string(1, ctx.catalogue.Drive), s.label.VolumeLabel);
     if (s.label.VolumeLabel == std::string(12, ' ')) s.label.VolumeLabel = UnnamedDisk;

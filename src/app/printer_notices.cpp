@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "app/terminal_text.h"
+#include "codepage/terminal_text.h"
 #include "devices/printer_port.h"
 
 namespace tabry {

@@ -3,7 +3,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include "app/terminal_text.h"
+#include "codepage/terminal_text.h"
 
 namespace tabry {
 

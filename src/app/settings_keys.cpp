@@ -5,6 +5,7 @@
 
 #include "foundation/context.h"
 #include "foundation/timing.h"
+#include "screen/theme.h"
 
 namespace tabry {
 
@@ -39,11 +40,10 @@ std::string_view DisplayText(DisplayMode mode) {
 // Writes one indicator in white on blue, then puts the field's colours and cursor back.
 void ShowIndicator(Context& ctx, Indicator where, std::string_view text) {
     Screen& screen = ctx.screen;
-    screen.SelectColours(7, 1);
+    screen.SelectColours(theme::Field);
     screen.Locate(where.row, where.col);
     screen.Print(text);
-    screen.SelectColours(ctx.state.input.CurrentFg, ctx.state.input.CurrentBg);
-    screen.Locate(ctx.state.input.InputRow, ctx.state.input.InputCol);
+    ctx.ui.RestoreContext();
 }
 
 template <std::size_t N>
@@ -111,17 +111,21 @@ void Exit(Context& ctx) {
     throw Unwind{Unwind::Reason::ExitSequence};
 }
 
+void ArmDateKey(Context& ctx) {
+    ctx.functionKeys.Arm(FunctionKey::F6, [&ctx] { ToggleDate(ctx); });
+}
+
 void ArmFunctionKeys(Context& ctx) {
     FunctionKeys& keys = ctx.functionKeys;
-    keys.Arm(2, RefreshStatus);
-    keys.Arm(3, ToggleMonochrome);
-    keys.Arm(4, ToggleEga);
-    keys.Arm(5, ToggleSound);
-    keys.Arm(6, ToggleDate);
-    keys.Arm(7, ToggleSort);
-    keys.Arm(8, AttentionTune);
-    keys.Arm(9, Restart);
-    keys.Arm(10, Exit);
+    keys.Arm(FunctionKey::F2, [&ctx] { RefreshStatus(ctx); });
+    keys.Arm(FunctionKey::F3, [&ctx] { ToggleMonochrome(ctx); });
+    keys.Arm(FunctionKey::F4, [&ctx] { ToggleEga(ctx); });
+    keys.Arm(FunctionKey::F5, [&ctx] { ToggleSound(ctx); });
+    ArmDateKey(ctx);
+    keys.Arm(FunctionKey::F7, [&ctx] { ToggleSort(ctx); });
+    keys.Arm(FunctionKey::F8, [&ctx] { AttentionTune(ctx.ui); });
+    keys.Arm(FunctionKey::F9, [&ctx] { Restart(ctx); });
+    keys.Arm(FunctionKey::F10, [&ctx] { Exit(ctx); });
 }
 
 }  // namespace tabry

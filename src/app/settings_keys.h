@@ -8,6 +8,8 @@ struct Context;
 
 // F2..F10 as start-up arms them.
 void ArmFunctionKeys(Context& ctx);
+// F6 with the date toggle again.
+void ArmDateKey(Context& ctx);
 
 void RefreshStatus(Context& ctx);     // F2
 void ToggleMonochrome(Context& ctx);  // F3

@@ -178,11 +178,8 @@ void ShowSummary(Context& ctx) {
 }  // namespace
 
 void KeepScanContext(Context& ctx) {
-    ProgramState& s = ctx.state;
-    s.input.CurrentFg = ctx.screen.Fg();
-    s.input.CurrentBg = ctx.screen.Bg();
-    s.input.InputRow = ctx.screen.CursorRow();
-    s.input.InputCol = ctx.screen.CursorCol();
+    ctx.ui.KeepColours({ctx.screen.Fg(), ctx.screen.Bg()});
+    ctx.ui.KeepPlace(ctx.screen.CursorRow(), ctx.screen.CursorCol());
 }
 
 void ScanDisk(Context& ctx, std::string_view fileSpec, WalkObserver* observer) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "codepage/terminal_text.h"
 #include "disk/dos_names.h"
 #include "platform/volume.h"
 
@@ -18,31 +19,11 @@ constexpr AttributeName AttributeTable[] = {
     {attr::Directory, "directory"}, {attr::Archive, "archive"},
 };
 
-void Escape(std::string& out, std::string_view bytes) {
-    for (const char c : bytes) {
-        char text[5];
-        std::snprintf(text, sizeof text, "\\x%02X",
-                      static_cast<unsigned>(static_cast<std::uint8_t>(c)));
-        out += text;
-    }
-}
-
 }  // namespace
 
 std::string TerminalSafe(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t pos = 0; pos < text.size();) {
-        const std::size_t start = pos;
-        const auto c = NextCodePoint(text, pos);
-        const std::string_view piece = text.substr(start, pos - start);
-        if (!c || *c < 0x20 || (*c >= 0x7F && *c < 0xA0)) {
-            Escape(out, piece);
-        } else {
-            out += piece;
-        }
-    }
-    return out;
+    static const bool utf8 = LocaleIsUtf8();
+    return tabry::TerminalSafe(text, utf8, HexDigits::Upper);
 }
 
 std::string DosStamp(std::uint16_t date, std::uint16_t time) {

@@ -10,8 +10,8 @@
 
 namespace tabry::collection {
 
-// UTF-8 text as it may reach a terminal: control characters (C0, DEL, C1) and bytes that are
-// no valid UTF-8 as \xNN, a backslash as itself.
+// UTF-8 text as it may reach a terminal: control characters (C0, DEL, C1), bytes that are no
+// valid UTF-8 and, outside a UTF-8 locale, every byte above 127 as \xNN; a backslash as itself.
 [[nodiscard]] std::string TerminalSafe(std::string_view text);
 
 // A DOS packed date and time as "1994-03-12T14:05:08"; empty for none.

@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "dialogs/entry_field.h"
-#include "foundation/context.h"
 #include "foundation/keyboard.h"
+#include "foundation/ui.h"
 
 namespace tabry {
 
@@ -26,32 +26,32 @@ std::optional<char> YesNoLetter(const Key& key) {
     }
 }
 
-// The result a key ends the question with, or nothing for a key that is ignored.
+// The result a key ends the question with, or nothing for a key that is ignored: the keys
+// that leave any field, and Right and Left as well.
 std::optional<EntryResult> EndingOf(const Key& key) {
-    if (key.IsChar(keys::Tab) || key.IsChar(keys::Enter)) return EntryResult::Forward;
-    if (key.IsChar(keys::Esc)) return EntryResult::Escape;
-    if (key.IsExtended(scan::Down) || key.IsExtended(scan::Right)) return EntryResult::Forward;
-    if (key.IsExtended(scan::Up) || key.IsExtended(scan::Left) || key.IsExtended(scan::ShiftTab))
-        return EntryResult::Back;
+    if (const auto leaving = LeavingKey(key)) return leaving;
+    if (key.IsExtended(scan::Right)) return EntryResult::Forward;
+    if (key.IsExtended(scan::Left)) return EntryResult::Back;
     return std::nullopt;
 }
 
 }  // namespace
 
-EntryResult AskYesNo(Context& ctx, std::string& answer) {
+EntryResult AskYesNo(Ui& ui, EntryField place, std::string& answer) {
     // The cursor rests on the last cell of what is shown: the answer cell for one letter.
     const int shown = std::max<int>(static_cast<int>(answer.size()), 1);
-    const EntryField field = OpenField(ctx, shown);
-    ShowFieldText(ctx, field, 1, answer.empty() ? std::string(" ") : answer);
-    ShowFieldCursor(ctx, field, shown, CursorShape::Normal);
-    const auto restore = [&] { ShowFieldCursor(ctx, field, shown, CursorShape::Normal); };
+    place.width = shown;
+    const EntryField field = OpenField(ui, place);
+    ShowFieldText(ui, field, 1, answer.empty() ? std::string(" ") : answer);
+    ShowFieldCursor(ui, field, shown, CursorShape::Normal);
+    const auto restore = [&] { ShowFieldCursor(ui, field, shown, CursorShape::Normal); };
 
     EntryResult result = EntryResult::Forward;
     for (;;) {
-        const Key key = ReadKey(ctx, restore);
+        const Key key = ReadKey(ui, restore);
         if (const auto letter = YesNoLetter(key)) {
             answer = std::string(1, *letter);
-            ShowFieldText(ctx, field, shown, answer);
+            ShowFieldText(ui, field, shown, answer);
             break;
         }
         if (const auto ending = EndingOf(key)) {
@@ -59,7 +59,7 @@ EntryResult AskYesNo(Context& ctx, std::string& answer) {
             break;
         }
     }
-    CloseField(ctx);
+    CloseField(ui);
     return result;
 }
 

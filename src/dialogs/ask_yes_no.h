@@ -1,5 +1,6 @@
 #pragma once
-// One-key yes/no answer in the answer cell at the cursor position, in CurrentFg on CurrentBg.
+// One-key yes/no answer in the field's answer cell and colours (its width is that of the answer
+// shown, normally one).
 // The cell shows the caller's default; Y or N (either case) is taken at once and stored in
 // upper case, Enter or Tab keeps the default. Forward, Back (Up, Left, Shift-Tab) or Escape;
 // the answer changes only on Y or N.
@@ -7,11 +8,10 @@
 #include <string>
 
 #include "foundation/program_state.h"
+#include "foundation/ui.h"
 
 namespace tabry {
 
-struct Context;
-
-[[nodiscard]] EntryResult AskYesNo(Context& ctx, std::string& answer);
+[[nodiscard]] EntryResult AskYesNo(Ui& ui, EntryField field, std::string& answer);
 
 }  // namespace tabry

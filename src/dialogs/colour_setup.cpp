@@ -6,23 +6,20 @@
 
 #include "codepage/cp437.h"
 #include "dialogs/ask_yes_no.h"
-#include "dialogs/dialog_text.h"
-#include "foundation/context.h"
 #include "foundation/keyboard.h"
+#include "foundation/tables.h"
 #include "foundation/timing.h"
+#include "foundation/ui.h"
 #include "screen/cursor_menu.h"
 #include "screen/curtain.h"
+#include "screen/theme.h"
 
 namespace tabry {
 
 namespace {
 
-constexpr Colours TextColours{1, 7};
-constexpr Colours MonoTextColours{0, 7};
-constexpr Colours AnswerColours{4, 7};
-constexpr Colours ConfirmTextColours{0, 7};
-constexpr Colours ConfirmColours{8, 7};
-constexpr Colours PickerColours{8, 7};
+constexpr Colours ConfirmColours = theme::Menu;
+constexpr Colours PickerColours = theme::Menu;
 
 constexpr int QuestionCol = 16;
 
@@ -72,103 +69,95 @@ constexpr int WipeTop = 7;
 constexpr int WipeBottom = 19;
 constexpr int WipeWidth = 14;
 
-void SelectTextColour(Context& ctx) {
-    const Colours c = ctx.Monochrome() ? MonoTextColours : TextColours;
-    ctx.screen.SelectColours(c.fg, c.bg);
+void SelectTextColour(Ui& ui) {
+    ui.screen.SelectColours(ui.Monochrome() ? theme::Sheet : theme::SheetText);
 }
 
-void SetFieldColours(Context& ctx, Colours colours) {
-    ctx.state.input.CurrentFg = colours.fg;
-    ctx.state.input.CurrentBg = colours.bg;
-}
-
-void RollPanelDown(Context& ctx) {
-    SelectTextColour(ctx);
-    CurtainDown(ctx, CurtainCursor::Untouched);
+void RollPanelDown(Ui& ui) {
+    SelectTextColour(ui);
+    CurtainDown(ui, CurtainCursor::Untouched);
 }
 
 // One yes/no answer in the field colours; the answer cell keeps showing it in them.
-EntryResult AskAt(Context& ctx, int row, int col, Colours colours, std::string& answer) {
-    SetFieldColours(ctx, colours);
-    PromptBeep(ctx);
-    EnterFieldAt(ctx, row, col);
-    const EntryResult result = AskYesNo(ctx, answer);
-    ctx.screen.PrintAt(row, col, colours, answer);
+EntryResult AskAt(Ui& ui, int row, int col, Colours colours, std::string& answer) {
+    PromptBeep(ui);
+    const EntryResult result = AskYesNo(ui, {row, col, 1, colours}, answer);
+    ui.screen.PrintAt(row, col, colours, answer);
     return result;
 }
 
-void SetRules(ProgramState& s, bool boxDrawing) {
-    s.settings.HorizontalRule = boxDrawing ? BoxHorizontal : PlainHorizontal;
-    s.settings.VerticalRule = boxDrawing ? BoxVertical : PlainVertical;
+void SetRules(Settings& settings, bool boxDrawing) {
+    settings.HorizontalRule = boxDrawing ? BoxHorizontal : PlainHorizontal;
+    settings.VerticalRule = boxDrawing ? BoxVertical : PlainVertical;
 }
 
-std::vector<std::string_view> ColourItems(const Context& ctx) {
+std::vector<std::string_view> ColourItems(const BuiltInTables& tables) {
     std::vector<std::string_view> items;
-    for (const ColourName& name : ctx.tables.ColourNames) items.push_back(name.item);
+    for (const ColourName& name : tables.ColourNames) items.push_back(name.item);
     return items;
 }
 
-void WipePicker(Context& ctx) {
-    SelectTextColour(ctx);
+void WipePicker(Ui& ui) {
+    SelectTextColour(ui);
     const std::string blank(WipeWidth, ' ');
     for (int row = WipeTop; row <= WipeBottom; ++row) {
-        ctx.screen.Locate(row, ArrowCol);
-        ctx.screen.Print(blank);
+        ui.screen.Locate(row, ArrowCol);
+        ui.screen.Print(blank);
     }
 }
 
 // Asks one colour. A picker left with Esc keeps the earlier colour and its echo.
-void AskColour(Context& ctx, const ColourQuestion& q) {
-    SelectTextColour(ctx);
-    if (q.beep) PromptBeep(ctx);
-    ctx.screen.Locate(q.row, QuestionCol);
-    ctx.screen.Print(q.text);
-    const ColourChoice choice = PickColour(ctx, q.row - 1);
+void AskColour(Ui& ui, const BuiltInTables& tables, Settings& settings, const ColourQuestion& q) {
+    SelectTextColour(ui);
+    if (q.beep) PromptBeep(ui);
+    ui.screen.Locate(q.row, QuestionCol);
+    ui.screen.Print(q.text);
+    const ColourChoice choice = PickColour(ui, tables, q.row - 1);
     if (choice.index == 0) return;
-    ctx.state.settings.PrintColours.*q.colour = ctx.tables.Colour(choice.index).colourByte;
-    ctx.screen.PrintAt(q.row, EchoCol, AnswerColours, choice.echo);
+    settings.PrintColours.*q.colour = tables.Colour(choice.index).colourByte;
+    ui.screen.PrintAt(q.row, EchoCol, theme::SheetAccent, choice.echo);
 }
 
 }  // namespace
 
-ColourChoice PickColour(Context& ctx, int r) {
-    // The menu takes its colours from the field colours; the arrow is drawn in the colours
-    // already selected, those of the question it points at.
-    SetFieldColours(ctx, PickerColours);
+ColourChoice PickColour(Ui& ui, const BuiltInTables& tables, int r) {
+    // The arrow is drawn in the colours already selected, those of the question it points at.
+    ui.KeepColours(PickerColours);
     std::string arrow = "<";
     arrow += cp437::DoubleHorizontal;
-    ctx.screen.PrintAt(r + 1, ArrowCol, arrow);
-    EnterFieldAt(ctx, r, MenuCol);
-    const int index = CursorMenu(ctx, ColourItems(ctx), ColourMenuWidth);
-    WipePicker(ctx);
+    ui.screen.PrintAt(r + 1, ArrowCol, arrow);
+    ui.KeepPlace(r, MenuCol);
+    const int index =
+        CursorMenu(ui, {r, MenuCol, ColourMenuWidth, PickerColours}, ColourItems(tables));
+    WipePicker(ui);
     if (index == 0) return {};
-    return {index, ctx.tables.Colour(index).echo};
+    return {index, tables.Colour(index).echo};
 }
 
-void RunSpecialSetups(Context& ctx) {
-    ProgramState& s = ctx.state;
-    RollPanelDown(ctx);
-    SelectTextColour(ctx);
-    ctx.screen.Locate(GraphicsRow, QuestionCol);
-    ctx.screen.Print(GraphicsQuestion);
+void RunSpecialSetups(Ui& ui, const BuiltInTables& tables, Settings& settings) {
+    RollPanelDown(ui);
+    SelectTextColour(ui);
+    ui.screen.Locate(GraphicsRow, QuestionCol);
+    ui.screen.Print(GraphicsQuestion);
     // The default is one of the two letters, so a Forward answer is always Y or N.
     std::string graphics = "N";
-    if (AskAt(ctx, GraphicsRow, GraphicsAnswerCol, AnswerColours, graphics) != EntryResult::Forward)
+    if (AskAt(ui, GraphicsRow, GraphicsAnswerCol, theme::SheetAccent, graphics) !=
+        EntryResult::Forward)
         return;
-    SetRules(s, graphics == "Y");
-    SoundEffect(ctx, RulesSetTone.hz, RulesSetTone.ticks);
-    if (s.settings.PrinterModel == PrinterModel::Fx) {
-        Pause(ctx, FxGoBackSeconds);
+    SetRules(settings, graphics == "Y");
+    SoundEffect(ui, RulesSetTone.hz, RulesSetTone.ticks);
+    if (settings.PrinterModel == PrinterModel::Fx) {
+        Pause(ui, FxGoBackSeconds);
         return;
     }
     for (;;) {
-        for (const ColourQuestion& q : ColourQuestions) AskColour(ctx, q);
-        ctx.screen.PrintAt(ConfirmRow, QuestionCol, ConfirmTextColours, ConfirmQuestion);
+        for (const ColourQuestion& q : ColourQuestions) AskColour(ui, tables, settings, q);
+        ui.screen.PrintAt(ConfirmRow, QuestionCol, theme::Sheet, ConfirmQuestion);
         std::string confirmed = "Y";
         const EntryResult result =
-            AskAt(ctx, ConfirmRow, ConfirmAnswerCol, ConfirmColours, confirmed);
+            AskAt(ui, ConfirmRow, ConfirmAnswerCol, ConfirmColours, confirmed);
         if (result != EntryResult::Forward || confirmed == "Y") return;
-        SoundEffect(ctx, AskAgainTone.hz, AskAgainTone.ticks);
+        SoundEffect(ui, AskAgainTone.hz, AskAgainTone.ticks);
     }
 }
 

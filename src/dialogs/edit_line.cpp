@@ -4,8 +4,8 @@
 
 #include "dialogs/entry_field.h"
 #include "dialogs/word_moves.h"
-#include "foundation/context.h"
 #include "foundation/keyboard.h"
+#include "foundation/ui.h"
 
 namespace tabry {
 
@@ -16,8 +16,10 @@ namespace {
 // space; p_ runs from 1 to width_ + 1, and width_ + 1 ends the entry.
 class LineEditor {
   public:
-    LineEditor(Context& ctx, std::string& text, int width)
-        : ctx_(ctx), text_(text), initial_(text), width_(std::max(width, 0)) {}
+    LineEditor(Ui& ui, const EntryField& field, std::string& text)
+        : ui_(ui), place_(field), text_(text), initial_(text), width_(std::max(field.width, 0)) {
+        place_.width = width_;
+    }
 
     EntryResult Run() {
         if (!Restore()) return EntryResult::Forward;
@@ -25,20 +27,20 @@ class LineEditor {
             if (insert_ && p_ > length_) insert_ = false;
             if (p_ > width_) break;
             ShowCursor();
-            Act(ReadKey(ctx_, [this] { ShowCursor(); }));
-            ctx_.screen.Locate(field_.row, field_.Column(p_));
+            Act(ReadKey(ui_, [this] { ShowCursor(); }));
+            ui_.screen.Locate(field_.row, field_.Column(p_));
             if (done_) break;
         }
         insert_ = false;
         text_ = work_.substr(0, static_cast<std::size_t>(length_));
-        CloseField(ctx_);
+        CloseField(ui_);
         return result_;
     }
 
   private:
     // Start of the editor, and Alt-R: the colours again and the text passed in.
     bool Restore() {
-        field_ = OpenField(ctx_, width_);
+        field_ = OpenField(ui_, place_);
         work_ = initial_;
         return Begin();
     }
@@ -57,7 +59,9 @@ class LineEditor {
     }
 
     void Act(const Key& key) {
-        if (key.kind == Key::Kind::Extended) {
+        if (const auto leaving = LeavingKey(key)) {
+            Finish(*leaving);
+        } else if (key.kind == Key::Kind::Extended) {
             ActExtended(key.code);
         } else if (key.kind == Key::Kind::Char) {
             if (key.code >= 32) {
@@ -76,13 +80,6 @@ class LineEditor {
                     Delete();
                 }
                 break;
-            case keys::Tab:
-            case keys::Enter:
-                Finish(EntryResult::Forward);
-                break;
-            case keys::Esc:
-                Finish(EntryResult::Escape);
-                break;
             default:
                 break;
         }
@@ -90,13 +87,6 @@ class LineEditor {
 
     void ActExtended(std::uint8_t code) {
         switch (code) {
-            case scan::ShiftTab:
-            case scan::Up:
-                Finish(EntryResult::Back);
-                break;
-            case scan::Down:
-                Finish(EntryResult::Forward);
-                break;
             case scan::Left:
                 if (p_ == 1) {
                     Finish(EntryResult::Back);
@@ -133,7 +123,7 @@ class LineEditor {
                 Begin();
                 break;
             case scan::AltR:
-                ctx_.screen.Locate(field_.row, field_.col);
+                ui_.screen.Locate(field_.row, field_.col);
                 Restore();
                 break;
             default:
@@ -182,16 +172,17 @@ class LineEditor {
     // Cells from..to show the work text there.
     void Show(int from, int to) {
         if (from > to) return;
-        ShowFieldText(ctx_, field_, from,
+        ShowFieldText(ui_, field_, from,
                       std::string_view(work_).substr(static_cast<std::size_t>(from - 1),
                                                      static_cast<std::size_t>(to - from + 1)));
     }
 
     void ShowCursor() {
-        ShowFieldCursor(ctx_, field_, p_, insert_ ? CursorShape::Insert : CursorShape::Normal);
+        ShowFieldCursor(ui_, field_, p_, insert_ ? CursorShape::Insert : CursorShape::Normal);
     }
 
-    Context& ctx_;
+    Ui& ui_;
+    EntryField place_;  // as the caller gave it
     std::string& text_;
     const std::string initial_;
     const int width_;
@@ -206,8 +197,8 @@ class LineEditor {
 
 }  // namespace
 
-EntryResult EditLine(Context& ctx, std::string& text, int width) {
-    return LineEditor(ctx, text, width).Run();
+EntryResult EditLine(Ui& ui, const EntryField& field, std::string& text) {
+    return LineEditor(ui, field, text).Run();
 }
 
 }  // namespace tabry

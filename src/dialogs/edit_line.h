@@ -1,6 +1,6 @@
 #pragma once
-// The line editor: one line of text edited in place in a field of `width` cells that starts at
-// the cursor position, in CurrentFg on CurrentBg. Overwrite and insert modes, moves by
+// The line editor: one line of text edited in place in the field (its place, width and
+// colours). Overwrite and insert modes, moves by
 // character and by word, Del, Backspace, Ctrl-End, Alt-C (clear) and Alt-R (restore the text
 // passed in).
 //
@@ -11,11 +11,10 @@
 #include <string>
 
 #include "foundation/program_state.h"
+#include "foundation/ui.h"
 
 namespace tabry {
 
-struct Context;
-
-[[nodiscard]] EntryResult EditLine(Context& ctx, std::string& text, int width);
+[[nodiscard]] EntryResult EditLine(Ui& ui, const EntryField& field, std::string& text);
 
 }  // namespace tabry

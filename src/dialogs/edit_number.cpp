@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "dialogs/entry_field.h"
-#include "foundation/context.h"
 #include "foundation/keyboard.h"
+#include "foundation/ui.h"
 
 namespace tabry {
 
@@ -43,20 +43,21 @@ double ReadNumber(std::string_view text) {
 // One call of the field. Cell p (1-based) shows display_[p - 1]; p_ = width + 1 ends it.
 class NumberField {
   public:
-    NumberField(Context& ctx, double& value, int width) : ctx_(ctx), value_(value), width_(width) {}
+    NumberField(Ui& ui, const EntryField& field, double& value)
+        : ui_(ui), place_(field), value_(value), width_(field.width) {}
 
     EntryResult Run() {
         if (width_ < 1 || !Begin(value_)) {
-            CloseField(ctx_);
+            CloseField(ui_);
             return EntryResult::Forward;
         }
         while (!done_ && p_ <= width_) {
             ShowCursor();
-            Act(ReadKey(ctx_, [this] { ShowCursor(); }));
-            ctx_.screen.Locate(field_.row, field_.Column(p_));
+            Act(ReadKey(ui_, [this] { ShowCursor(); }));
+            ui_.screen.Locate(field_.row, field_.Column(p_));
         }
         value_ = ReadNumber(display_);
-        CloseField(ctx_);
+        CloseField(ui_);
         return result_;
     }
 
@@ -66,17 +67,19 @@ class NumberField {
         const auto text = NumberText(value, width_);
         if (!text) return false;
         display_ = std::string(static_cast<std::size_t>(width_) - text->size(), ' ') + *text;
-        field_ = OpenField(ctx_, width_);
+        field_ = OpenField(ui_, place_);
         result_ = EntryResult::Forward;
         fromRight_ = std::fabs(value) < 1;
         const int digits = static_cast<int>(text->size()) - (value < 0 ? 1 : 0);
         p_ = fromRight_ ? width_ : width_ - digits + 1;
-        ShowFieldText(ctx_, field_, 1, display_);
+        ShowFieldText(ui_, field_, 1, display_);
         return true;
     }
 
     void Act(const Key& key) {
-        if (key.kind == Key::Kind::Extended) {
+        if (const auto leaving = LeavingKey(key)) {
+            Finish(*leaving);
+        } else if (key.kind == Key::Kind::Extended) {
             ActExtended(key.code);
         } else if (key.kind == Key::Kind::Char) {
             ActChar(key.code);
@@ -85,13 +88,6 @@ class NumberField {
 
     void ActExtended(std::uint8_t code) {
         switch (code) {
-            case scan::ShiftTab:
-            case scan::Up:
-                Finish(EntryResult::Back);
-                break;
-            case scan::Down:
-                Finish(EntryResult::Forward);
-                break;
             case scan::Left:
                 MoveLeft();
                 break;
@@ -103,7 +99,7 @@ class NumberField {
                 Blank();
                 break;
             case scan::AltC:
-                ctx_.screen.Locate(field_.row, field_.col);
+                ui_.screen.Locate(field_.row, field_.col);
                 Begin(0);
                 break;
             default:
@@ -115,13 +111,6 @@ class NumberField {
         switch (code) {
             case keys::Backspace:
                 MoveLeft();
-                break;
-            case keys::Tab:
-            case keys::Enter:
-                Finish(EntryResult::Forward);
-                break;
-            case keys::Esc:
-                Finish(EntryResult::Escape);
                 break;
             case ' ':
                 Blank();
@@ -157,7 +146,7 @@ class NumberField {
             return;
         }
         display_ = display_.substr(1) + c;
-        ShowFieldText(ctx_, field_, 1, display_);
+        ShowFieldText(ui_, field_, 1, display_);
         if (Cell(1) == ' ') return;
         fromRight_ = false;  // full
         p_ = width_ + 1;
@@ -167,7 +156,7 @@ class NumberField {
     bool CellBeforeIsBlank() const { return Cell(p_ - 1) == ' '; }
     void SetCell(int p, char c) {
         display_[static_cast<std::size_t>(p - 1)] = c;
-        ShowFieldText(ctx_, field_, p, std::string(1, c));
+        ShowFieldText(ui_, field_, p, std::string(1, c));
     }
 
     void Finish(EntryResult result) {
@@ -175,9 +164,10 @@ class NumberField {
         done_ = true;
     }
 
-    void ShowCursor() { ShowFieldCursor(ctx_, field_, p_, CursorShape::Normal); }
+    void ShowCursor() { ShowFieldCursor(ui_, field_, p_, CursorShape::Normal); }
 
-    Context& ctx_;
+    Ui& ui_;
+    const EntryField place_;  // as the caller gave it
     double& value_;
     const int width_;
     EntryField field_;
@@ -190,8 +180,8 @@ class NumberField {
 
 }  // namespace
 
-EntryResult EditNumber(Context& ctx, double& value, int width) {
-    return NumberField(ctx, value, width).Run();
+EntryResult EditNumber(Ui& ui, const EntryField& field, double& value) {
+    return NumberField(ui, field, value).Run();
 }
 
 }  // namespace tabry

@@ -1,8 +1,8 @@
 #pragma once
-// The numeric field: a whole number in a right-aligned field of `width` cells that starts at
-// the cursor position, in CurrentFg on CurrentBg. A field that starts blank (a value below 1 in
-// size; zero shows as blank) fills from the right like a calculator and ends by itself when
-// full; a field that starts with a number is overwritten in place.
+// The numeric field: a whole number right-aligned in the field (its place, width and colours). A
+// field that starts blank (a value below 1 in size; zero shows as blank) fills from the right like
+// a calculator and ends by itself when full; a field that starts with a number is overwritten in
+// place.
 //
 // The number the field shows is written back on every exit, Back and Escape included. A value
 // whose sign and digits need more than `width` cells (or that is not a finite number) cannot
@@ -10,11 +10,10 @@
 // value as it was.
 
 #include "foundation/program_state.h"
+#include "foundation/ui.h"
 
 namespace tabry {
 
-struct Context;
-
-[[nodiscard]] EntryResult EditNumber(Context& ctx, double& value, int width);
+[[nodiscard]] EntryResult EditNumber(Ui& ui, const EntryField& field, double& value);
 
 }  // namespace tabry

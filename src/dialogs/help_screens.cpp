@@ -5,12 +5,14 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/context.h"
 #include "foundation/keyboard.h"
 #include "foundation/timing.h"
+#include "foundation/ui.h"
 #include "screen/curtain.h"
 #include "screen/kit.h"
 #include "screen/main_window.h"
+#include "screen/placed_text.h"
+#include "screen/theme.h"
 #include "screen/window.h"
 
 namespace tabry {
@@ -62,20 +64,23 @@ constexpr int HelpFirstRow = 6;
 constexpr int HelpRowStep = 2;
 constexpr int HelpCol = 17;
 
-// Pages 2 and 3 share the notes page; any other page number shows the title page.
-const HelpPageLines& HelpPageFor(int page) {
-    if (page == 2 || page == 3) return NotesHelp;
-    if (page == 4) return PrintingHelp;
+const HelpPageLines& HelpPageFor(HelpPage page) {
+    switch (page) {
+        case HelpPage::LibraryCode:
+        case HelpPage::Notes:
+            return NotesHelp;
+        case HelpPage::Printing:
+            return PrintingHelp;
+        case HelpPage::None:
+        case HelpPage::Title:
+            break;
+    }
     return TitleHelp;
 }
 
 // ---- Information screen ----
 
-struct Line {
-    int row;
-    int col;
-    std::string_view text;
-};
+using Line = PlacedText;
 
 constexpr std::string_view PublisherLine =
     "Tabry " TABRY_VERSION " - published by the Tabry developers";
@@ -120,26 +125,31 @@ constexpr int Page2Lines = 256 + 14;
 
 template <std::size_t N>
 void WriteLines(Screen& screen, const std::array<Line, N>& lines) {
-    for (const Line& line : lines) screen.PrintAt(line.row, line.col, line.text);
+    for (const Line& line : lines) Show(screen, line);
 }
 
-void InformationPage1(Context& ctx) {
-    CurtainDown(ctx, CurtainCursor::Placed);
-    ctx.screen.SelectColours(ctx.Monochrome() ? 0 : 1, 7);
-    WriteLines(ctx.screen, AboutLines);
-    ShowPressAKey(ctx.screen);
-    ReadKey(ctx);
+// The curtain screens' text: blue on white, black in monochrome.
+Colours SheetTextColours(const Ui& ui) {
+    return ui.Monochrome() ? theme::Sheet : theme::SheetText;
 }
 
-void InformationPage2(Context& ctx) {
-    Screen& screen = ctx.screen;
+void InformationPage1(Ui& ui) {
+    CurtainDown(ui, CurtainCursor::Placed);
+    ui.screen.SelectColours(SheetTextColours(ui));
+    WriteLines(ui.screen, AboutLines);
+    ShowPressAKey(ui.screen);
+    ReadKey(ui);
+}
+
+void InformationPage2(Ui& ui) {
+    Screen& screen = ui.screen;
     ScrollWindow(screen, {Page2Top, PanelArea::Left, PanelArea::Bottom, PanelArea::Right},
                  Page2Lines, CurtainAttr);
-    screen.SelectColours(0, 7);
+    screen.SelectColours(theme::Sheet);
     WriteLines(screen, UsageLines);
-    screen.Foreground(ctx.Monochrome() ? 0 : Red);
+    screen.Foreground(ui.Monochrome() ? 0 : Red);
     WriteLines(screen, KeyMeanings);
-    WaitUntilKeyWaiting(ctx);
+    WaitUntilKeyWaiting(ui);
 }
 
 // ---- File viewer ----
@@ -177,13 +187,12 @@ std::string ViewerText(const std::string& line, LabelSize labelSize) {
     return text;
 }
 
-void ShowFileLines(Context& ctx) {
-    Screen& screen = ctx.screen;
-    screen.SelectColours(0, 7);
+void ShowFileLines(Screen& screen, const FileLines& lines, LabelSize labelSize) {
+    screen.SelectColours(theme::Sheet);
     for (int i = 1; i <= ViewerLines; ++i)
-        screen.PrintAt(i + 1, 1, ViewerText(ctx.catalogue.FileLines[i], ctx.state.menu.LabelSize));
-    screen.SelectColours(7, 4);
-    if (ctx.state.menu.LabelSize == LabelSize::In35x10) {
+        screen.PrintAt(i + 1, 1, ViewerText(lines[i], labelSize));
+    screen.SelectColours(theme::Chosen);
+    if (labelSize == LabelSize::In35x10) {
         WriteLines(screen, SmallLabelMarkers);
     } else {
         WriteLines(screen, Markers);
@@ -192,55 +201,54 @@ void ShowFileLines(Context& ctx) {
 
 }  // namespace
 
-void HelpScreen(Context& ctx) {
-    Screen& screen = ctx.screen;
-    const ProgramState& s = ctx.state;
-    ScrnSave(screen, WholeScreen, ctx.HelpSnapshot);
-    CurtainDown(ctx, CurtainCursor::PlacedAndShown);
-    screen.SelectColours(ctx.Monochrome() ? 0 : 1, 7);
+void HelpScreen(Ui& ui, Snapshot& helpSnapshot) {
+    Screen& screen = ui.screen;
+    ScrnSave(screen, WholeScreen, helpSnapshot);
+    CurtainDown(ui, CurtainCursor::PlacedAndShown);
+    screen.SelectColours(SheetTextColours(ui));
     screen.ShowCursor(false);
-    const HelpPageLines& page = HelpPageFor(s.input.HelpPage);
+    const HelpPageLines& page = HelpPageFor(ui.helpPage);
     for (std::size_t i = 0; i < page.size(); ++i)
         screen.PrintAt(HelpFirstRow + HelpRowStep * static_cast<int>(i), HelpCol, page[i]);
     ShowPressAKey(screen);
-    WaitUntilKeyWaiting(ctx);
-    CurtainUp(ctx);
-    ScrnRest(screen, WholeScreen, ctx.HelpSnapshot);
+    WaitUntilKeyWaiting(ui);
+    CurtainUp(ui);
+    ScrnRest(screen, WholeScreen, helpSnapshot);
     // The key that ended the help, and any typed with it, go no further.
-    FlushKeys(ctx);
-    screen.SelectColours(0, 3);
-    screen.Locate(s.input.InputRow, s.input.InputCol);
+    FlushKeys(ui);
+    screen.SelectColours(theme::Panel);
+    screen.Locate(ui.Kept().InputRow, ui.Kept().InputCol);
     screen.ShowCursor(true);
 }
 
-void InformationScreen(Context& ctx) {
-    InformationPage1(ctx);
-    InformationPage2(ctx);
-    CurtainUp(ctx);
-    FlushKeys(ctx);
-    ctx.screen.SelectColours(0, 3);
-    ScrnRest(ctx.screen, WholeScreen, ctx.BaseSnapshot);
+void InformationScreen(Ui& ui, const Snapshot& baseSnapshot) {
+    InformationPage1(ui);
+    InformationPage2(ui);
+    CurtainUp(ui);
+    FlushKeys(ui);
+    ui.screen.SelectColours(theme::Panel);
+    ScrnRest(ui.screen, WholeScreen, baseSnapshot);
 }
 
-void FileViewer(Context& ctx) {
-    Screen& screen = ctx.screen;
-    if (ctx.Monochrome()) {
-        screen.SelectColours(7, 0);
+void FileViewer(Ui& ui, const FileLines& lines, LabelSize labelSize, const Snapshot& scanSnapshot) {
+    Screen& screen = ui.screen;
+    if (ui.Monochrome()) {
+        screen.SelectColours(theme::Plain);
     } else {
         screen.SelectColours(1, 3);
     }
     screen.Clear();
-    ShowFileLines(ctx);
-    screen.SelectColours(7, 1);
+    ShowFileLines(screen, lines, labelSize);
+    screen.SelectColours(theme::Field);
     screen.PrintAt(1, 1, ViewerHeader);
     screen.PrintAt(25, 34, PressAnyKey);
-    ReadKey(ctx);
+    ReadKey(ui);
 
-    screen.SelectColours(7, 1);
+    screen.SelectColours(theme::Field);
     screen.Clear();
-    DrawMainWindow(ctx);
-    screen.SelectColours(0, 3);
-    ScrnRest(screen, WholeScreen, ctx.ScanSnapshot);
+    DrawMainWindow(ui);
+    screen.SelectColours(theme::Panel);
+    ScrnRest(screen, WholeScreen, scanSnapshot);
 }
 
 }  // namespace tabry

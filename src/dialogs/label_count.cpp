@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -9,19 +10,16 @@
 #include "dialogs/dialog_text.h"
 #include "dialogs/edit_number.h"
 #include "dialogs/stage_machine.h"
-#include "foundation/context.h"
 #include "foundation/keyboard.h"
 #include "foundation/number_format.h"
 #include "foundation/printer_tables.h"
+#include "foundation/ui.h"
 #include "screen/dialog_bands.h"
+#include "screen/theme.h"
 
 namespace tabry {
 
 namespace {
-
-constexpr Colours DialogColours{0, 3};
-constexpr Colours AnswerColours{4, 3};
-constexpr int HelpKey = 1;
 
 // The panel behind the dialog: rows 7 to 19, blanked.
 constexpr int PanelTop = 7;
@@ -81,7 +79,13 @@ bool DateGoesOnTitleLine(LabelSize labelSize) {
 
 class Dialog {
   public:
-    explicit Dialog(Context& ctx) : ctx_(ctx), s_(ctx.state) {}
+    Dialog(Ui& ui, const LabelCountFacts& facts, PrintCounters& counters,
+           const std::function<void(bool)>& masterAnswered)
+        : ui_(ui),
+          screen_(ui.screen),
+          facts_(facts),
+          counters_(counters),
+          masterAnswered_(masterAnswered) {}
 
     EntryResult Run() {
         Start();
@@ -106,89 +110,91 @@ class Dialog {
     Stage Leave(EntryResult result) { return machine_.Leave(result); }
 
     void Start() {
-        PaintDialogBands(ctx_, PanelTop, PanelBottom, PanelLines);
-        ctx_.screen.PrintAt(HeadingBlank.row, HeadingBlank.col,
-                            std::string(HeadingBlank.width, ' '));
-        ctx_.screen.PrintAt(SummaryRow, PromptCol, s_.label.CapacitySummary);
+        PaintDialogBands(ui_, PanelTop, PanelBottom, PanelLines);
+        screen_.PrintAt(HeadingBlank.row, HeadingBlank.col, std::string(HeadingBlank.width, ' '));
+        screen_.PrintAt(SummaryRow, PromptCol, facts_.capacitySummary);
         for (const Blank& blank : PromptBlanks)
-            ctx_.screen.PrintAt(blank.row, blank.col, std::string(blank.width, ' '));
-        ctx_.screen.PrintAt(CountRow, PromptCol, CountPrompt);
+            screen_.PrintAt(blank.row, blank.col, std::string(blank.width, ' '));
+        screen_.PrintAt(CountRow, PromptCol, CountPrompt);
     }
 
     Stage Count() {
-        PromptBeep(ctx_);
-        s_.print.LabelsPrinted = 0;
-        EnterFieldAt(ctx_, CountRow, CountFieldCol);
-        const EntryResult result = EditNumber(ctx_, s_.print.LabelsRequested, CountWidth);
+        PromptBeep(ui_);
+        counters_.LabelsPrinted = 0;
+        // The field shows in the colours kept as it opens: the notes' field colours the first
+        // time, the dialog's own after a step back from the master question.
+        const EntryField field{CountRow, CountFieldCol, CountWidth, ui_.KeptColours()};
+        const EntryResult result = EditNumber(ui_, field, counters_.LabelsRequested);
         ShowCount();
         if (const auto next = machine_.Divert(result, Stage::Count)) return *next;
-        if (s_.print.LabelsRequested < FewestLabels || s_.print.LabelsRequested > MostLabels)
+        if (counters_.LabelsRequested < FewestLabels || counters_.LabelsRequested > MostLabels)
             return Stage::Count;
         return Stage::Master;
     }
 
     Stage Master() {
-        s_.input.CurrentFg = DialogColours.fg;
-        s_.input.CurrentBg = DialogColours.bg;
-        ctx_.screen.PrintAt(MasterRow, PromptCol, DialogColours, MasterQuestion);
-        PromptBeep(ctx_);
+        screen_.PrintAt(MasterRow, PromptCol, theme::Panel, MasterQuestion);
+        PromptBeep(ui_);
         std::string answer = "N";
         if (const auto next =
                 machine_.Divert(AskAt(MasterRow, MasterAnswerCol, answer), Stage::Count))
             return *next;
         if (answer != "Y" && answer != "N") return Stage::Master;
-        ComposeTitleLine(s_, answer == "Y");
+        masterAnswered_(answer == "Y");
         return Stage::FileLabels;
     }
 
     Stage FileLabels() {
-        s_.print.ContinuationLabels = false;
-        const int otherFiles = ctx_.catalogue.FileCount - s_.menu.MaxFiles;
+        counters_.ContinuationLabels = false;
+        const int otherFiles = facts_.otherFiles;
         if (otherFiles <= 0) return Leave(EntryResult::Forward);
-        ctx_.screen.PrintAt(
-            FileLabelsRow, PromptCol, DialogColours,
+        screen_.PrintAt(
+            FileLabelsRow, PromptCol, theme::Panel,
             FormatPicture(FileLabelsQuestion, {static_cast<std::uint64_t>(otherFiles)}));
-        PromptBeep(ctx_);
+        PromptBeep(ui_);
         std::string answer = "N";
         switch (AskAt(FileLabelsRow, FileLabelsAnswerCol, answer)) {
             case EntryResult::Back:
                 return Stage::Master;
             case EntryResult::Escape:
-                ctx_.functionKeys.Disarm(HelpKey);
+                ui_.functionKeys.Disarm(FunctionKey::F1);
                 return Leave(EntryResult::Escape);
             case EntryResult::Forward:
                 break;
         }
         if (answer == "N") return Leave(EntryResult::Forward);
         if (answer != "Y") return Stage::FileLabels;
-        s_.print.ContinuationLabels = true;
+        counters_.ContinuationLabels = true;
         return Leave(EntryResult::Forward);
     }
 
     // A yes/no answer at its cell, shown in red on cyan afterwards.
     EntryResult AskAt(int row, int col, std::string& answer) {
-        EnterFieldAt(ctx_, row, col);
-        const EntryResult result = AskYesNo(ctx_, answer);
-        ctx_.screen.PrintAt(row, col, AnswerColours, answer);
-        ctx_.screen.SelectColours(DialogColours.fg, DialogColours.bg);
+        const EntryResult result = AskYesNo(ui_, {row, col, 1, theme::Panel}, answer);
+        screen_.PrintAt(row, col, theme::PanelAnswer, answer);
+        screen_.SelectColours(theme::Panel);
         return result;
     }
 
     void ShowCount() {
-        const auto count = static_cast<long long>(std::trunc(s_.print.LabelsRequested));
-        ctx_.screen.PrintAt(CountRow, CountEchoCol, AnswerColours,
-                            PaddedTo(" " + std::to_string(count), CountEchoWidth));
+        const auto count = static_cast<long long>(std::trunc(counters_.LabelsRequested));
+        screen_.PrintAt(CountRow, CountEchoCol, theme::PanelAnswer,
+                        PaddedTo(" " + std::to_string(count), CountEchoWidth));
     }
 
-    Context& ctx_;
-    ProgramState& s_;
+    Ui& ui_;
+    Screen& screen_;
+    const LabelCountFacts& facts_;
+    PrintCounters& counters_;
+    const std::function<void(bool)>& masterAnswered_;
     StageMachine<Stage> machine_;
 };
 
 }  // namespace
 
-EntryResult AskLabelCount(Context& ctx) {
-    return Dialog(ctx).Run();
+EntryResult AskLabelCount(Ui& ui, const LabelCountFacts& facts, PrintCounters& counters,
+                          const std::function<void(bool master)>& masterAnswered) {
+    return Dialog(ui, facts, counters, masterAnswered).Run();
 }
 
 void ComposeTitleLine(ProgramState& s, bool master) {

@@ -4,22 +4,19 @@
 #include <string>
 #include <string_view>
 
-#include "dialogs/dialog_text.h"
 #include "dialogs/edit_line.h"
-#include "foundation/context.h"
 #include "foundation/keyboard.h"
 #include "foundation/timing.h"
+#include "foundation/ui.h"
+#include "screen/theme.h"
 #include "screen/window.h"
 
 namespace tabry {
 
 namespace {
 
-constexpr Colours HeaderColours{7, 1};
-constexpr Colours HeadingColours{7, 5};
-constexpr Colours BoxColours{0, 7};
-constexpr Colours DialogColours{0, 3};
-constexpr Colours FieldColours{7, 1};
+constexpr Colours HeadingColours{7, 5};  // white on magenta
+constexpr Colours BoxColours = theme::Sheet;
 
 // The window cleared behind the dialog: rows 5 to 19 scrolled up by 14, so row 5 takes what
 // row 19 held and the rest is blank black on cyan.
@@ -59,20 +56,19 @@ int HalfRoundedEven(int n) {
     return half % 2 == 0 ? half : half + 1;
 }
 
-void ShowHeader(Context& ctx) {
-    const ProgramState& s = ctx.state;
+void ShowHeader(Screen& screen, const NotesFacts& facts) {
     std::string drive = " Drive ";
-    if (ctx.catalogue.Drive != 0) drive.push_back(ctx.catalogue.Drive);
-    ctx.screen.PrintAt(HeaderRow, DriveCol, HeaderColours, drive + ": ");
-    ctx.screen.PrintAt(HeaderRow, TitleCol, HeaderColours, " " + s.label.LabelTitle + " ");
-    ctx.screen.PrintAt(HeaderRow, CodeCol, HeaderColours, " " + s.label.LibraryCode + " ");
+    if (facts.drive != 0) drive.push_back(facts.drive);
+    screen.PrintAt(HeaderRow, DriveCol, theme::Field, drive + ": ");
+    screen.PrintAt(HeaderRow, TitleCol, theme::Field, " " + std::string(facts.title) + " ");
+    screen.PrintAt(HeaderRow, CodeCol, theme::Field, " " + std::string(facts.libraryCode) + " ");
 }
 
 // A note line as it rests in its field, in black on white. A line too long for the field (the
 // notes file cuts them, so none should be) shows only what fits, keeping the frame whole.
-void ShowLine(Context& ctx, int row, int col, const std::string& line, int width) {
-    ctx.screen.PrintAt(row, col, BoxColours,
-                       std::string_view(line).substr(0, static_cast<std::size_t>(width)));
+void ShowLine(Screen& screen, int row, int col, const std::string& line, int width) {
+    screen.PrintAt(row, col, BoxColours,
+                   std::string_view(line).substr(0, static_cast<std::size_t>(width)));
 }
 
 // Left column of the box's frame.
@@ -88,28 +84,25 @@ struct NoteFields {
 };
 
 // The frame and its blank inside in black on white, and the lines shown in it.
-void ShowBox(Context& ctx, int left, const NoteFields& fields) {
-    ctx.screen.SelectColours(BoxColours.fg, BoxColours.bg);
-    DrawBox(ctx, Rect::Sized(BoxTop, left, fields.width + FrameCells, fields.count + FrameCells));
+void ShowBox(Ui& ui, int left, const NoteFields& fields, const NoteLines& lines) {
+    Screen& screen = ui.screen;
+    screen.SelectColours(BoxColours);
+    DrawBox(ui, Rect::Sized(BoxTop, left, fields.width + FrameCells, fields.count + FrameCells));
     const std::string blank(static_cast<std::size_t>(fields.width), ' ');
     for (int k = 1; k <= fields.count; ++k)
-        ctx.screen.PrintAt(BoxTop + k, fields.col, BoxColours, blank);
-    ctx.state.input.CurrentFg = FieldColours.fg;
-    ctx.state.input.CurrentBg = FieldColours.bg;
+        screen.PrintAt(BoxTop + k, fields.col, BoxColours, blank);
     for (int k = 1; k <= fields.count; ++k)
-        ShowLine(ctx, BoxTop + k, fields.col, ctx.catalogue.NoteLines[k], fields.width);
+        ShowLine(screen, BoxTop + k, fields.col, lines[k], fields.width);
 }
 
 // Edits the lines in turn until the user goes past the last one or presses Esc; gives the
 // result of the last edit.
-EntryResult EditNotes(Context& ctx, const NoteFields& fields) {
-    auto& lines = ctx.catalogue.NoteLines;
+EntryResult EditNotes(Ui& ui, const NoteFields& fields, NoteLines& lines) {
     EntryResult result = EntryResult::Forward;
     for (int k = 1; k <= fields.count;) {
         const int row = BoxTop + k;
-        EnterFieldAt(ctx, row, fields.col);
-        result = EditLine(ctx, lines[k], fields.width);
-        ShowLine(ctx, row, fields.col, lines[k], fields.width);
+        result = EditLine(ui, {row, fields.col, fields.width, theme::Field}, lines[k]);
+        ShowLine(ui.screen, row, fields.col, lines[k], fields.width);
         switch (result) {
             case EntryResult::Back:
                 k = std::max(k - 1, 1);
@@ -121,32 +114,32 @@ EntryResult EditNotes(Context& ctx, const NoteFields& fields) {
                 ++k;
                 break;
         }
-        SoundEffect(ctx, LineToneHz, LineToneTicks);
+        SoundEffect(ui, LineToneHz, LineToneTicks);
     }
     return result;
 }
 
 }  // namespace
 
-EntryResult NotesDialog(Context& ctx) {
-    ProgramState& s = ctx.state;
-    s.input.HelpPage = 3;
-    ScrollWindow(ctx.screen, {WindowTop, WindowLeft, WindowBottom, WindowRight}, WindowScroll,
+EntryResult NotesDialog(Ui& ui, const NotesFacts& facts, NoteLines& lines) {
+    Screen& screen = ui.screen;
+    ui.helpPage = HelpPage::Notes;
+    ScrollWindow(screen, {WindowTop, WindowLeft, WindowBottom, WindowRight}, WindowScroll,
                  WindowAttr);
-    ShowHeader(ctx);
-    const int count = std::clamp(s.menu.NoteLineCount, 0, NoteLineTotal);
+    ShowHeader(screen, facts);
+    const int count = std::clamp(facts.lineCount, 0, NoteLineTotal);
     if (count == 0) {
-        ctx.screen.SelectColours(DialogColours.fg, DialogColours.bg);
+        screen.SelectColours(theme::Panel);
         return EntryResult::Forward;
     }
-    ctx.screen.PrintAt(HeadingRow, HeadingCol, HeadingColours, HeadingText);
-    const int left = BoxLeft(s.menu.LabelSize, s.menu.LabelWidth);
-    const NoteFields fields{count, left + 1, s.menu.LabelWidth - FieldMargin};
-    ShowBox(ctx, left, fields);
-    const EntryResult result = EditNotes(ctx, fields);
-    ctx.screen.SelectColours(DialogColours.fg, DialogColours.bg);
-    ctx.screen.ShowCursor(false);
-    FlushKeys(ctx);
+    screen.PrintAt(HeadingRow, HeadingCol, HeadingColours, HeadingText);
+    const int left = BoxLeft(facts.labelSize, facts.labelWidth);
+    const NoteFields fields{count, left + 1, facts.labelWidth - FieldMargin};
+    ShowBox(ui, left, fields, lines);
+    const EntryResult result = EditNotes(ui, fields, lines);
+    screen.SelectColours(theme::Panel);
+    screen.ShowCursor(false);
+    FlushKeys(ui);
     return result;
 }
 

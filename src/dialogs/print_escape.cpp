@@ -2,9 +2,10 @@
 
 #include <string_view>
 
-#include "foundation/context.h"
 #include "foundation/keyboard.h"
 #include "foundation/timing.h"
+#include "foundation/ui.h"
+#include "screen/theme.h"
 
 namespace tabry {
 
@@ -13,24 +14,21 @@ namespace {
 constexpr std::string_view TerminatedMessage = " Printing Operation Terminated ";
 constexpr int TerminatedRow = 18;
 constexpr int TerminatedCol = 26;
-constexpr int TerminatedFg = 14;  // yellow
-constexpr int TerminatedBg = 4;   // red
 constexpr double TerminatedPause = 2;
-constexpr int HelpKey = 1;
 
 }  // namespace
 
-EntryResult CheckForEscape(Context& ctx) {
-    const auto key = TakeKey(ctx);
+EntryResult CheckForEscape(Ui& ui) {
+    const auto key = TakeKey(ui);
     if (!key || !key->IsChar(keys::Esc)) return EntryResult::Forward;
-    Screen& screen = ctx.screen;
-    screen.SelectColours(TerminatedFg, TerminatedBg);
+    Screen& screen = ui.screen;
+    screen.SelectColours(theme::Alert);
     screen.Locate(TerminatedRow, TerminatedCol);
     screen.Print(TerminatedMessage);
-    ctx.Present();
-    if (ctx.state.settings.SoundPrompts) AttentionTune(ctx);
-    Pause(ctx, TerminatedPause);
-    ctx.functionKeys.Disarm(HelpKey);
+    ui.Present();
+    if (ui.SoundPrompts()) AttentionTune(ui);
+    Pause(ui, TerminatedPause);
+    ui.functionKeys.Disarm(FunctionKey::F1);
     return EntryResult::Escape;
 }
 

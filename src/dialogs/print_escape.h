@@ -5,10 +5,10 @@
 
 namespace tabry {
 
-struct Context;
+class Ui;
 
 // Takes one waiting key, if any; anything but Esc is dropped. On Esc the run is abandoned with
 // the message " Printing Operation Terminated " and the caller goes to the drive step.
-[[nodiscard]] EntryResult CheckForEscape(Context& ctx);
+[[nodiscard]] EntryResult CheckForEscape(Ui& ui);
 
 }  // namespace tabry

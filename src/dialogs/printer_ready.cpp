@@ -4,19 +4,15 @@
 #include <string>
 #include <string_view>
 
-#include "dialogs/dialog_text.h"
 #include "dialogs/label_count.h"
-#include "dialogs/printer_report.h"
-#include "foundation/context.h"
 #include "foundation/keyboard.h"
 #include "foundation/timing.h"
-#include "printing/primitives.h"
+#include "foundation/ui.h"
 
 namespace tabry {
 
 namespace {
 
-constexpr int FeedKey = 8;
 constexpr int PromptCol = 25;
 constexpr int FirstPromptRow = 16;
 
@@ -38,64 +34,53 @@ constexpr double SweepFromHz = 50;
 constexpr double SweepStepHz = 20;
 constexpr double SweepToneTicks = 0.125;
 
-void SelectCurrentColours(Context& ctx) {
-    ctx.screen.SelectColours(ctx.state.input.CurrentFg, ctx.state.input.CurrentBg);
-}
-
-void ShowPrompt(Context& ctx) {
+void ShowPrompt(Ui& ui) {
     int row = FirstPromptRow;
     for (const std::string_view line : PromptLines)
-        ctx.screen.PrintAt(row++, PromptCol, PromptColours, line);
-    SelectCurrentColours(ctx);
+        ui.screen.PrintAt(row++, PromptCol, PromptColours, line);
+    ui.screen.SelectColours(ui.KeptColours());
 }
 
-void ClearPrompt(Context& ctx) {
+void ClearPrompt(Screen& screen) {
     const std::string blank(PromptWidth, ' ');
     for (int k = 0; k < static_cast<int>(std::size(PromptLines)); ++k) {
-        ctx.screen.Locate(FirstPromptRow + k, PromptCol);
-        ctx.screen.Print(blank);
+        screen.Locate(FirstPromptRow + k, PromptCol);
+        screen.Print(blank);
     }
 }
 
 // The key that ends the prompt, taken without echo; F8 and the other function keys act while
 // it waits.
-EntryResult WaitForGoAhead(Context& ctx) {
-    const Key key = ReadKey(ctx, [&] { ctx.screen.ShowCursor(false); });
+EntryResult WaitForGoAhead(Ui& ui) {
+    const Key key = ReadKey(ui, [&] { ui.screen.ShowCursor(false); });
     return key.IsChar(keys::Esc) ? EntryResult::Escape : EntryResult::Forward;
 }
 
-void PlaySweep(Context& ctx) {
-    for (int k = 0; k < SweepTones; ++k) Sound(ctx, SweepFromHz + SweepStepHz * k, SweepToneTicks);
-}
-
-// F8 while the prompt waits: the labels fed a small step, as one job.
-void FeedLabels(Context& ctx) {
-    SendAsJob(ctx, JobKind::SetUp, [&] { AlignmentFeed(ctx); });
+void PlaySweep(Ui& ui) {
+    for (int k = 0; k < SweepTones; ++k) Sound(ui, SweepFromHz + SweepStepHz * k, SweepToneTicks);
 }
 
 }  // namespace
 
-EntryResult AskPrinterReady(Context& ctx) {
-    Screen& screen = ctx.screen;
+EntryResult AskPrinterReady(Ui& ui, const ReadyPrinter& printer) {
+    Screen& screen = ui.screen;
     screen.ShowCursor(false);
-    ctx.screen.PrintAt(ReminderRow, PromptCol, {ReminderFg, ctx.state.input.CurrentBg},
-                       ReminderText);
-    ctx.Present();  // on view while the printer may hold the write up
-    SendAsJob(ctx, JobKind::SetUp, [&] { SendCode(ctx, PrinterCode::PaperOutOff); });
-    ctx.functionKeys.Arm(FeedKey, FeedLabels);
-    ShowPrompt(ctx);
+    screen.PrintAt(ReminderRow, PromptCol, {ReminderFg, ui.KeptColours().bg}, ReminderText);
+    ui.Present();  // on view while the printer may hold the write up
+    printer.paperOutOff();
+    ui.functionKeys.Arm(FunctionKey::F8, printer.feed);
+    ShowPrompt(ui);
 
-    const EntryResult result = WaitForGoAhead(ctx);
-    ClearPrompt(ctx);
+    const EntryResult result = WaitForGoAhead(ui);
+    ClearPrompt(screen);
     if (result == EntryResult::Escape) {
-        ctx.functionKeys.Disarm(FeedKey);
+        ui.functionKeys.Disarm(FunctionKey::F8);
         return EntryResult::Escape;
     }
-    if (ctx.state.settings.SoundPrompts) PlaySweep(ctx);
-    FlushKeys(ctx);
-    ctx.functionKeys.Disarm(FeedKey);
-    // The body mode opens the print run: the two are one printer job.
-    SendAsLead(ctx, [&] { SetBodyMode(ctx); });
+    if (ui.SoundPrompts()) PlaySweep(ui);
+    FlushKeys(ui);
+    ui.functionKeys.Disarm(FunctionKey::F8);
+    printer.bodyMode();
     return EntryResult::Forward;
 }
 

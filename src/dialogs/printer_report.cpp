@@ -1,23 +1,21 @@
 #include "dialogs/printer_report.h"
 
 #include <array>
-#include <string>
-#include <string_view>
 
-#include "foundation/context.h"
 #include "foundation/timing.h"
-#include "printing/label_blocks.h"
-#include "printing/printer_job.h"
+#include "foundation/ui.h"
+#include "screen/theme.h"
 
 namespace tabry {
 
 namespace {
 
 constexpr int NoticeRow = 25;
-constexpr Colours NoticeColours{14, 4};  // yellow on red
 constexpr double NoticePause = 2;
 
-std::string NoticeText(JobKind kind, int labelsCompleted) {
+}  // namespace
+
+std::string PrinterNoticeText(JobKind kind, int labelsCompleted) {
     switch (kind) {
         case JobKind::Labels:
             if (labelsCompleted > 0)
@@ -32,57 +30,25 @@ std::string NoticeText(JobKind kind, int labelsCompleted) {
     return " Printer not ready: it did not take its set-up ";
 }
 
-// Shows the notice centred on its row, waits, and puts the row back.
-void ShowNotice(Context& ctx, std::string_view text) {
-    Screen& screen = ctx.screen;
+void ShowPrinterNotice(Ui& ui, std::string_view text) {
+    Screen& screen = ui.screen;
     std::array<Cell, Screen::Cols> row;
     for (int col = 1; col <= Screen::Cols; ++col) row[col - 1] = screen.At(NoticeRow, col);
     const Colours before{screen.Fg(), screen.Bg()};
     const int beforeRow = screen.CursorRow();
     const int beforeCol = screen.CursorCol();
     const int col = 1 + (Screen::Cols - static_cast<int>(text.size())) / 2;
-    screen.PrintAt(NoticeRow, col, NoticeColours, text);
-    Pause(ctx, NoticePause);
+    screen.PrintAt(NoticeRow, col, theme::Alert, text);
+    Pause(ui, NoticePause);
     for (int c = 1; c <= Screen::Cols; ++c) screen.At(NoticeRow, c) = row[c - 1];
     screen.SelectColours(before);
     screen.Locate(beforeRow, beforeCol);
-    ctx.Present();
-}
-
-}  // namespace
-
-void SendAsJob(Context& ctx, JobKind kind, const std::function<void()>& send, Patience patience) {
-    // A printer already known to have failed is not told of again.
-    const bool toldBefore = patience == Patience::NotAfterFailure && ctx.printerJob.lastFailed;
-    bool lost = false;
-    int labels = 0;
-    {
-        PrinterJob job(ctx, patience);
-        send();
-        lost = job.Lost();
-        labels = job.LabelsCompleted();
-    }
-    if (lost && !toldBefore) ShowNotice(ctx, NoticeText(kind, labels));
-}
-
-void SendAsLead(Context& ctx, const std::function<void()>& send) {
-    bool lost = false;
-    {
-        PrinterJob job(ctx);
-        send();
-        lost = job.Lost();
-    }
-    if (lost) ctx.printerJob.nextStartsOff = true;
+    ui.Present();
 }
 
 std::string FilesLeftOffText(int files) {
     return std::to_string(files) + (files == 1 ? " file" : " files") +
            " did not fit on the continuation labels";
-}
-
-void ReportFilesLeftOff(Context& ctx) {
-    const int files = FilesLeftOff(ctx);
-    if (files > 0) ShowNotice(ctx, " " + FilesLeftOffText(files) + " ");
 }
 
 }  // namespace tabry

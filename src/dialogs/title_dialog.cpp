@@ -8,21 +8,16 @@
 #include "dialogs/dialog_text.h"
 #include "dialogs/edit_line.h"
 #include "dialogs/stage_machine.h"
-#include "foundation/context.h"
 #include "foundation/keyboard.h"
 #include "foundation/timing.h"
+#include "foundation/ui.h"
 #include "screen/dialog_bands.h"
+#include "screen/menu_drawing.h"
+#include "screen/theme.h"
 
 namespace tabry {
 
 namespace {
-
-constexpr Colours DialogColours{0, 3};
-constexpr Colours FieldColours{7, 1};
-constexpr Colours AcceptedColours{0, 7};
-constexpr Colours AcceptedYesColours{4, 3};
-constexpr Colours QuitColours{14, 1};
-constexpr Colours HeadingColours{7, 4};
 
 constexpr int TitleWidth = 18;
 constexpr int CodeWidth = 6;
@@ -37,20 +32,17 @@ constexpr int TitleQuestionRow = 12;
 constexpr int LibraryRow = 14;
 constexpr int CodeRow = 16;
 constexpr int CodeQuestionRow = 18;
-constexpr int QuitRow = 25;
 
 constexpr int HeadingCol = 24;
 constexpr int PrintingCol = 14;
 constexpr int PromptCol = 15;
 constexpr int TitleFieldCol = 51;
 constexpr int AnswerCol = 61;
-constexpr int QuitCol = 31;
 
 // A prompt row is cleared from ClearFromCol over ClearWidth cells (columns 11 to 69).
 constexpr int ClearFromCol = 11;
 constexpr std::size_t ClearWidth = 59;
 
-constexpr std::string_view QuitText = "Press F10 to Quit";
 constexpr std::string_view HeadingText = " What TITLE do you want on the Label? ";
 constexpr std::string_view NewTitlePrompt = "What is the new TITLE ? ";
 constexpr std::string_view TitleAcceptedText = "The label TITLE for this disk is :";
@@ -73,12 +65,13 @@ enum class Reply { Yes, No, Other, Back, Escape };
 
 class Dialog {
   public:
-    explicit Dialog(Context& ctx) : ctx_(ctx), s_(ctx.state) {}
+    Dialog(Ui& ui, const TitleFacts& facts, const TitleDraft& draft)
+        : ui_(ui), screen_(ui.screen), facts_(facts), draft_(draft) {}
 
     EntryResult Run() {
         const EntryResult result =
             machine_.Run(Stage::Start, [this](Stage stage) { return Step(stage); });
-        if (result == EntryResult::Escape) ctx_.functionKeys.Disarm(1);
+        if (result == EntryResult::Escape) ui_.functionKeys.Disarm(FunctionKey::F1);
         return result;
     }
 
@@ -109,46 +102,45 @@ class Dialog {
     // given. A Yes is shown at once in the accepted colours.
     Reply Confirm(int row, const std::optional<Colours>& after = std::nullopt) {
         std::string answer = "Y";
-        EnterFieldAt(ctx_, row, AnswerCol);
-        const EntryResult result = AskYesNo(ctx_, answer);
-        if (after) ctx_.screen.SelectColours(*after);
+        const EntryResult result = AskYesNo(ui_, Field(row, AnswerCol, 1), answer);
+        if (after) screen_.SelectColours(*after);
         if (result == EntryResult::Back) return Reply::Back;
         if (result == EntryResult::Escape) return Reply::Escape;
         if (answer == "N") return Reply::No;
         if (answer != "Y") return Reply::Other;
-        ctx_.screen.PrintAt(row, AnswerCol, AcceptedYesColours, "Y");
+        screen_.PrintAt(row, AnswerCol, theme::PanelAnswer, "Y");
         return Reply::Yes;
     }
 
+    // The dialog's fields are white on blue.
+    static EntryField Field(int row, int col, int width) { return {row, col, width, theme::Field}; }
+
     Stage Start() {
-        s_.input.HelpPage = 1;
-        ctx_.screen.PrintAt(QuitRow, QuitCol, QuitColours, QuitText);
-        s_.input.CurrentFg = FieldColours.fg;
-        s_.input.CurrentBg = FieldColours.bg;
-        PaintDialogBands(ctx_, BandTop, BandBottom, BandScroll);
-        const std::string printing = std::string(" Printing ") +
-                                     std::string(ctx_.tables.SizeName(s_.menu.LabelSize)) +
-                                     " with" + std::string(ctx_.tables.TypeItem(s_.menu.LabelType));
-        ctx_.screen.PrintAt(PrintingRow, PrintingCol, DialogColours, printing);
-        ctx_.screen.PrintAt(HeadingRow, HeadingCol, HeadingColours, HeadingText);
-        ctx_.screen.PrintAt(DiskNameRow, PromptCol, DialogColours, DiskNameText());
-        ctx_.screen.PrintAt(TitleRow, PromptCol, DialogColours, NewTitlePrompt);
+        ui_.helpPage = HelpPage::Title;
+        WriteHint(screen_, F10Hint);
+        PaintDialogBands(ui_, BandTop, BandBottom, BandScroll);
+        const std::string printing = std::string(" Printing ") + std::string(facts_.sizeName) +
+                                     " with" + std::string(facts_.typeItem);
+        screen_.PrintAt(PrintingRow, PrintingCol, theme::Panel, printing);
+        screen_.PrintAt(HeadingRow, HeadingCol, theme::Chosen, HeadingText);
+        screen_.PrintAt(DiskNameRow, PromptCol, theme::Panel, DiskNameText());
+        screen_.PrintAt(TitleRow, PromptCol, theme::Panel, NewTitlePrompt);
         return Stage::Title;
     }
 
     Stage Title() {
-        PromptBeep(ctx_);
-        EnterFieldAt(ctx_, TitleRow, TitleFieldCol);
-        if (const auto next =
-                machine_.Divert(EditLine(ctx_, s_.label.LabelTitle, TitleWidth), Stage::Title))
+        PromptBeep(ui_);
+        if (const auto next = machine_.Divert(
+                EditLine(ui_, Field(TitleRow, TitleFieldCol, TitleWidth), draft_.title),
+                Stage::Title))
             return *next;
-        PromptBeep(ctx_);
-        s_.label.LabelTitle = PaddedTo(s_.label.LabelTitle, TitleWidth);
+        PromptBeep(ui_);
+        draft_.title = PaddedTo(draft_.title, TitleWidth);
         ClearPrompt(TitleRow);
-        ctx_.screen.PrintAt(TitleRow, PromptCol, DialogColours, TitleAcceptedText);
-        ctx_.screen.PrintAt(TitleRow, TitleFieldCol, AcceptedColours, s_.label.LabelTitle);
-        ctx_.screen.PrintAt(TitleQuestionRow, PromptCol, DialogColours, TitleQuestion);
-        PromptBeep(ctx_);
+        screen_.PrintAt(TitleRow, PromptCol, theme::Panel, TitleAcceptedText);
+        screen_.PrintAt(TitleRow, TitleFieldCol, theme::Sheet, draft_.title);
+        screen_.PrintAt(TitleQuestionRow, PromptCol, theme::Panel, TitleQuestion);
+        PromptBeep(ui_);
         return Stage::TitleConfirm;
     }
 
@@ -167,21 +159,21 @@ class Dialog {
             case Reply::Yes:
                 break;
         }
-        s_.input.HelpPage = 2;
+        ui_.helpPage = HelpPage::LibraryCode;
         return Stage::Library;
     }
 
     Stage Library() {
-        ctx_.screen.PrintAt(LibraryRow, PromptCol, DialogColours, LibraryQuestion);
-        PromptBeep(ctx_);
-        switch (Confirm(LibraryRow, DialogColours)) {
+        screen_.PrintAt(LibraryRow, PromptCol, theme::Panel, LibraryQuestion);
+        PromptBeep(ui_);
+        switch (Confirm(LibraryRow, theme::Panel)) {
             case Reply::Back:
-                s_.input.HelpPage = 1;
+                ui_.helpPage = HelpPage::Title;
                 return Stage::TitleConfirm;
             case Reply::Escape:
                 return Leave(EntryResult::Escape);
             case Reply::No:
-                s_.label.LibraryCode = std::string(CodeWidth, ' ');
+                draft_.libraryCode = std::string(CodeWidth, ' ');
                 return Leave(EntryResult::Forward);
             case Reply::Other:
                 return Stage::Library;
@@ -192,22 +184,22 @@ class Dialog {
     }
 
     Stage Code() {
-        PromptBeep(ctx_);
-        ctx_.screen.PrintAt(CodeRow, PromptCol, DialogColours, CodePrompt);
-        EnterFieldAt(ctx_, CodeRow, AnswerCol);
-        if (const auto next =
-                machine_.Divert(EditLine(ctx_, s_.label.LibraryCode, CodeWidth), Stage::Library))
+        PromptBeep(ui_);
+        screen_.PrintAt(CodeRow, PromptCol, theme::Panel, CodePrompt);
+        if (const auto next = machine_.Divert(
+                EditLine(ui_, Field(CodeRow, AnswerCol, CodeWidth), draft_.libraryCode),
+                Stage::Library))
             return *next;
-        FlushKeys(ctx_);
-        s_.label.LibraryCode = PaddedTo(s_.label.LibraryCode, CodeWidth);
-        ctx_.screen.PrintAt(CodeRow, AnswerCol, AcceptedColours, s_.label.LibraryCode);
-        ctx_.screen.PrintAt(CodeQuestionRow, PromptCol, DialogColours, CodeQuestion);
-        PromptBeep(ctx_);
+        FlushKeys(ui_);
+        draft_.libraryCode = PaddedTo(draft_.libraryCode, CodeWidth);
+        screen_.PrintAt(CodeRow, AnswerCol, theme::Sheet, draft_.libraryCode);
+        screen_.PrintAt(CodeQuestionRow, PromptCol, theme::Panel, CodeQuestion);
+        PromptBeep(ui_);
         return Stage::CodeConfirm;
     }
 
     Stage CodeConfirm() {
-        switch (Confirm(CodeQuestionRow, DialogColours)) {
+        switch (Confirm(CodeQuestionRow, theme::Panel)) {
             case Reply::Back:
                 return Stage::Code;
             case Reply::Escape:
@@ -221,30 +213,32 @@ class Dialog {
             case Reply::Yes:
                 break;
         }
-        PromptBeep(ctx_);
-        Pause(ctx_, ConfirmedPause);
+        PromptBeep(ui_);
+        Pause(ui_, ConfirmedPause);
         return Leave(EntryResult::Forward);
     }
 
     std::string DiskNameText() const {
         std::string text = "The name of the disk in Drive ";
-        if (ctx_.catalogue.Drive != 0) text.push_back(ctx_.catalogue.Drive);
-        return text + ": is " + s_.label.VolumeLabel;
+        if (facts_.drive != 0) text.push_back(facts_.drive);
+        return text + ": is " + std::string(facts_.volumeLabel);
     }
 
     void ClearPrompt(int row) {
-        ctx_.screen.PrintAt(row, ClearFromCol, DialogColours, std::string(ClearWidth, ' '));
+        screen_.PrintAt(row, ClearFromCol, theme::Panel, std::string(ClearWidth, ' '));
     }
 
-    Context& ctx_;
-    ProgramState& s_;
+    Ui& ui_;
+    Screen& screen_;
+    const TitleFacts& facts_;
+    const TitleDraft& draft_;
     StageMachine<Stage> machine_;
 };
 
 }  // namespace
 
-EntryResult TitleDialog(Context& ctx) {
-    return Dialog(ctx).Run();
+EntryResult TitleDialog(Ui& ui, const TitleFacts& facts, const TitleDraft& draft) {
+    return Dialog(ui, facts, draft).Run();
 }
 
 }  // namespace tabry

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "codepage/utf8.h"
 #include "platform/volume.h"
 
 namespace tabry {
@@ -60,10 +61,6 @@ inline void AssignNameOfParts(std::uint64_t base, std::uint32_t ext, DosName& ou
 
 // The upper-cased key of a shown name, what searches and paths compare.
 [[nodiscard]] NameKey KeyOfName(const DosName& name);
-
-// One code point of UTF-8 text at `pos`, which moves past it; nothing for a byte that does not
-// start a valid sequence (the byte is then consumed alone). Pre: pos < text.size().
-[[nodiscard]] std::optional<char32_t> NextCodePoint(std::string_view text, std::size_t& pos);
 
 // Capitals of code page 437: ASCII and the accented letters that have one; every other byte
 // stands for itself.

@@ -1,7 +1,8 @@
 #pragma once
 // The one object that a program run owns: its state, catalogue, tables, screen, snapshots,
-// pending keys and function keys, and the platform it runs on. Every operation takes it by
-// reference; nothing else is global, so several programs can run side by side.
+// the screens' view (keys, function keys, screen context, help page), and the platform it runs
+// on. Only the program's own steps take it; a screen is handed the view and what it edits.
+// Nothing else is global, so several programs can run side by side.
 
 #include <cstddef>
 #include <deque>
@@ -12,6 +13,7 @@
 #include "foundation/events.h"
 #include "foundation/program_state.h"
 #include "foundation/tables.h"
+#include "foundation/ui.h"
 #include "platform/platform.h"
 #include "platform/screen_model.h"
 
@@ -48,19 +50,19 @@ struct Context {
     Snapshot ScanSnapshot{};
     Snapshot HelpSnapshot{};
 
-    // Keys taken from the keyboard and not yet read; function keys never stay here.
-    std::deque<Key> pendingKeys;
-    FunctionKeys functionKeys;
-    // Counts the function-key actions run, so a waiting screen can tell that one ran.
-    unsigned actionsServed = 0;
+    // What the screens are handed.
+    Ui ui{screen, platform, state.settings};
+    // The view's keys, by their old names.
+    std::deque<Key>& pendingKeys = ui.pendingKeys;
+    FunctionKeys& functionKeys = ui.functionKeys;
     bool exitSequenceRunning = false;
     PrinterJobState printerJob;
 
-    // Every screen chooses its colours by this.
-    bool Monochrome() const { return state.settings.DisplayMode == DisplayMode::Mono; }
+    // The keyboard, timing and drawing operations take the view.
+    operator Ui&() { return ui; }
 
-    // Shows the screen model on the display.
-    void Present() { platform.display.Present(screen); }
+    bool Monochrome() const { return ui.Monochrome(); }
+    void Present() { ui.Present(); }
 };
 
 }  // namespace tabry

@@ -3,29 +3,35 @@
 // that F9 and F10 (and the program's two abrupt ends) use to reach the top of the program.
 
 #include <array>
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <utility>
 
 namespace tabry {
 
-struct Context;
+enum class FunctionKey { F1 = 1, F2, F3, F4, F5, F6, F7, F8, F9, F10 };
 
-using KeyAction = void (*)(Context&);
+// What a function key does; the program binds each action to what it acts on when arming it.
+using KeyAction = std::function<void()>;
 
 class FunctionKeys {
   public:
     static constexpr int Count = 10;
 
-    void Arm(int key, KeyAction action) { actions_[Slot(key)] = action; }
-    void Disarm(int key) { actions_[Slot(key)] = nullptr; }
-    bool IsArmed(int key) const { return actions_[Slot(key)] != nullptr; }
-    KeyAction ActionOf(int key) const { return actions_[Slot(key)]; }
+    void Arm(FunctionKey key, KeyAction action) { actions_[Slot(key)] = std::move(action); }
+    void Disarm(FunctionKey key) { actions_[Slot(key)] = nullptr; }
+    bool IsArmed(FunctionKey key) const { return static_cast<bool>(actions_[Slot(key)]); }
+    const KeyAction& ActionOf(FunctionKey key) const { return actions_[Slot(key)]; }
     // Marks an action as running so that it does not re-enter itself.
-    bool IsRunning(int key) const { return running_[Slot(key)]; }
-    void SetRunning(int key, bool running) { running_[Slot(key)] = running; }
+    bool IsRunning(FunctionKey key) const { return running_[Slot(key)]; }
+    void SetRunning(FunctionKey key, bool running) { running_[Slot(key)] = running; }
 
   private:
-    static int Slot(int key) { return (key >= 1 && key <= Count) ? key : 0; }
+    static std::size_t Slot(FunctionKey key) {
+        const int n = static_cast<int>(key);
+        return static_cast<std::size_t>(n >= 1 && n <= Count ? n : 0);
+    }
     std::array<KeyAction, Count + 1> actions_{};
     std::array<bool, Count + 1> running_{};
 };

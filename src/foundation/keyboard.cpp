@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "foundation/context.h"
 #include "foundation/timing.h"
+#include "foundation/ui.h"
 
 namespace tabry {
 
@@ -12,85 +12,86 @@ namespace {
 constexpr double PromptBeepHz = 2500;
 constexpr double PromptBeepTicks = 0.5;
 
-void Pump(Context& ctx) {
-    while (const auto key = ctx.platform.keyboard.Poll()) ctx.pendingKeys.push_back(*key);
+void Pump(Ui& ui) {
+    while (const auto key = ui.keyboard.Poll()) ui.pendingKeys.push_back(*key);
 }
 
 // Runs one function key's action, if armed and not already running.
-void RunAction(Context& ctx, int key) {
-    FunctionKeys& keys = ctx.functionKeys;
+void RunAction(Ui& ui, FunctionKey key) {
+    FunctionKeys& keys = ui.functionKeys;
+    if (!keys.IsArmed(key) || keys.IsRunning(key)) return;
+    // The action may disarm its own key: it runs from a copy.
     const KeyAction action = keys.ActionOf(key);
-    if (action == nullptr || keys.IsRunning(key)) return;
     struct Running {
         FunctionKeys& keys;
-        int key;
+        FunctionKey key;
         ~Running() { keys.SetRunning(key, false); }
     } running{keys, key};
     keys.SetRunning(key, true);
-    ++ctx.actionsServed;
-    action(ctx);
+    ++ui.actionsServed;
+    action();
 }
 
 }  // namespace
 
-void ServeEvents(Context& ctx) {
-    Pump(ctx);
+void ServeEvents(Ui& ui) {
+    Pump(ui);
     for (;;) {
-        auto& pending = ctx.pendingKeys;
+        auto& pending = ui.pendingKeys;
         const auto it = std::find_if(pending.begin(), pending.end(),
                                      [](const Key& k) { return k.IsFunction(); });
         if (it == pending.end()) return;
-        const int key = it->code;
+        const auto key = static_cast<FunctionKey>(it->code);
         pending.erase(it);
-        RunAction(ctx, key);
-        Pump(ctx);
+        RunAction(ui, key);
+        Pump(ui);
     }
 }
 
-Key ReadKey(Context& ctx, const std::function<void()>& afterAction) {
-    WaitUntilKeyWaiting(ctx, afterAction);
-    const Key key = ctx.pendingKeys.front();
-    ctx.pendingKeys.pop_front();
+Key ReadKey(Ui& ui, const std::function<void()>& afterAction) {
+    WaitUntilKeyWaiting(ui, afterAction);
+    const Key key = ui.pendingKeys.front();
+    ui.pendingKeys.pop_front();
     return key;
 }
 
-bool KeyWaiting(Context& ctx) {
-    ServeEvents(ctx);
-    return !ctx.pendingKeys.empty();
+bool KeyWaiting(Ui& ui) {
+    ServeEvents(ui);
+    return !ui.pendingKeys.empty();
 }
 
-std::optional<Key> TakeKey(Context& ctx) {
-    if (!KeyWaiting(ctx)) return std::nullopt;
-    const Key key = ctx.pendingKeys.front();
-    ctx.pendingKeys.pop_front();
+std::optional<Key> TakeKey(Ui& ui) {
+    if (!KeyWaiting(ui)) return std::nullopt;
+    const Key key = ui.pendingKeys.front();
+    ui.pendingKeys.pop_front();
     return key;
 }
 
-void WaitUntilKeyWaiting(Context& ctx, const std::function<void()>& afterAction) {
+void WaitUntilKeyWaiting(Ui& ui, const std::function<void()>& afterAction) {
     for (;;) {
-        const unsigned before = ctx.actionsServed;
-        ServeEvents(ctx);
-        if (ctx.actionsServed != before && afterAction) afterAction();
-        if (!ctx.pendingKeys.empty()) return;
-        ctx.Present();
-        ctx.platform.keyboard.WaitForInput(-1);
+        const unsigned before = ui.actionsServed;
+        ServeEvents(ui);
+        if (ui.actionsServed != before && afterAction) afterAction();
+        if (!ui.pendingKeys.empty()) return;
+        ui.Present();
+        ui.keyboard.WaitForInput(-1);
     }
 }
 
-bool WaitForKeyWaiting(Context& ctx, double seconds) {
-    if (KeyWaiting(ctx)) return true;
-    ctx.Present();
-    ctx.platform.keyboard.WaitForInput(seconds);
-    return KeyWaiting(ctx);
+bool WaitForKeyWaiting(Ui& ui, double seconds) {
+    if (KeyWaiting(ui)) return true;
+    ui.Present();
+    ui.keyboard.WaitForInput(seconds);
+    return KeyWaiting(ui);
 }
 
-void FlushKeys(Context& ctx) {
-    ServeEvents(ctx);
-    ctx.pendingKeys.clear();
+void FlushKeys(Ui& ui) {
+    ServeEvents(ui);
+    ui.pendingKeys.clear();
 }
 
-void PromptBeep(Context& ctx) {
-    SoundEffect(ctx, PromptBeepHz, PromptBeepTicks);
+void PromptBeep(Ui& ui) {
+    SoundEffect(ui, PromptBeepHz, PromptBeepTicks);
 }
 
 }  // namespace tabry

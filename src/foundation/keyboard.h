@@ -10,26 +10,26 @@
 
 namespace tabry {
 
-struct Context;
+class Ui;
 
 // Takes waiting keys from the keyboard and runs the armed function keys among them, in order;
 // other keys stay waiting in the order typed. An action never re-enters itself.
-void ServeEvents(Context& ctx);
+void ServeEvents(Ui& ui);
 
 // Waits for the next key and takes it. `afterAction` runs whenever a function-key action ran
 // during the wait, before waiting goes on: entry routines put their cursor and colours back.
-Key ReadKey(Context& ctx, const std::function<void()>& afterAction = {});
+Key ReadKey(Ui& ui, const std::function<void()>& afterAction = {});
 // True when a key is waiting (after serving function keys); never waits.
-[[nodiscard]] bool KeyWaiting(Context& ctx);
+[[nodiscard]] bool KeyWaiting(Ui& ui);
 // The waiting key, taken, or nothing; never waits.
-std::optional<Key> TakeKey(Context& ctx);
+std::optional<Key> TakeKey(Ui& ui);
 // Waits until a key is waiting, without taking it.
-void WaitUntilKeyWaiting(Context& ctx, const std::function<void()>& afterAction = {});
+void WaitUntilKeyWaiting(Ui& ui, const std::function<void()>& afterAction = {});
 // Waits at most `seconds` for a key to be waiting; true if one is (not taken).
-[[nodiscard]] bool WaitForKeyWaiting(Context& ctx, double seconds);
+[[nodiscard]] bool WaitForKeyWaiting(Ui& ui, double seconds);
 // Discards every waiting key; never waits.
-void FlushKeys(Context& ctx);
+void FlushKeys(Ui& ui);
 // The 2500 Hz tone of half a tick before a question, when SoundPrompts is on.
-void PromptBeep(Context& ctx);
+void PromptBeep(Ui& ui);
 
 }  // namespace tabry

@@ -74,23 +74,12 @@ struct PrintCounters {
     bool ContinuationLabels = false;
 };
 
-// The screen context of the current input field and step, which the function-key actions put
-// back (colours, cursor) or read (the help page); written by the entry routines and the steps.
-struct InputContext {
-    int CurrentFg = 0;
-    int CurrentBg = 0;
-    int InputRow = 1;
-    int InputCol = 1;
-    int HelpPage = 0;
-};
-
 struct ProgramState {
     Settings settings;
     Presets presets;
     MenuChoices menu;
     LabelContent label;
     PrintCounters print;
-    InputContext input;
 };
 
 }  // namespace tabry

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
-#include "foundation/context.h"
 #include "foundation/keyboard.h"
+#include "foundation/ui.h"
 #include "platform/music_macro.h"
 
 namespace tabry {
@@ -15,29 +15,29 @@ constexpr double PauseSlice = 0.05;
 constexpr std::string_view AttentionTuneMacro = "L32DADADADA";
 }  // namespace
 
-void Pause(Context& ctx, double seconds) {
-    ctx.Present();
+void Pause(Ui& ui, double seconds) {
+    ui.Present();
     while (seconds > 0) {
-        ServeEvents(ctx);
+        ServeEvents(ui);
         const double slice = std::min(seconds, PauseSlice);
-        ctx.platform.clock.Sleep(slice);
+        ui.clock.Sleep(slice);
         seconds -= slice;
     }
 }
 
-void Sound(Context& ctx, double hz, double ticks) {
-    ServeEvents(ctx);
-    ctx.Present();
-    ctx.platform.speaker.Tone(hz, TicksToSeconds(ticks));
+void Sound(Ui& ui, double hz, double ticks) {
+    ServeEvents(ui);
+    ui.Present();
+    ui.speaker.Tone(hz, TicksToSeconds(ticks));
 }
 
-void SoundEffect(Context& ctx, double hz, double ticks) {
-    if (ctx.state.settings.SoundPrompts) Sound(ctx, hz, ticks);
+void SoundEffect(Ui& ui, double hz, double ticks) {
+    if (ui.SoundPrompts()) Sound(ui, hz, ticks);
 }
 
-void AttentionTune(Context& ctx) {
+void AttentionTune(Ui& ui) {
     for (const MacroTone& tone : ParseMusicMacro(AttentionTuneMacro))
-        Sound(ctx, tone.hz, tone.seconds * TicksPerSecond);
+        Sound(ui, tone.hz, tone.seconds * TicksPerSecond);
 }
 
 }  // namespace tabry

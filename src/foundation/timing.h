@@ -4,7 +4,7 @@
 
 namespace tabry {
 
-struct Context;
+class Ui;
 
 // The PC timer ticks 18.2 times a second; tone lengths are given in ticks.
 inline constexpr double TicksPerSecond = 18.2;
@@ -13,12 +13,12 @@ constexpr double TicksToSeconds(double ticks) {
 }
 
 // Waits `seconds`, serving function keys meanwhile.
-void Pause(Context& ctx, double seconds);
+void Pause(Ui& ui, double seconds);
 // Sounds `hz` for `ticks` clock ticks, whatever SoundPrompts says.
-void Sound(Context& ctx, double hz, double ticks);
+void Sound(Ui& ui, double hz, double ticks);
 // The same, only when SoundPrompts is on: the program's sound effects.
-void SoundEffect(Context& ctx, double hz, double ticks);
+void SoundEffect(Ui& ui, double hz, double ticks);
 // The attention tune (F8, and the end of an abandoned print run).
-void AttentionTune(Context& ctx);
+void AttentionTune(Ui& ui);
 
 }  // namespace tabry

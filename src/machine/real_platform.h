@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "devices/real_clock.h"
 #include "disk/dos_disk.h"
 #include "platform/platform.h"
-#include "platform/real_clock.h"
 #include "platform/real_system.h"
 #include "terminal/terminal.h"
 #include "terminal/terminal_display.h"

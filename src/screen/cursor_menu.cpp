@@ -3,8 +3,8 @@
 #include <string>
 
 #include "codepage/cp437.h"
-#include "foundation/context.h"
 #include "foundation/keyboard.h"
+#include "foundation/ui.h"
 
 namespace tabry {
 
@@ -83,13 +83,12 @@ int MoveBar(const Key& key, int current, int n) {
 
 }  // namespace
 
-int CursorMenu(Context& ctx, const std::vector<std::string_view>& items, int menuWidth) {
-    ProgramState& s = ctx.state;
-    Screen& screen = ctx.screen;
+int CursorMenu(Ui& ui, EntryField place, const std::vector<std::string_view>& items) {
+    Screen& screen = ui.screen;
     // Black on black would hide the items.
-    if (s.input.CurrentFg == 0 && s.input.CurrentBg == 0) s.input.CurrentFg = 7;
-    const MenuBox box{screen.CursorRow(), screen.CursorCol(), menuWidth, s.input.CurrentFg,
-                      s.input.CurrentBg};
+    if (place.colours.fg == 0 && place.colours.bg == 0) place.colours.fg = 7;
+    ui.KeepColours(place.colours);
+    const MenuBox box{place.row, place.col, place.width, place.colours.fg, place.colours.bg};
     const int n = CountItems(items);
     DrawFrame(screen, box, items, n);
     if (n == 0) return 0;
@@ -98,7 +97,7 @@ int CursorMenu(Context& ctx, const std::vector<std::string_view>& items, int men
     for (;;) {
         const std::string_view item = items[static_cast<std::size_t>(current - 1)];
         DrawItem(screen, box, item, current, true);
-        const Key key = ReadKey(ctx);
+        const Key key = ReadKey(ui);
         if (key.IsChar(keys::Esc) || key.IsChar(keys::Enter)) {
             // A function-key action may have selected other colours meanwhile.
             screen.SelectColours(box.fg, box.bg);

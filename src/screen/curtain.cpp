@@ -1,7 +1,7 @@
 #include "screen/curtain.h"
 
-#include "foundation/context.h"
 #include "foundation/timing.h"
+#include "foundation/ui.h"
 #include "screen/window.h"
 
 namespace tabry {
@@ -16,26 +16,26 @@ constexpr int CursorRow = 3;
 constexpr int CursorCol = 31;
 constexpr double StepSeconds = 0.01;
 
-void Step(Context& ctx, int lines, int attr) {
-    ScrollWindow(ctx.screen, {PanelArea::Top, PanelArea::Left, PanelArea::Bottom, PanelArea::Right},
+void Step(Ui& ui, int lines, int attr) {
+    ScrollWindow(ui.screen, {PanelArea::Top, PanelArea::Left, PanelArea::Bottom, PanelArea::Right},
                  lines, attr);
 }
 
 }  // namespace
 
-void CurtainDown(Context& ctx, CurtainCursor cursor) {
+void CurtainDown(Ui& ui, CurtainCursor cursor) {
     for (int i = 0; i < PanelArea::Height; ++i) {
-        Step(ctx, OneRowDown, CurtainAttr);
-        if (cursor != CurtainCursor::Untouched) ctx.screen.Locate(CursorRow, CursorCol);
-        if (cursor == CurtainCursor::PlacedAndShown) ctx.screen.ShowCursor(true);
-        Pause(ctx, StepSeconds);
+        Step(ui, OneRowDown, CurtainAttr);
+        if (cursor != CurtainCursor::Untouched) ui.screen.Locate(CursorRow, CursorCol);
+        if (cursor == CurtainCursor::PlacedAndShown) ui.screen.ShowCursor(true);
+        Pause(ui, StepSeconds);
     }
 }
 
-void CurtainUp(Context& ctx) {
+void CurtainUp(Ui& ui) {
     for (int i = 0; i < PanelArea::Height; ++i) {
-        Step(ctx, OneRowUp, PanelAttr);
-        Pause(ctx, StepSeconds);
+        Step(ui, OneRowUp, PanelAttr);
+        Pause(ui, StepSeconds);
     }
 }
 

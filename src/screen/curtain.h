@@ -5,7 +5,7 @@
 
 namespace tabry {
 
-struct Context;
+class Ui;
 
 struct PanelArea {
     static constexpr int Top = 3;
@@ -19,8 +19,8 @@ struct PanelArea {
 enum class CurtainCursor { Untouched, Placed, PlacedAndShown };
 
 // Fills the panel with black on white from the top.
-void CurtainDown(Context& ctx, CurtainCursor cursor);
+void CurtainDown(Ui& ui, CurtainCursor cursor);
 // Clears the panel to black on cyan from the bottom.
-void CurtainUp(Context& ctx);
+void CurtainUp(Ui& ui);
 
 }  // namespace tabry

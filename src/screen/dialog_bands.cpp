@@ -1,6 +1,6 @@
 #include "screen/dialog_bands.h"
 
-#include "foundation/context.h"
+#include "foundation/ui.h"
 #include "screen/window.h"
 
 namespace tabry {
@@ -17,12 +17,12 @@ constexpr Band MonoBands[] = {{7, 8, 0x70}, {75, 76, 0x70}};
 
 }  // namespace
 
-void PaintDialogBands(Context& ctx, int top, int bottom, int lines) {
+void PaintDialogBands(Ui& ui, int top, int bottom, int lines) {
     for (const Band& band : Bands)
-        ScrollWindow(ctx.screen, {top, band.left, bottom, band.right}, lines, band.attr);
-    if (!ctx.Monochrome()) return;
+        ScrollWindow(ui.screen, {top, band.left, bottom, band.right}, lines, band.attr);
+    if (!ui.Monochrome()) return;
     for (const Band& band : MonoBands)
-        ScrollWindow(ctx.screen, {top, band.left, bottom, band.right}, lines, band.attr);
+        ScrollWindow(ui.screen, {top, band.left, bottom, band.right}, lines, band.attr);
 }
 
 }  // namespace tabry

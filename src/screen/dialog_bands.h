@@ -4,9 +4,9 @@
 
 namespace tabry {
 
-struct Context;
+class Ui;
 
 // Scrolls each band of rows top..bottom up by `lines` (the whole height blanks it).
-void PaintDialogBands(Context& ctx, int top, int bottom, int lines);
+void PaintDialogBands(Ui& ui, int top, int bottom, int lines);
 
 }  // namespace tabry

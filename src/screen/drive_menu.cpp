@@ -1,12 +1,14 @@
 #include <array>
 #include <string>
 
-#include "foundation/context.h"
 #include "foundation/keyboard.h"
+#include "foundation/tables.h"
+#include "foundation/ui.h"
 #include "screen/cursor_menu.h"
 #include "screen/kit.h"
 #include "screen/menu_drawing.h"
 #include "screen/selection_menus.h"
+#include "screen/theme.h"
 #include "screen/window.h"
 
 namespace tabry {
@@ -15,7 +17,6 @@ namespace {
 
 constexpr Heading DriveHeading = {"  Use CURSOR & ENTER   ", "    Keys to Select     ",
                                   "    Desired  Drive     "};
-constexpr std::string_view F10Hint = "Press F10 to Quit";
 
 // The menu frame: rows 8 to 13, columns 33 to 55.
 constexpr int BoxRow = 8;
@@ -41,19 +42,19 @@ constexpr std::array<Shift, 5> Shrink = {{
     {Right, {11, 25, 11, 45}, 2},
 }};
 
-void DrawHeadingAndFrame(Context& ctx) {
-    Screen& screen = ctx.screen;
-    if (!ctx.Monochrome()) {
+void DrawHeadingAndFrame(Ui& ui) {
+    Screen& screen = ui.screen;
+    if (!ui.Monochrome()) {
         PaintBox(screen, {6, 31, 10, 51}, 0);
         PaintBox(screen, {11, 29, 14, 51}, 0);
     }
-    PromptBeep(ctx);
+    PromptBeep(ui);
     screen.ShowCursor(false);
-    WriteHeading(ctx, 5, 33, DriveHeading);
+    WriteHeading(ui, 5, 33, DriveHeading);
     WriteHint(screen, F10Hint);
-    SelectMenuColours(ctx);
+    SelectMenuColours(ui);
     ScrollWindow(screen, Box, BoxHeight, 0x70);
-    DrawBox(ctx, Box);
+    DrawBox(ui, Box);
 }
 
 // The preset drive, or None when there is none.
@@ -63,12 +64,11 @@ DriveChoice PresetDriveChoice(const std::string& preset) {
     return DriveChoice::None;
 }
 
-void ShrinkChosenBox(Context& ctx) {
-    Screen& screen = ctx.screen;
-    const DriveChoice choice = ctx.state.menu.DriveChoice;
-    screen.SelectColours(7, 4);
+void ShrinkChosenBox(Ui& ui, const BuiltInTables& tables, DriveChoice choice) {
+    Screen& screen = ui.screen;
+    screen.SelectColours(theme::Chosen);
     screen.Locate(BoxRow + Number(choice), BoxCol + 1);
-    screen.Print(std::string(ctx.tables.DriveItem(choice)) + ' ');
+    screen.Print(std::string(tables.DriveItem(choice)) + ' ');
     ScrollWindow(screen, {5, 31, 14, 71}, 3, 0x30);
     for (const Shift& s : Shrink) {
         if (s.way == Left) {
@@ -81,19 +81,18 @@ void ShrinkChosenBox(Context& ctx) {
 
 }  // namespace
 
-void DriveMenu(Context& ctx) {
-    ProgramState& s = ctx.state;
-    DrawHeadingAndFrame(ctx);
-    s.menu.DriveChoice = PresetDriveChoice(s.presets.PresetDrive);
-    if (s.menu.DriveChoice == DriveChoice::None) {
-        ctx.screen.Locate(BoxRow, BoxCol);
-        s.menu.DriveChoice =
-            DriveChoiceOf(CursorMenu(ctx, MenuItems(ctx.tables.DriveItems), MenuWidth));
+DriveChoice DriveMenu(Ui& ui, const BuiltInTables& tables, std::string& preset) {
+    DrawHeadingAndFrame(ui);
+    DriveChoice choice = PresetDriveChoice(preset);
+    if (choice == DriveChoice::None) {
+        choice = DriveChoiceOf(
+            CursorMenu(ui, MenuField(BoxRow, BoxCol, MenuWidth), MenuItems(tables.DriveItems)));
         // Esc: the preset, if any, waits for the next time.
-        if (s.menu.DriveChoice == DriveChoice::None) return;
+        if (choice == DriveChoice::None) return choice;
     }
-    s.presets.PresetDrive.clear();
-    ShrinkChosenBox(ctx);
+    preset.clear();
+    ShrinkChosenBox(ui, tables, choice);
+    return choice;
 }
 
 }  // namespace tabry

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "foundation/context.h"
+#include "foundation/ui.h"
 #include "screen/curtain.h"
 #include "screen/kit.h"
 
@@ -25,9 +25,9 @@ constexpr int EmblemCol = 42;
 
 }  // namespace
 
-void DrawMainWindow(Context& ctx) {
-    Screen& screen = ctx.screen;
-    const bool mono = ctx.Monochrome();
+void DrawMainWindow(Ui& ui) {
+    Screen& screen = ui.screen;
+    const bool mono = ui.Monochrome();
     PaintBox(screen, {4, 7, 20, 72}, 0);
     if (mono) PaintBox(screen, {2, 7, 20, 76}, 0x70);
     PaintBox(screen, {PanelArea::Top, PanelArea::Left, PanelArea::Bottom, PanelArea::Right}, 0x30);

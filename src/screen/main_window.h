@@ -3,9 +3,9 @@
 
 namespace tabry {
 
-struct Context;
+class Ui;
 
 // Paints the window over what is shown (characters stay) and writes the emblem.
-void DrawMainWindow(Context& ctx);
+void DrawMainWindow(Ui& ui);
 
 }  // namespace tabry

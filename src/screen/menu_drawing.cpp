@@ -1,40 +1,39 @@
 #include "screen/menu_drawing.h"
 
-#include "foundation/context.h"
+#include "foundation/ui.h"
+#include "screen/theme.h"
 
 namespace tabry {
 
 namespace {
 
-constexpr Colours HeadingColours{4, 7};
-constexpr Colours MonoHeadingColours{0, 7};
-constexpr Colours HintColours{14, 1};
-constexpr Colours MenuColours{8, 7};
-constexpr int HintRow = 25;
-constexpr int HintCol = 31;
+constexpr Colours HeadingColours = theme::SheetAccent;
+constexpr Colours MonoHeadingColours = theme::Sheet;
 
 }  // namespace
 
-void WriteHeading(Context& ctx, int row, int col, const Heading& heading) {
-    const Colours colours = ctx.Monochrome() ? MonoHeadingColours : HeadingColours;
-    ctx.screen.SelectColours(colours.fg, colours.bg);
+void WriteHeading(Ui& ui, int row, int col, const Heading& heading) {
+    const Colours colours = ui.Monochrome() ? MonoHeadingColours : HeadingColours;
+    ui.screen.SelectColours(colours.fg, colours.bg);
     for (std::size_t i = 0; i < heading.size(); ++i)
-        ctx.screen.PrintAt(row + static_cast<int>(i), col, heading[i]);
+        ui.screen.PrintAt(row + static_cast<int>(i), col, heading[i]);
 }
 
-void WriteHint(Screen& screen, std::string_view hint) {
-    screen.SelectColours(HintColours.fg, HintColours.bg);
-    screen.PrintAt(HintRow, HintCol, hint);
+void WriteHint(Screen& screen, const PlacedText& hint) {
+    Show(screen, hint, theme::Hint);
 }
 
-void SetMenuFieldColours(Context& ctx) {
-    ctx.state.input.CurrentFg = MenuColours.fg;
-    ctx.state.input.CurrentBg = MenuColours.bg;
+void SetMenuFieldColours(Ui& ui) {
+    ui.KeepColours(theme::Menu);
 }
 
-void SelectMenuColours(Context& ctx) {
-    SetMenuFieldColours(ctx);
-    ctx.screen.SelectColours(MenuColours.fg, MenuColours.bg);
+void SelectMenuColours(Ui& ui) {
+    SetMenuFieldColours(ui);
+    ui.screen.SelectColours(theme::Menu);
+}
+
+EntryField MenuField(int row, int col, int width) {
+    return {row, col, width, theme::Menu};
 }
 
 }  // namespace tabry

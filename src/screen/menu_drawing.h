@@ -5,21 +5,26 @@
 #include <string_view>
 #include <vector>
 
-namespace tabry {
+#include "foundation/ui.h"
+#include "screen/placed_text.h"
 
-struct Context;
-class Screen;
+namespace tabry {
 
 using Heading = std::array<std::string_view, 3>;
 
 // The three heading lines from row, col down, in the heading colours.
-void WriteHeading(Context& ctx, int row, int col, const Heading& heading);
-// The key hint centred on row 25, yellow on blue.
-void WriteHint(Screen& screen, std::string_view hint);
+void WriteHeading(Ui& ui, int row, int col, const Heading& heading);
+// The key hints centred on row 25.
+inline constexpr PlacedText EscHint{25, 31, "Press Esc to Quit"};
+inline constexpr PlacedText F10Hint{25, 31, "Press F10 to Quit"};
+// A key hint, yellow on blue.
+void WriteHint(Screen& screen, const PlacedText& hint);
 // Selects the menus' normal colours, grey on white, and makes them the current field colours.
-void SelectMenuColours(Context& ctx);
+void SelectMenuColours(Ui& ui);
 // The menu colours as field colours, without selecting them.
-void SetMenuFieldColours(Context& ctx);
+void SetMenuFieldColours(Ui& ui);
+// A menu at row, col with items `width` cells wide, in the menu colours.
+EntryField MenuField(int row, int col, int width);
 // A table's items as the menu lists them, item 1 first.
 template <typename Table>
 std::vector<std::string_view> MenuItems(const Table& table) {

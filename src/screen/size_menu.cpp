@@ -1,15 +1,16 @@
 #include <array>
 #include <string>
 
-#include "foundation/context.h"
-#include "foundation/events.h"
 #include "foundation/keyboard.h"
 #include "foundation/printer_tables.h"
+#include "foundation/tables.h"
 #include "foundation/timing.h"
+#include "foundation/ui.h"
 #include "screen/cursor_menu.h"
 #include "screen/kit.h"
 #include "screen/menu_drawing.h"
 #include "screen/selection_menus.h"
+#include "screen/theme.h"
 #include "screen/window.h"
 
 namespace tabry {
@@ -22,7 +23,6 @@ constexpr int TitleRow = 18;
 constexpr int TitleCol = 13;
 constexpr Heading SizeHeading = {" Use CURSOR & ENTER ", "   Keys to Select   ",
                                  "   Desired  Label   "};
-constexpr std::string_view EscHint = "Press Esc to Quit";
 constexpr std::string_view EscapePressed = "   Escape was pressed    ";
 constexpr double EscapePause = 0.5;
 
@@ -46,63 +46,57 @@ constexpr std::array<Scroll, 3> MoveAway = {{
     {{6, 42, 17, 71}, 11, 0x30},
 }};
 
-void DrawTitleAndHeading(Context& ctx) {
-    Screen& screen = ctx.screen;
+void DrawTitleAndHeading(Ui& ui) {
+    Screen& screen = ui.screen;
     PaintBox(screen, {6, 13, 14, 32}, 0);
     screen.ShowCursor(false);
-    if (ctx.Monochrome()) {
-        screen.SelectColours(7, 0);
-    } else {
-        screen.SelectColours(0, 3);
-    }
+    screen.SelectColours(ui.Monochrome() ? theme::Plain : theme::Panel);
     screen.PrintAt(TitleRow, TitleCol, ProgramTitle);
-    WriteHeading(ctx, 5, 15, SizeHeading);
+    WriteHeading(ui, 5, 15, SizeHeading);
     WriteHint(screen, EscHint);
 }
 
 // A preset size shows only the empty frame; otherwise the user chooses (None after Esc).
-LabelSize ChooseSize(Context& ctx) {
-    ProgramState& s = ctx.state;
-    if (s.presets.PresetSize != LabelSize::None) {
-        ScrollWindow(ctx.screen, Box, BoxHeight, 0x70);
-        DrawBox(ctx, Box);
-        return s.presets.PresetSize;
+LabelSize ChooseSize(Ui& ui, const BuiltInTables& tables, LabelSize preset) {
+    if (preset != LabelSize::None) {
+        ScrollWindow(ui.screen, Box, BoxHeight, 0x70);
+        DrawBox(ui, Box);
+        return preset;
     }
-    ctx.screen.Locate(BoxRow, BoxCol);
-    return LabelSizeOf(CursorMenu(ctx, MenuItems(ctx.tables.SizeNames), MenuWidth));
+    return LabelSizeOf(
+        CursorMenu(ui, MenuField(BoxRow, BoxCol, MenuWidth), MenuItems(tables.SizeNames)));
 }
 
-[[noreturn]] void EscapeFromSizeMenu(Context& ctx) {
-    ctx.screen.SelectColours(8, 7);
-    ctx.screen.PrintAt(23, 27, EscapePressed);
-    Pause(ctx, EscapePause);
-    throw Unwind{Unwind::Reason::ExitSequence};
+void ShowEscapePressed(Ui& ui) {
+    ui.screen.SelectColours(theme::Menu);
+    ui.screen.PrintAt(23, 27, EscapePressed);
+    Pause(ui, EscapePause);
 }
 
-void MoveChosenBoxAway(Context& ctx) {
-    Screen& screen = ctx.screen;
-    const LabelSize size = ctx.state.menu.LabelSize;
-    screen.SelectColours(7, 4);
-    screen.PrintAt(BoxRow + Number(size), BoxCol + 1, std::string(ctx.tables.SizeName(size)) + ' ');
+void MoveChosenBoxAway(Ui& ui, const BuiltInTables& tables, LabelSize size) {
+    Screen& screen = ui.screen;
+    screen.SelectColours(theme::Chosen);
+    screen.PrintAt(BoxRow + Number(size), BoxCol + 1, std::string(tables.SizeName(size)) + ' ');
     for (const Scroll& w : MoveAway) ScrollWindow(screen, w.window, w.lines, w.attr);
     // The shadow drops from one row below the box's top line, as a shadow does.
-    screen.SelectColours(0, 3);
+    screen.SelectColours(theme::Panel);
     screen.PrintAt(4, 13, "  ");
 }
 
 }  // namespace
 
-void SizeMenu(Context& ctx) {
-    ProgramState& s = ctx.state;
-    PromptBeep(ctx);
-    DrawTitleAndHeading(ctx);
-    SelectMenuColours(ctx);
-    s.menu.LabelSize = ChooseSize(ctx);
-    s.presets.PresetSize = LabelSize::None;
-    if (s.menu.LabelSize == LabelSize::None) EscapeFromSizeMenu(ctx);
-    MoveChosenBoxAway(ctx);
-    // The 4.0 x 1.5 label keeps the width that the size step set.
-    if (s.menu.LabelSize != LabelSize::In40x15) s.menu.LabelWidth = LabelWidthOf(s.menu.LabelSize);
+LabelSize SizeMenu(Ui& ui, const BuiltInTables& tables, LabelSize& preset) {
+    PromptBeep(ui);
+    DrawTitleAndHeading(ui);
+    SelectMenuColours(ui);
+    const LabelSize size = ChooseSize(ui, tables, preset);
+    preset = LabelSize::None;
+    if (size == LabelSize::None) {
+        ShowEscapePressed(ui);
+        return size;
+    }
+    MoveChosenBoxAway(ui, tables, size);
+    return size;
 }
 
 }  // namespace tabry

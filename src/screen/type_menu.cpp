@@ -1,5 +1,6 @@
-#include "foundation/context.h"
 #include "foundation/keyboard.h"
+#include "foundation/tables.h"
+#include "foundation/ui.h"
 #include "screen/cursor_menu.h"
 #include "screen/kit.h"
 #include "screen/menu_drawing.h"
@@ -18,21 +19,21 @@ constexpr int MenuWidth = 23;
 
 }  // namespace
 
-void TypeMenu(Context& ctx) {
-    ProgramState& s = ctx.state;
-    PromptBeep(ctx);
-    PaintBox(ctx.screen, {5, 43, 16, 67}, 0);
-    ctx.screen.ShowCursor(false);
-    WriteHeading(ctx, 4, 45, TypeHeading);
-    ctx.screen.Locate(BoxRow, BoxCol);
-    SetMenuFieldColours(ctx);
+LabelType TypeMenu(Ui& ui, const BuiltInTables& tables, LabelType& preset) {
+    PromptBeep(ui);
+    PaintBox(ui.screen, {5, 43, 16, 67}, 0);
+    ui.screen.ShowCursor(false);
+    WriteHeading(ui, 4, 45, TypeHeading);
+    ui.screen.Locate(BoxRow, BoxCol);
+    SetMenuFieldColours(ui);
     // A preset type is taken without showing the menu, on the first pass only.
-    if (s.presets.PresetLabelType != LabelType::None) {
-        s.menu.LabelType = s.presets.PresetLabelType;
-        s.presets.PresetLabelType = LabelType::None;
-        return;
+    if (preset != LabelType::None) {
+        const LabelType type = preset;
+        preset = LabelType::None;
+        return type;
     }
-    s.menu.LabelType = LabelTypeOf(CursorMenu(ctx, MenuItems(ctx.tables.TypeItems), MenuWidth));
+    return LabelTypeOf(
+        CursorMenu(ui, MenuField(BoxRow, BoxCol, MenuWidth), MenuItems(tables.TypeItems)));
 }
 
 }  // namespace tabry

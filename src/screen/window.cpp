@@ -4,7 +4,7 @@
 #include <string>
 
 #include "codepage/cp437.h"
-#include "foundation/context.h"
+#include "foundation/ui.h"
 
 namespace tabry {
 
@@ -43,25 +43,23 @@ void ScrollWindow(Screen& screen, Rect window, int lines, int attr) {
     }
 }
 
-void DrawBox(Context& ctx, Rect box) {
-    Screen& screen = ctx.screen;
+void DrawBox(Ui& ui, Rect box) {
+    Screen& screen = ui.screen;
     const int top = box.top, left = box.left, width = box.Width(), height = box.Height();
-    auto& state = ctx.state;
     const std::string bar(static_cast<std::size_t>(std::max(width - 2, 0)),
                           cp437::DoubleHorizontal);
-    state.input.InputRow = top;
-    state.input.InputCol = left;
-    screen.Locate(state.input.InputRow, state.input.InputCol);
+    ui.KeepPlace(top, left);
+    screen.Locate(top, left);
     screen.Print(std::string(1, cp437::DoubleTopLeft) + bar + cp437::DoubleTopRight);
     for (int r = top + 1; r <= top + height - 2; ++r) {
-        state.input.InputRow = r;
+        ui.KeepPlace(r, left);
         screen.Locate(r, left);
         screen.Print(std::string(1, cp437::DoubleVertical));
         screen.Locate(r, left + width - 1);
         screen.Print(std::string(1, cp437::DoubleVertical));
     }
-    state.input.InputRow = top + height - 1;
-    screen.Locate(state.input.InputRow, state.input.InputCol);
+    ui.KeepPlace(top + height - 1, left);
+    screen.Locate(top + height - 1, left);
     screen.Print(std::string(1, cp437::DoubleBottomLeft) + bar + cp437::DoubleBottomRight);
 }
 

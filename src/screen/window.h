@@ -6,7 +6,7 @@
 
 namespace tabry {
 
-struct Context;
+class Ui;
 
 // Clears or scrolls the window (rows top..bottom, columns left..right). lines 0 blanks it;
 // 1..255 moves the content up by that many rows; 256 + k moves it down by k rows. Freed rows
@@ -15,8 +15,8 @@ struct Context;
 void ScrollWindow(Screen& screen, Rect window, int lines, int attr);
 
 // Double-line frame in the current colours along the box's edges (its width and height count
-// the corner cells). The inside is not touched. Writes through InputRow/InputCol and leaves them
-// at the lower-left corner.
-void DrawBox(Context& ctx, Rect box);
+// the corner cells). The inside is not touched. Keeps each row's left edge as the screen
+// context's place while it draws, and leaves the lower-left corner kept.
+void DrawBox(Ui& ui, Rect box);
 
 }  // namespace tabry

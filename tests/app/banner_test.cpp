@@ -84,8 +84,7 @@ TEST_F(Banner, LettersAreWhiteOnBlackInMonochrome) {
 // the letters drawn after it keep the banner's own.
 TEST_F(Banner, LettersKeepTheirColoursWhenAFunctionKeyActsMeanwhile) {
     ArmFunctionKeys(ctx);
-    ctx.state.input.CurrentFg = 8;
-    ctx.state.input.CurrentBg = 7;
+    ctx.ui.KeepColours({8, 7});
     tp.keyboard.Press(F(5));
     tp.keyboard.ReleaseNext();
     ShowBanner(ctx);

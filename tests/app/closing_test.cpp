@@ -25,14 +25,13 @@ struct ClosingRig : EntryRig {
     explicit ClosingRig(bool sound = false) {
         ProgramState& s = ctx.state;
         s.settings.SoundPrompts = sound;
-        s.input.CurrentFg = 0;
-        s.input.CurrentBg = 3;
-        s.input.HelpPage = 4;
+        ctx.ui.KeepColours({0, 3});
+        ctx.ui.helpPage = HelpPage::Printing;
         s.print.LabelsPrinted = 2;
         ctx.screen.SelectColours(0, 3);
         ctx.screen.Locate(2, 41);
         ctx.screen.Print(RowTwoMark);
-        ctx.functionKeys.Arm(1, DoNothing);
+        ctx.functionKeys.Arm(FunctionKey::F1, [this] { DoNothing(ctx); });
     }
     // Runs until the questions wait for a key that the script does not hold.
     void RunToWait() { EXPECT_THROW(ClosingQuestions(ctx), ScriptEnded); }
@@ -49,8 +48,8 @@ TEST(ClosingQuestions, FirstQuestionWaitsWithNAtItsAnswerCell) {
     EXPECT_EQ(screen.CursorRow(), 16);
     EXPECT_EQ(screen.CursorCol(), 69);
     EXPECT_TRUE(screen.CursorVisible());
-    EXPECT_EQ(rig.ctx.state.input.InputRow, 16);
-    EXPECT_EQ(rig.ctx.state.input.InputCol, 69);
+    EXPECT_EQ(rig.ctx.ui.Kept().InputRow, 16);
+    EXPECT_EQ(rig.ctx.ui.Kept().InputCol, 69);
     EXPECT_EQ(rig.ToneFrequencies(), std::vector<double>{2500});
 }
 
@@ -89,9 +88,10 @@ TEST(ClosingQuestions, Transitions) {
         EXPECT_EQ(ClosingQuestions(rig.ctx), c.outcome);
         const ProgramState& s = rig.ctx.state;
         const Screen& screen = rig.screen();
-        EXPECT_EQ(rig.ctx.functionKeys.IsArmed(1), c.helpArmed);
+        EXPECT_EQ(rig.ctx.functionKeys.IsArmed(FunctionKey::F1), c.helpArmed);
         EXPECT_EQ(s.print.LabelsPrinted, c.outcome == ClosingOutcome::MoreLabels ? 0 : 2);
-        EXPECT_EQ(s.input.HelpPage, c.outcome == ClosingOutcome::Escape ? 1 : 4);
+        EXPECT_EQ(rig.ctx.ui.helpPage,
+                  c.outcome == ClosingOutcome::Escape ? HelpPage::Title : HelpPage::Printing);
         EXPECT_EQ(screen.At(16, 69).ch, c.firstAnswer);
         EXPECT_EQ(screen.At(16, 69).attr, RedOnCyan);
         EXPECT_EQ(screen.At(18, 71).ch, c.secondAnswer);
@@ -117,10 +117,10 @@ TEST(ClosingQuestions, KeysTypedWithTheFirstNoAreDropped) {
     ClosingRig rig;
     rig.tp.keyboard.Press({Ch('n'), Ch('y')});
     rig.RunToWait();  // the y never reaches the second question
-    EXPECT_EQ(rig.ctx.state.input.InputRow, 18);
-    EXPECT_EQ(rig.ctx.state.input.InputCol, 71);
+    EXPECT_EQ(rig.ctx.ui.Kept().InputRow, 18);
+    EXPECT_EQ(rig.ctx.ui.Kept().InputCol, 71);
     EXPECT_EQ(rig.screen().At(18, 71).ch, 'N');
-    EXPECT_TRUE(rig.ctx.functionKeys.IsArmed(1));
+    EXPECT_TRUE(rig.ctx.functionKeys.IsArmed(FunctionKey::F1));
 }
 
 TEST(ClosingQuestions, LeavingSoundsTheLowToneOnlyWithSoundOn) {

@@ -51,11 +51,11 @@ TEST(CountFlow, MoreLabelsForTheSameDiskStartsTheCountAgain) {
         EXPECT_EQ(s.label.LabelTitle.substr(0, 18), Title);
         EXPECT_EQ(s.label.LibraryCode, Code);
         EXPECT_EQ(ctx.catalogue.NoteLines[1], "Note one");
-        EXPECT_EQ(s.input.HelpPage, 4);
-        EXPECT_TRUE(ctx.functionKeys.IsArmed(1));
+        EXPECT_EQ(ctx.ui.helpPage, HelpPage::Printing);
+        EXPECT_TRUE(ctx.functionKeys.IsArmed(FunctionKey::F1));
         // The count field offers the last count, overwritten in place.
-        EXPECT_EQ(s.input.InputRow, 10);
-        EXPECT_EQ(s.input.InputCol, 62);
+        EXPECT_EQ(ctx.ui.Kept().InputRow, 10);
+        EXPECT_EQ(ctx.ui.Kept().InputCol, 62);
         EXPECT_EQ(ctx.screen.RowText(10, 17, 63),
                   "How many labels do you want to print? (1-99)  2");
         EXPECT_EQ(ctx.screen.CursorCol(), 63);
@@ -86,9 +86,9 @@ TEST(CountFlow, EscapeAtTheReadinessPromptGoesBackToTheCount) {
         EXPECT_EQ(s.label.LabelTitle, Title) << "the marked title line is dropped";
         EXPECT_EQ(s.label.TitleMarked, 2);
         EXPECT_FALSE(s.settings.PrintDate);
-        EXPECT_FALSE(ctx.functionKeys.IsArmed(8));
-        EXPECT_EQ(s.input.InputRow, 10);
-        EXPECT_EQ(s.input.InputCol, 62);
+        EXPECT_FALSE(ctx.functionKeys.IsArmed(FunctionKey::F8));
+        EXPECT_EQ(ctx.ui.Kept().InputRow, 10);
+        EXPECT_EQ(ctx.ui.Kept().InputCol, 62);
         EXPECT_TRUE(tp.speaker.tones.empty());
         EXPECT_EQ(ctx.screen.RowText(17, 25, 54), std::string(30, ' '));
     });

@@ -29,7 +29,7 @@ struct Leaving {
         ctx.state.settings.DisplayMode = mode;
         ApplyDisplayPalette(ctx);
         ctx.state.settings.SoundPrompts = sound;
-        ctx.functionKeys.Arm(1, [](Context&) {});
+        ctx.functionKeys.Arm(FunctionKey::F1, [] {});
         ctx.exitSequenceRunning = true;
         tp.printer.bytes.clear();
         tp.speaker.tones.clear();
@@ -52,7 +52,7 @@ TEST(ExitSequence, ClosingScreenWaitsForAKeyAfterTheBanner) {
         Context& x = run.ctx;
         EXPECT_THROW(ExitSequence(x), ScriptEnded);  // stopped at the wait for a key
         const Screen& s = x.screen;
-        EXPECT_FALSE(x.functionKeys.IsArmed(1));
+        EXPECT_FALSE(x.functionKeys.IsArmed(FunctionKey::F1));
         EXPECT_FALSE(s.CursorVisible());
         EXPECT_EQ(s.RowText(4, 14, 55), "Tabry  -  labels for 5.25 in. floppy disks");
         EXPECT_EQ(s.At(4, 14).attr, c.textAttr);
@@ -140,8 +140,7 @@ TEST(ExitSequence, EndsOnABlankWhiteOnBlackScreenAfterOnePrinterReset) {
 // the spaces that the wipe goes on to write are still the window's.
 TEST(ExitSequence, WipeKeepsItsColoursWhenAFunctionKeyActsMeanwhile) {
     Leaving run(DisplayMode::Cga, true);
-    run.ctx.state.input.CurrentFg = 8;
-    run.ctx.state.input.CurrentBg = 7;
+    run.ctx.ui.KeepColours({8, 7});
     run.tp.keyboard.Press(F(5));
     run.tp.keyboard.ReleaseNext();
     EXPECT_THROW(ExitSequence(run.ctx), ScriptEnded);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "foundation/context.h"
 #include "foundation/keyboard.h"
 #include "support/test_platform.h"
@@ -16,10 +18,8 @@ class FunctionKeysTest : public ::testing::Test {
     FunctionKeysTest() {
         LoadTables(ctx.tables);
         ArmFunctionKeys(ctx);
-        ctx.state.input.CurrentFg = 7;
-        ctx.state.input.CurrentBg = 1;
-        ctx.state.input.InputRow = 10;
-        ctx.state.input.InputCol = 51;
+        ctx.ui.KeepColours({7, 1});
+        ctx.ui.KeepPlace(10, 51);
     }
     // Presses the keys and lets the program serve them, as any wait for a key does.
     void Press(std::initializer_list<Key> keys) {
@@ -124,12 +124,26 @@ TEST_F(FunctionKeysTest, AttentionTunePlaysWithSoundOff) {
 }
 
 TEST_F(FunctionKeysTest, DisarmedKeysAndOtherKeysStay) {
-    ctx.functionKeys.Disarm(5);
+    ctx.functionKeys.Disarm(FunctionKey::F5);
     Press({Ch('a'), F(5), Ch('b')});
     EXPECT_FALSE(ctx.state.settings.SoundPrompts);
     ASSERT_EQ(ctx.pendingKeys.size(), 2u);
     EXPECT_EQ(ctx.pendingKeys[0], Ch('a'));
     EXPECT_EQ(ctx.pendingKeys[1], Ch('b'));
+}
+
+// An action owns what it captured until it ends, even when it disarms or re-arms its own key.
+TEST_F(FunctionKeysTest, AnActionThatDisarmsItsOwnKeyRunsToItsEnd) {
+    const std::string captured(64, 'x');  // beyond the small-buffer size of std::function
+    std::string seen;
+    ctx.functionKeys.Arm(FunctionKey::F1, [this, captured, &seen] {
+        ctx.functionKeys.Disarm(FunctionKey::F1);
+        seen = captured;
+    });
+    Press({F(1), F(1)});
+    EXPECT_EQ(seen, captured);
+    EXPECT_FALSE(ctx.functionKeys.IsArmed(FunctionKey::F1));
+    EXPECT_FALSE(ctx.functionKeys.IsRunning(FunctionKey::F1));
 }
 
 TEST_F(FunctionKeysTest, RestartAndExitUnwind) {
@@ -141,7 +155,7 @@ TEST_F(FunctionKeysTest, RestartAndExitUnwind) {
     } catch (const Unwind& u) {
         EXPECT_EQ(u.reason, Unwind::Reason::Restart);
     }
-    EXPECT_FALSE(ctx.functionKeys.IsRunning(9));
+    EXPECT_FALSE(ctx.functionKeys.IsRunning(FunctionKey::F9));
     tp.keyboard.Press(F(10));
     tp.keyboard.ReleaseNext();
     try {
@@ -161,7 +175,7 @@ void WaitingAction(Context& ctx) {
 
 TEST_F(FunctionKeysTest, AnActionDoesNotReenterItself) {
     nestedRuns = 0;
-    ctx.functionKeys.Arm(1, WaitingAction);
+    ctx.functionKeys.Arm(FunctionKey::F1, [this] { WaitingAction(ctx); });
     tp.keyboard.Press({F(1), F(1), Ch('x')});
     tp.keyboard.ReleaseNext();
     ServeEvents(ctx);

@@ -59,9 +59,9 @@ TEST(StartUp, LoadsTheTablesAndReadsTheCommandLine) {
     EXPECT_EQ(ctx.state.settings.PrinterModel, PrinterModel::Lq);
     EXPECT_EQ(Number(ctx.state.presets.PresetSize), 2);
     EXPECT_EQ(ctx.state.presets.PresetDrive, "B");
-    EXPECT_TRUE(ctx.functionKeys.IsArmed(2));
-    EXPECT_TRUE(ctx.functionKeys.IsArmed(10));
-    EXPECT_FALSE(ctx.functionKeys.IsArmed(1));
+    EXPECT_TRUE(ctx.functionKeys.IsArmed(FunctionKey::F2));
+    EXPECT_TRUE(ctx.functionKeys.IsArmed(FunctionKey::F10));
+    EXPECT_FALSE(ctx.functionKeys.IsArmed(FunctionKey::F1));
 }
 
 // Runs the program on the platform until its script ends, calling `check` on the live state.
@@ -151,7 +151,7 @@ TEST(MainLoop, SortToggleEndsOnceADriveIsChosen) {
     tp.keyboard.Press({F(7), F(2)});  // at the type menu
     RunUntilScriptEnds(tp, [&](Context& ctx) {
         EXPECT_TRUE(ctx.state.settings.SortFiles);
-        EXPECT_FALSE(ctx.functionKeys.IsArmed(7));
+        EXPECT_FALSE(ctx.functionKeys.IsArmed(FunctionKey::F7));
         EXPECT_EQ(ctx.screen.RowText(23, 65, 72), "Sort On ");
     });
 }
@@ -180,7 +180,7 @@ TEST(MainLoop, TypeStepLooksUpTheCapacityAndTheVolumeLabel) {
             EXPECT_EQ(s.menu.FileRowCount, c.fileRows);
             EXPECT_EQ(s.menu.MaxFiles, c.maxFiles);
             EXPECT_EQ(s.label.LabelTitle, c.title);
-            EXPECT_TRUE(ctx.functionKeys.IsArmed(1));
+            EXPECT_TRUE(ctx.functionKeys.IsArmed(FunctionKey::F1));
         });
     }
 }

@@ -126,7 +126,7 @@ TEST_F(ScanOfImage, EscDuringTheWalkEndsTheProgramWithTheDrivePutBack) {
 
 TEST_F(ScanOfImage, AFunctionKeyThatRestartsMidWalkAlsoPutsTheDriveBack) {
     CatalogueRig rig(img_->Path());
-    rig.ctx.functionKeys.Arm(9, [](Context&) { throw Unwind{Unwind::Reason::Restart}; });
+    rig.ctx.functionKeys.Arm(FunctionKey::F9, [] { throw Unwind{Unwind::Reason::Restart}; });
     rig.tp.keyboard.Press(F(9));
     rig.tp.keyboard.ReleaseNext();
     const auto end = Scan(rig);
@@ -157,7 +157,7 @@ TEST(ScanDisk, KeysActWhileALongHostDirectoryIsRead) {
          {Case{"Esc", Esc, Unwind::Reason::End}, Case{"F9", F(9), Unwind::Reason::Restart}}) {
         SCOPED_TRACE(c.what);
         CatalogueRig rig(drive.dir.Path());
-        rig.ctx.functionKeys.Arm(9, [](Context&) { throw Unwind{Unwind::Reason::Restart}; });
+        rig.ctx.functionKeys.Arm(FunctionKey::F9, [] { throw Unwind{Unwind::Reason::Restart}; });
         ASSERT_TRUE(rig.disk.ChangeDirectory("A:\\S1"));
         rig.tp.keyboard.Press(c.key);
         rig.tp.keyboard.ReleaseNext();

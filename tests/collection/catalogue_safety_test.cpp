@@ -82,6 +82,30 @@ void Write(const std::string& db, const std::string& sql) {
     sqlite3_close(handle);
 }
 
+// A name's UTF-8 bytes above 127 hold C1 codes for a terminal of an 8-bit character set (the
+// 0x89 of U+00C9 is HTS): outside a UTF-8 locale they are written as escapes.
+TEST(CatalogueSafety, OutsideAUtf8LocaleNoByteAbove127ReachesTheTerminal) {
+    TABRY_REQUIRE_FAT_TOOLS();
+    CatalogueRig rig;
+    FatImage image;
+    image.File("\xC3\x89T\xC3\x89.TXT", "summer");
+    ASSERT_EQ(rig.Run({"add", rig.Keep(image, "accent.img")}).status, 0);
+    struct Case {
+        const char* locale;
+        std::string shown;
+    };
+    for (const Case& c :
+         {Case{"C", "\\\\xC3\\x89T\\xC3\\x89.TXT"}, Case{"C.UTF-8", "\xC3\x89T\xC3\x89.TXT"}}) {
+        ASSERT_EQ(setenv("LC_ALL", c.locale, 1), 0);
+        const RunResult r = rig.Run({"find", "*.TXT"});
+        unsetenv("LC_ALL");
+        EXPECT_NE(r.out.find(c.shown), std::string::npos) << c.locale << ": " << r.out;
+        if (std::string(c.locale) == "C") {
+            for (const char b : r.out) EXPECT_LT(static_cast<unsigned char>(b), 0x80) << r.out;
+        }
+    }
+}
+
 TEST(CatalogueSafety, HostileNamesAndNotesAreDataNeverSqlOrTerminalCodes) {
     TABRY_REQUIRE_FAT_TOOLS();
     CatalogueRig rig;

@@ -50,7 +50,7 @@ TEST(AskYesNo, Keys) {
         rig.Keys(c.keys);
         std::string answer = c.answer;
 
-        EXPECT_EQ(AskYesNo(rig.ctx, answer), c.result);
+        EXPECT_EQ(AskYesNo(rig.ctx, rig.Field(1), answer), c.result);
 
         EXPECT_EQ(answer, c.expected);
         EXPECT_TRUE(rig.tp.keyboard.Exhausted());
@@ -69,11 +69,11 @@ TEST(AskYesNo, CursorWaitsOnTheAnswerCell) {
         SCOPED_TRACE(afterActions ? "after F5 and help" : "at the start");
         EntryRig rig;
         ArmFunctionKeys(rig.ctx);
-        rig.ctx.functionKeys.Arm(1, HelpLikeAction);
+        rig.ctx.functionKeys.Arm(FunctionKey::F1, [&] { HelpLikeAction(rig.ctx); });
         rig.PlaceField(Row, Col);
         if (afterActions) rig.Keys({F(5), F(1)});
         std::string answer = "Y";
-        EXPECT_THROW((void)AskYesNo(rig.ctx, answer), ScriptEnded);
+        EXPECT_THROW((void)AskYesNo(rig.ctx, rig.Field(1), answer), ScriptEnded);
         const Screen& screen = rig.ctx.screen;
         EXPECT_EQ(screen.CursorRow(), Row);
         EXPECT_EQ(screen.CursorCol(), Col);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/printer_jobs.h"
+#include "app/screen_steps.h"
+
 #include <string>
 #include <vector>
 
@@ -117,8 +120,8 @@ TEST(SpecialSetups, RollsTheWhitePanelDownAndAsksForExtendedGraphics) {
         EXPECT_EQ(screen.CursorRow(), 6);
         EXPECT_EQ(screen.CursorCol(), 60);
         EXPECT_TRUE(screen.CursorVisible());
-        EXPECT_EQ(rig.ctx.state.input.InputRow, 6);
-        EXPECT_EQ(rig.ctx.state.input.InputCol, 60);
+        EXPECT_EQ(rig.ctx.ui.Kept().InputRow, 6);
+        EXPECT_EQ(rig.ctx.ui.Kept().InputCol, 60);
         // Each of the 17 steps of the roll is shown.
         EXPECT_GE(rig.tp.display.presents, 17u);
     }
@@ -213,8 +216,8 @@ TEST(SpecialSetups, EachColourPickerOpensBesideItsQuestion) {
         EXPECT_EQ(screen.RowText(r + 7, 60, 70), "\xBA  Green  \xBA");
         EXPECT_EQ(UniformAttr(screen, r + 7, 60, r + 7, 70), GreyOnWhite);
         EXPECT_EQ(screen.RowText(r + 8, 60, 70), "\xC8" + Repeat('\xCD', 9) + "\xBC");
-        EXPECT_EQ(rig.ctx.state.input.InputRow, r);
-        EXPECT_EQ(rig.ctx.state.input.InputCol, 60);
+        EXPECT_EQ(rig.ctx.ui.Kept().InputRow, r);
+        EXPECT_EQ(rig.ctx.ui.Kept().InputCol, 60);
     }
 }
 
@@ -242,8 +245,8 @@ TEST(SpecialSetups, ChosenColoursAreEchoedAndThePickerWipedBeforeTheConfirmation
         EXPECT_EQ(rig.Attr(16, 56), GreyOnWhite);
         EXPECT_EQ(rig.ctx.screen.CursorRow(), 16);
         EXPECT_EQ(rig.ctx.screen.CursorCol(), 56);
-        EXPECT_EQ(s.input.InputRow, 16);
-        EXPECT_EQ(s.input.InputCol, 56);
+        EXPECT_EQ(rig.ctx.ui.Kept().InputRow, 16);
+        EXPECT_EQ(rig.ctx.ui.Kept().InputCol, 56);
     }
 }
 
@@ -327,7 +330,7 @@ TEST_F(LabelFixture, ColoursAndRulesFromTheSetupReachTheLabel) {
     RunSpecialSetups(ctx);
     EXPECT_TRUE(tp.printer.bytes.empty());
 
-    (void)PrintRun(ctx, CheckForEscape);
+    (void)PrintRun(ctx, EscapeBetweenLabels);
     const auto lines = PrintedLines();
     ASSERT_GT(lines.size(), 3u);
     EXPECT_EQ(lines[0], BODY_MODE ESC "r\x06" SCRIPT_OFF);

@@ -149,7 +149,7 @@ TEST(EditLine, KeySequences) {
         rig.Keys(c.keys);
         std::string text = c.text;
 
-        EXPECT_EQ(EditLine(rig.ctx, text, 6), c.result);
+        EXPECT_EQ(EditLine(rig.ctx, rig.Field(6), text), c.result);
 
         EXPECT_EQ(text, c.expected);
         EXPECT_TRUE(rig.tp.keyboard.Exhausted());
@@ -188,11 +188,11 @@ TEST(EditLine, CursorWhileWaiting) {
         SCOPED_TRACE(c.name);
         EntryRig rig;
         ArmFunctionKeys(rig.ctx);
-        rig.ctx.functionKeys.Arm(1, HelpLikeAction);
+        rig.ctx.functionKeys.Arm(FunctionKey::F1, [&] { HelpLikeAction(rig.ctx); });
         rig.PlaceField(Row, Col);
         rig.Keys(c.keys);
         std::string text = "ABC";
-        EXPECT_THROW((void)EditLine(rig.ctx, text, 6), ScriptEnded);
+        EXPECT_THROW((void)EditLine(rig.ctx, rig.Field(6), text), ScriptEnded);
         const Screen& screen = rig.ctx.screen;
         EXPECT_EQ(screen.CursorCol(), Col + c.cursorCell - 1);
         EXPECT_TRUE(screen.CursorVisible());
@@ -207,7 +207,7 @@ TEST(EditLine, TextLongerThanFieldReturnsAtOnce) {
     rig.Keys({Ch('X')});
     std::string text = "ABCDEFG";
 
-    EXPECT_EQ(EditLine(rig.ctx, text, 6), EntryResult::Forward);
+    EXPECT_EQ(EditLine(rig.ctx, rig.Field(6), text), EntryResult::Forward);
 
     EXPECT_EQ(text, "ABCDEFG");
     EXPECT_FALSE(rig.tp.keyboard.Exhausted());
@@ -221,24 +221,23 @@ TEST(EditLine, TextLongerThanFieldReturnsAtOnce) {
 TEST(EditLine, BlackOnBlackFieldBecomesWhiteOnBlack) {
     EntryRig rig;
     rig.PlaceField(Row, Col);
-    rig.ctx.state.input.CurrentFg = 0;
-    rig.ctx.state.input.CurrentBg = 0;
+    rig.ctx.ui.KeepColours({0, 0});
     rig.Keys({Ch('Q'), Enter});
     std::string text;
-    (void)EditLine(rig.ctx, text, 6);
-    EXPECT_EQ(rig.ctx.state.input.CurrentFg, 7);
+    (void)EditLine(rig.ctx, rig.Field(6), text);
+    EXPECT_EQ(rig.ctx.ui.Kept().CurrentFg, 7);
     EXPECT_TRUE(RowAttrIs(rig.ctx.screen, Row, Col, Col + 5, MakeAttr(7, 0)));
 }
 
 TEST(EditLine, FunctionKeysLeaveTheFieldAsItWas) {
     EntryRig rig;
     ArmFunctionKeys(rig.ctx);
-    rig.ctx.functionKeys.Arm(1, HelpLikeAction);
+    rig.ctx.functionKeys.Arm(FunctionKey::F1, [&] { HelpLikeAction(rig.ctx); });
     rig.PlaceField(Row, Col);
     rig.Keys({Ch('A'), Ch('B'), F(5), Ch('C'), F(1), Ch('D'), Enter});
     std::string text;
 
-    EXPECT_EQ(EditLine(rig.ctx, text, 18), EntryResult::Forward);
+    EXPECT_EQ(EditLine(rig.ctx, rig.Field(18), text), EntryResult::Forward);
 
     EXPECT_EQ(text, "ABCD");
     const Screen& screen = rig.ctx.screen;

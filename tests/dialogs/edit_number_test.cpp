@@ -91,7 +91,7 @@ TEST(EditNumber, KeySequences) {
         rig.Keys(c.keys);
         double value = c.value;
 
-        EXPECT_EQ(EditNumber(rig.ctx, value, 2), c.result);
+        EXPECT_EQ(EditNumber(rig.ctx, rig.Field(2), value), c.result);
 
         EXPECT_EQ(value, c.expected);
         EXPECT_TRUE(rig.tp.keyboard.Exhausted());
@@ -127,11 +127,11 @@ TEST(EditNumber, CursorWhileWaiting) {
         SCOPED_TRACE(c.name);
         EntryRig rig;
         ArmFunctionKeys(rig.ctx);
-        rig.ctx.functionKeys.Arm(1, HelpLikeAction);
+        rig.ctx.functionKeys.Arm(FunctionKey::F1, [&] { HelpLikeAction(rig.ctx); });
         rig.PlaceField(Row, Col);
         rig.Keys(c.keys);
         double value = c.value;
-        EXPECT_THROW((void)EditNumber(rig.ctx, value, 2), ScriptEnded);
+        EXPECT_THROW((void)EditNumber(rig.ctx, rig.Field(2), value), ScriptEnded);
         const Screen& screen = rig.ctx.screen;
         EXPECT_EQ(screen.RowText(Row, Col, Col + 1), c.shown);
         EXPECT_EQ(screen.CursorRow(), Row);
@@ -149,7 +149,7 @@ TEST(EditNumber, ValueWiderThanTheFieldReturnsAtOnce) {
         rig.PlaceField(Row, Col);
         rig.Keys({Ch('1')});
         double value = wide;
-        EXPECT_EQ(EditNumber(rig.ctx, value, 2), EntryResult::Forward);
+        EXPECT_EQ(EditNumber(rig.ctx, rig.Field(2), value), EntryResult::Forward);
         EXPECT_EQ(value, wide);
         EXPECT_FALSE(rig.tp.keyboard.Exhausted());
         EXPECT_EQ(rig.ctx.screen.RowText(Row, Col, Col + 1), "  ");

@@ -21,13 +21,17 @@ inline constexpr std::uint8_t RedOnCyan = MakeAttr(4, 3);
 struct EntryRig {
     EntryRig() { LoadTables(ctx.tables); }
 
-    // Puts the cursor on the field's first cell and records it, in white on blue.
+    // Puts the cursor on the field's first cell and keeps it, in white on blue, as a caller
+    // would before the field opens.
     void PlaceField(int row, int col) {
-        ctx.state.input.InputRow = row;
-        ctx.state.input.InputCol = col;
-        ctx.state.input.CurrentFg = 7;
-        ctx.state.input.CurrentBg = 1;
+        ctx.ui.KeepPlace(row, col);
+        ctx.ui.KeepColours({7, 1});
         ctx.screen.Locate(row, col);
+    }
+    // The field at the place kept, `width` cells wide, in the colours kept.
+    EntryField Field(int width) const {
+        const ScreenContext& kept = ctx.ui.Kept();
+        return {kept.InputRow, kept.InputCol, width, ctx.ui.KeptColours()};
     }
 
     // Each key arrives on its own, when the program next waits.
@@ -49,7 +53,7 @@ struct EntryRig {
 // recorded field position, as the help screen does when it returns.
 inline void HelpLikeAction(Context& ctx) {
     ctx.screen.SelectColours(0, 3);
-    ctx.screen.Locate(ctx.state.input.InputRow, ctx.state.input.InputCol);
+    ctx.screen.Locate(ctx.ui.Kept().InputRow, ctx.ui.Kept().InputCol);
 }
 
 // Every cell of row from..to has the attribute.

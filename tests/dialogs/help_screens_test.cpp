@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/program.h"
+#include "app/screen_steps.h"
 #include "foundation/context.h"
 #include "foundation/keyboard.h"
 #include "screen/kit.h"
@@ -32,7 +33,7 @@ class HelpScreensTest : public ::testing::Test {
     void SetMono() { ctx.state.settings.DisplayMode = DisplayMode::Mono; }
     // Waits for a key the way an entry field does, with F1 armed.
     Key WaitInField() {
-        ctx.functionKeys.Arm(1, HelpScreen);
+        ArmHelpKey(ctx);
         return ReadKey(ctx);
     }
     std::string Text(int row, int from, int to) const { return ctx.screen.RowText(row, from, to); }
@@ -47,13 +48,13 @@ class HelpScreensTest : public ::testing::Test {
 // ---- F1 help ----
 
 struct PageCase {
-    int helpPage;
+    HelpPage helpPage;
     std::string_view firstLine;
     std::string_view fourthLine;
 };
 
 void PrintTo(const PageCase& p, std::ostream* os) {
-    *os << "HelpPage " << p.helpPage;
+    *os << "HelpPage " << static_cast<int>(p.helpPage);
 }
 
 class HelpPages : public HelpScreensTest, public ::testing::WithParamInterface<PageCase> {};
@@ -61,7 +62,7 @@ class HelpPages : public HelpScreensTest, public ::testing::WithParamInterface<P
 TEST_P(HelpPages, F1ShowsThePageForHelpPage) {
     const PageCase& p = GetParam();
     FillPattern(ctx.screen);
-    ctx.state.input.HelpPage = p.helpPage;
+    ctx.ui.helpPage = p.helpPage;
     tp.keyboard.Press(F(1));
     EXPECT_THROW(WaitInField(), ScriptEnded);  // the help is waiting for its key
     EXPECT_EQ(Text(6, 9, 74), WindowRow(17, p.firstLine));
@@ -82,18 +83,19 @@ TEST_P(HelpPages, F1ShowsThePageForHelpPage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pages, HelpPages,
-    ::testing::Values(PageCase{1, "The starting title is the Disk Volume Label from",
+    ::testing::Values(PageCase{HelpPage::Title, "The starting title is the Disk Volume Label from",
                                "as is. Enter or the cursor down will end entry."},
-                      PageCase{2, " If there is the file, THIS525.TXT, on the disk,",
+                      PageCase{HelpPage::LibraryCode,
+                               " If there is the file, THIS525.TXT, on the disk,",
                                " Enter or the cursor down will end line entry."},
-                      PageCase{3, " If there is the file, THIS525.TXT, on the disk,",
+                      PageCase{HelpPage::Notes, " If there is the file, THIS525.TXT, on the disk,",
                                " Enter or the cursor down will end line entry."},
-                      PageCase{4, "PLEASE make sure your printer is turned on and",
+                      PageCase{HelpPage::Printing, "PLEASE make sure your printer is turned on and",
                                "Any delay will be because of your printer buffer."}));
 
 TEST_F(HelpScreensTest, HelpUsesBlackOnWhiteInMonochrome) {
     SetMono();
-    ctx.state.input.HelpPage = 4;
+    ctx.ui.helpPage = HelpPage::Printing;
     tp.keyboard.Press(F(1));
     EXPECT_THROW(WaitInField(), ScriptEnded);
     EXPECT_EQ(Attr(16, 17, 16, 55), MakeAttr(0, 7));
@@ -104,9 +106,8 @@ TEST_F(HelpScreensTest, HelpLeavesNoTraceAndDiscardsTheKeysTypedMeanwhile) {
     FillPattern(ctx.screen);
     Snapshot before{};
     ScrnSave(ctx.screen, WholeScreen, before);
-    ctx.state.input.HelpPage = 1;
-    ctx.state.input.InputRow = 12;
-    ctx.state.input.InputCol = 40;
+    ctx.ui.helpPage = HelpPage::Title;
+    ctx.ui.KeepPlace(12, 40);
     ctx.screen.SelectColours(8, 7);
     ctx.screen.ShowCursor(false);
     tp.keyboard.Press(F(1));
@@ -143,8 +144,8 @@ TEST(HelpInTheProgram, F1AtTheTitleShowsTheTitlePageAndGoesBackToTheField) {
                 return;
             }
             EXPECT_TRUE(SameCells(ctx.screen, ctx.HelpSnapshot));
-            EXPECT_EQ(ctx.screen.CursorRow(), ctx.state.input.InputRow);
-            EXPECT_EQ(ctx.screen.CursorCol(), ctx.state.input.InputCol);
+            EXPECT_EQ(ctx.screen.CursorRow(), ctx.ui.Kept().InputRow);
+            EXPECT_EQ(ctx.screen.CursorCol(), ctx.ui.Kept().InputCol);
             EXPECT_TRUE(ctx.screen.CursorVisible());
             EXPECT_TRUE(ctx.pendingKeys.empty());
         };
@@ -164,7 +165,7 @@ class InformationTest : public HelpScreensTest {
 };
 
 TEST_F(InformationTest, PageOneDescribesTheProgram) {
-    EXPECT_THROW(InformationScreen(ctx), ScriptEnded);
+    EXPECT_THROW(RunInformationScreen(ctx), ScriptEnded);
     EXPECT_EQ(Text(4, 9, 74), WindowRow(18, "This Program produces Labels for 5.25 in. Disks"));
     EXPECT_EQ(Text(7, 9, 74), WindowRow(16, "It should work on most Epson FX / LQ  compatibles"));
     EXPECT_EQ(Text(8, 9, 74), WindowRow(16, "and is set up for tractor feed 3.5 X 1, 3.5 X 1.5, "));
@@ -182,7 +183,7 @@ TEST_F(InformationTest, PageOneDescribesTheProgram) {
 
 TEST_F(InformationTest, PageTwoKeepsTheFirstLineAndThePrompt) {
     tp.keyboard.Type(" ");
-    EXPECT_THROW(InformationScreen(ctx), ScriptEnded);
+    EXPECT_THROW(RunInformationScreen(ctx), ScriptEnded);
     EXPECT_EQ(Text(4, 18, 64), "This Program produces Labels for 5.25 in. Disks");
     EXPECT_EQ(Text(23, 31, 47), "   Press a key   ");
     EXPECT_EQ(Text(6, 9, 74),
@@ -203,10 +204,10 @@ TEST_F(InformationTest, PageTwoKeepsTheFirstLineAndThePrompt) {
 
 TEST_F(InformationTest, MonochromeShowsEveryTextInBlack) {
     SetMono();
-    EXPECT_THROW(InformationScreen(ctx), ScriptEnded);
+    EXPECT_THROW(RunInformationScreen(ctx), ScriptEnded);
     EXPECT_EQ(Attr(4, 18, 4, 64), MakeAttr(0, 7));
     tp.keyboard.Type(" ");
-    EXPECT_THROW(InformationScreen(ctx), ScriptEnded);
+    EXPECT_THROW(RunInformationScreen(ctx), ScriptEnded);
     EXPECT_EQ(Attr(14, 19, 18, 66), MakeAttr(0, 7));
 }
 
@@ -216,7 +217,7 @@ TEST_F(InformationTest, EndsOnTheBaseSnapshotWithTheKeysDiscarded) {
     ctx.screen.Clear();
     tp.keyboard.Type(" ");
     tp.keyboard.Type("qr");
-    InformationScreen(ctx);
+    RunInformationScreen(ctx);
     EXPECT_TRUE(SameCells(ctx.screen, ctx.BaseSnapshot));
     EXPECT_TRUE(ctx.pendingKeys.empty());
     EXPECT_TRUE(tp.keyboard.Exhausted());
@@ -277,7 +278,7 @@ TEST_F(FileViewerTest, ShowsLinesOneTo23WithTheMarkersOfEachSize) {
         {4, 70, " L and F "}, {3, 69, "<=N and F "}, {8, 69, "<=F only  "}};
     for (const int size : {1, 2, 3, 4}) {
         Fill(size);
-        EXPECT_THROW(FileViewer(ctx), ScriptEnded);
+        EXPECT_THROW(RunFileViewer(ctx), ScriptEnded);
         auto shown = [&](int i) {
             const std::string& line = ctx.catalogue.FileLines[static_cast<std::size_t>(i)];
             if (size == 4) return line.substr(3);
@@ -307,7 +308,7 @@ TEST_F(FileViewerTest, ShowsLinesOneTo23WithTheMarkersOfEachSize) {
 
 TEST_F(FileViewerTest, SmallLabelRowsShowTheBlankLinesBars) {
     Fill(1);
-    EXPECT_THROW(FileViewer(ctx), ScriptEnded);
+    EXPECT_THROW(RunFileViewer(ctx), ScriptEnded);
     EXPECT_EQ(Text(2, 1, 59), " A       .TXT \xB3 README       \xB3 " + Repeat(' ', 13) + "\xB3 " +
                                   Repeat(' ', 13));
     EXPECT_EQ(Text(24, 1, 59), " " + Repeat(' ', 13) + "\xB3 " + Repeat(' ', 13) + "\xB3 " +
@@ -317,7 +318,7 @@ TEST_F(FileViewerTest, SmallLabelRowsShowTheBlankLinesBars) {
 TEST_F(FileViewerTest, MonochromeClearsToWhiteOnBlack) {
     SetMono();
     Fill(2);
-    EXPECT_THROW(FileViewer(ctx), ScriptEnded);
+    EXPECT_THROW(RunFileViewer(ctx), ScriptEnded);
     EXPECT_EQ(Attr(2, 60, 24, 68), MakeAttr(7, 0));
     EXPECT_EQ(Attr(25, 1, 25, 33), MakeAttr(7, 0));
 }
@@ -328,7 +329,7 @@ TEST_F(FileViewerTest, AKeyReturnsToTheScanSnapshot) {
     ScrnSave(ctx.screen, WholeScreen, ctx.ScanSnapshot);
     Fill(3);
     tp.keyboard.Type("x");
-    FileViewer(ctx);
+    RunFileViewer(ctx);
     EXPECT_TRUE(SameCells(ctx.screen, ctx.ScanSnapshot));
     EXPECT_EQ(ctx.screen.Fg(), 0);
     EXPECT_EQ(ctx.screen.Bg(), 3);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/screen_steps.h"
 #include "app/settings_keys.h"
 #include "dialogs/entry_rig.h"
 #include "foundation/timing.h"
@@ -37,19 +38,18 @@ struct CountRig : EntryRig {
         s.label.CapacitySummary = Summary;
         s.label.LabelTitle = Title;
         s.label.LibraryCode = "LIB001";
-        s.input.CurrentFg = 7;
-        s.input.CurrentBg = 1;
+        ctx.ui.KeepColours({7, 1});
         s.print.LabelsPrinted = 2;
         ctx.catalogue.FileCount = 10;
         ctx.screen.SelectColours(0, 3);
-        ctx.functionKeys.Arm(1, DoNothing);
+        ctx.functionKeys.Arm(FunctionKey::F1, [&] { DoNothing(ctx); });
     }
-    EntryResult Run() { return AskLabelCount(ctx); }
+    EntryResult Run() { return RunLabelCount(ctx); }
     // Runs until the dialog waits for a key that the script does not hold.
-    void RunToWait() { EXPECT_THROW((void)AskLabelCount(ctx), ScriptEnded); }
+    void RunToWait() { EXPECT_THROW((void)RunLabelCount(ctx), ScriptEnded); }
     // Row and column of the field or answer cell the dialog waits at.
     std::pair<int, int> WaitingAt() const {
-        return {ctx.state.input.InputRow, ctx.state.input.InputCol};
+        return {ctx.ui.Kept().InputRow, ctx.ui.Kept().InputCol};
     }
     const Screen& screen() const { return ctx.screen; }
 };
@@ -236,7 +236,7 @@ TEST(LabelCount, FileLabelsQuestionAndBackToTheMasterQuestion) {
     EXPECT_EQ(screen.Bg(), 3);
     // A beep before the count, each master question and each file-labels question.
     EXPECT_EQ(rig.ToneFrequencies(), std::vector<double>(5, 2500));
-    EXPECT_TRUE(rig.ctx.functionKeys.IsArmed(1));
+    EXPECT_TRUE(rig.ctx.functionKeys.IsArmed(FunctionKey::F1));
 }
 
 TEST(LabelCount, NoFileLabelsWhenDeclined) {
@@ -266,7 +266,7 @@ TEST(LabelCount, EscapeFromEachQuestion) {
         OverflowRig rig;
         rig.Keys(c.keys);
         EXPECT_EQ(rig.Run(), EntryResult::Escape);
-        EXPECT_EQ(rig.ctx.functionKeys.IsArmed(1), c.helpArmed);
+        EXPECT_EQ(rig.ctx.functionKeys.IsArmed(FunctionKey::F1), c.helpArmed);
         EXPECT_EQ(rig.ctx.state.label.TitleMarked, c.titleMarked);
         EXPECT_EQ(rig.ctx.state.label.SavedTitle, c.titleMarked == 2 ? Title : "");
     }
@@ -277,8 +277,7 @@ struct ReadyRig : EntryRig {
     explicit ReadyRig(bool sound = false) {
         ProgramState& s = ctx.state;
         s.settings.SoundPrompts = sound;
-        s.input.CurrentFg = 0;
-        s.input.CurrentBg = 3;
+        ctx.ui.KeepColours({0, 3});
         ctx.screen.SelectColours(0, 3);
         ctx.screen.ShowCursor(true);
         ArmFunctionKeys(ctx);
@@ -294,7 +293,7 @@ TEST(PrinterReady, PromptWhileWaiting) {
         reminder = rig.screen().RowText(17, 25, 50);
         reminderAttr = rig.screen().At(17, 31).attr;
     };
-    EXPECT_THROW((void)AskPrinterReady(rig.ctx), ScriptEnded);
+    EXPECT_THROW((void)RunPrinterReady(rig.ctx), ScriptEnded);
     const Screen& screen = rig.screen();
     EXPECT_EQ(reminder, "      Turn Your Printer ON");
     EXPECT_EQ(reminderAttr, MakeAttr(31, 3));
@@ -306,15 +305,16 @@ TEST(PrinterReady, PromptWhileWaiting) {
     EXPECT_FALSE(screen.CursorVisible());
     EXPECT_EQ(screen.Fg(), 0);
     EXPECT_EQ(screen.Bg(), 3);
-    EXPECT_TRUE(rig.ctx.functionKeys.IsArmed(8));  // what it sends: ThreeFeedsThenAKey
+    EXPECT_TRUE(
+        rig.ctx.functionKeys.IsArmed(FunctionKey::F8));  // what it sends: ThreeFeedsThenAKey
 }
 
 TEST(PrinterReady, ThreeFeedsThenAKey) {
     ReadyRig rig;
     rig.Keys({F(8), F(8), F(8), Ch(' ')});
-    EXPECT_EQ(AskPrinterReady(rig.ctx), EntryResult::Forward);
+    EXPECT_EQ(RunPrinterReady(rig.ctx), EntryResult::Forward);
     EXPECT_EQ(rig.tp.printer.bytes, ESC "8" ALIGNMENT_FEED ALIGNMENT_FEED ALIGNMENT_FEED BODY_MODE);
-    EXPECT_FALSE(rig.ctx.functionKeys.IsArmed(8));
+    EXPECT_FALSE(rig.ctx.functionKeys.IsArmed(FunctionKey::F8));
     const Screen& screen = rig.screen();
     for (const int row : {16, 17, 18}) {
         EXPECT_EQ(screen.RowText(row, 25, 54), std::string(30, ' '));
@@ -325,10 +325,10 @@ TEST(PrinterReady, ThreeFeedsThenAKey) {
 TEST(PrinterReady, EscapeLeavesWithoutSweepOrBodyMode) {
     ReadyRig rig(true);
     rig.Keys({Esc});
-    EXPECT_EQ(AskPrinterReady(rig.ctx), EntryResult::Escape);
+    EXPECT_EQ(RunPrinterReady(rig.ctx), EntryResult::Escape);
     EXPECT_EQ(rig.tp.printer.bytes, ESC "8");
     EXPECT_TRUE(rig.tp.speaker.tones.empty());
-    EXPECT_FALSE(rig.ctx.functionKeys.IsArmed(8));
+    EXPECT_FALSE(rig.ctx.functionKeys.IsArmed(FunctionKey::F8));
     EXPECT_EQ(rig.screen().RowText(17, 25, 54), std::string(30, ' '));
 }
 
@@ -339,7 +339,7 @@ TEST(PrinterReady, RisingSweepAndKeysTypedMeanwhileDropped) {
     rig.tp.speaker.onTone = [&] {
         if (rig.tp.speaker.tones.size() == 10) rig.tp.keyboard.ReleaseNext();
     };
-    EXPECT_EQ(AskPrinterReady(rig.ctx), EntryResult::Forward);
+    EXPECT_EQ(RunPrinterReady(rig.ctx), EntryResult::Forward);
     std::vector<double> sweep;
     for (int hz = 50; hz <= 510; hz += 20) sweep.push_back(hz);
     EXPECT_EQ(rig.ToneFrequencies(), sweep);
@@ -353,7 +353,7 @@ TEST(PrinterReady, RisingSweepAndKeysTypedMeanwhileDropped) {
 TEST(PrinterReady, SilentWithSoundOffAndTypedAheadKeysDropped) {
     ReadyRig rig;
     rig.tp.keyboard.Press({Enter, Esc, Ch('y')});
-    EXPECT_EQ(AskPrinterReady(rig.ctx), EntryResult::Forward);
+    EXPECT_EQ(RunPrinterReady(rig.ctx), EntryResult::Forward);
     EXPECT_TRUE(rig.tp.speaker.tones.empty());
     EXPECT_TRUE(rig.ctx.pendingKeys.empty());
     EXPECT_EQ(rig.tp.clock.now, 0);

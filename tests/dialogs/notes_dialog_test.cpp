@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/screen_steps.h"
 #include "codepage/cp437.h"
 #include "dialogs/entry_rig.h"
 #include "foundation/timing.h"
@@ -43,7 +44,7 @@ TEST(NotesDialog, BoxForEachLabelSize) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
         NotesRig rig(c.size, c.labelWidth);
-        EXPECT_THROW((void)NotesDialog(rig.ctx), ScriptEnded);  // waits in the first line
+        EXPECT_THROW((void)RunNotesDialog(rig.ctx), ScriptEnded);  // waits in the first line
         const Screen& screen = rig.screen();
         const int width = c.right - c.left - 1;  // the note fields: LabelWidth - 4
         EXPECT_EQ(width, c.labelWidth - 4);
@@ -66,14 +67,14 @@ TEST(NotesDialog, BoxForEachLabelSize) {
         EXPECT_EQ(screen.RowText(9, c.left + 1, c.left + 3), "one");
         EXPECT_EQ(screen.CursorRow(), 9);
         EXPECT_EQ(screen.CursorCol(), c.left + 1);
-        EXPECT_EQ(rig.ctx.state.input.InputRow, 9);
-        EXPECT_EQ(rig.ctx.state.input.InputCol, c.left + 1);
+        EXPECT_EQ(rig.ctx.ui.Kept().InputRow, 9);
+        EXPECT_EQ(rig.ctx.ui.Kept().InputCol, c.left + 1);
     }
 }
 
 TEST(NotesDialog, HeaderAndHeading) {
     NotesRig rig;
-    EXPECT_THROW((void)NotesDialog(rig.ctx), ScriptEnded);
+    EXPECT_THROW((void)RunNotesDialog(rig.ctx), ScriptEnded);
     const Screen& screen = rig.screen();
     EXPECT_EQ(screen.RowText(6, 22, 61),
               std::string(" Drive A: ") + " " + Padded(" MYDISK", 20) + " " + " XY     ");
@@ -82,14 +83,14 @@ TEST(NotesDialog, HeaderAndHeading) {
     EXPECT_TRUE(RowAttrIs(screen, 6, 54, 61, WhiteOnBlue));
     EXPECT_EQ(screen.RowText(4, 22, 61), "  What NOTES do you want on the Label?  ");
     EXPECT_TRUE(RowAttrIs(screen, 4, 22, 61, MakeAttr(7, 5)));
-    EXPECT_EQ(rig.ctx.state.input.HelpPage, 3);
+    EXPECT_EQ(rig.ctx.ui.helpPage, HelpPage::Notes);
 }
 
 TEST(NotesDialog, TypeWithoutNotesReturnsAtOnce) {
     NotesRig rig(1, 57, 0);
     rig.Keys({Enter});
 
-    EXPECT_EQ(NotesDialog(rig.ctx), EntryResult::Forward);
+    EXPECT_EQ(RunNotesDialog(rig.ctx), EntryResult::Forward);
 
     EXPECT_FALSE(rig.tp.keyboard.Exhausted());
     const Screen& screen = rig.screen();
@@ -98,7 +99,7 @@ TEST(NotesDialog, TypeWithoutNotesReturnsAtOnce) {
     EXPECT_EQ(screen.RowText(8, 9, 74), std::string(66, ' '));
     EXPECT_TRUE(RowAttrIs(screen, 8, 9, 74, BlackOnCyan));
     EXPECT_EQ(screen.CurrentAttr(), BlackOnCyan);
-    EXPECT_EQ(rig.ctx.state.input.HelpPage, 3);
+    EXPECT_EQ(rig.ctx.ui.helpPage, HelpPage::Notes);
 }
 
 TEST(NotesDialog, MovingBetweenLines) {
@@ -128,7 +129,7 @@ TEST(NotesDialog, MovingBetweenLines) {
         NotesRig rig;
         rig.Keys(c.keys);
 
-        EXPECT_EQ(NotesDialog(rig.ctx), c.result);
+        EXPECT_EQ(RunNotesDialog(rig.ctx), c.result);
 
         EXPECT_TRUE(rig.tp.keyboard.Exhausted());
         EXPECT_TRUE(rig.tp.speaker.tones.empty());
@@ -152,7 +153,7 @@ TEST(NotesDialog, LowToneAfterEveryLine) {
     rig.ctx.state.settings.SoundPrompts = true;
     rig.Keys({Enter, Up, Enter, Esc});
 
-    EXPECT_EQ(NotesDialog(rig.ctx), EntryResult::Escape);
+    EXPECT_EQ(RunNotesDialog(rig.ctx), EntryResult::Escape);
 
     EXPECT_EQ(rig.ToneFrequencies(), std::vector<double>(4, 55));
     for (const auto& tone : rig.tp.speaker.tones)

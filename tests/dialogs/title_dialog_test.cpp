@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/screen_steps.h"
 #include "codepage/cp437.h"
 #include "dialogs/entry_rig.h"
 #include "dialogs/help_screens.h"
@@ -26,14 +27,13 @@ struct TitleRig : EntryRig {
         s.label.VolumeLabel = volume;
         s.label.LabelTitle = volume;
         s.label.LibraryCode = "ABC";
-        s.input.CurrentFg = 0;
-        s.input.CurrentBg = 3;
+        ctx.ui.KeepColours({0, 3});
         ctx.catalogue.Drive = 'A';
-        ctx.functionKeys.Arm(1, HelpScreen);
+        ArmHelpKey(ctx);
     }
-    EntryResult Run() { return TitleDialog(ctx); }
+    EntryResult Run() { return RunTitleDialog(ctx); }
     // Runs until the dialog waits for a key that the script does not hold.
-    void RunToWait() { EXPECT_THROW((void)TitleDialog(ctx), ScriptEnded); }
+    void RunToWait() { EXPECT_THROW((void)RunTitleDialog(ctx), ScriptEnded); }
     const Screen& screen() const { return ctx.screen; }
 };
 
@@ -60,12 +60,12 @@ TEST(TitleDialog, LayoutWhileTheTitleIsEdited) {
     EXPECT_EQ(screen.CursorRow(), 10);
     EXPECT_EQ(screen.CursorCol(), 51);
     EXPECT_TRUE(screen.CursorVisible());
-    const ProgramState& s = rig.ctx.state;
-    EXPECT_EQ(s.input.InputRow, 10);
-    EXPECT_EQ(s.input.InputCol, 51);
-    EXPECT_EQ(s.input.HelpPage, 1);
-    EXPECT_EQ(s.input.CurrentFg, 7);
-    EXPECT_EQ(s.input.CurrentBg, 1);
+    const ScreenContext& kept = rig.ctx.ui.Kept();
+    EXPECT_EQ(kept.InputRow, 10);
+    EXPECT_EQ(kept.InputCol, 51);
+    EXPECT_EQ(rig.ctx.ui.helpPage, HelpPage::Title);
+    EXPECT_EQ(kept.CurrentFg, 7);
+    EXPECT_EQ(kept.CurrentBg, 1);
 }
 
 TEST(TitleDialog, BackgroundBands) {
@@ -125,8 +125,8 @@ TEST(TitleDialog, UnnamedDiskFillsTheTitleField) {
     EXPECT_EQ(screen.At(12, 61).attr, WhiteOnBlue);
     EXPECT_EQ(screen.CursorRow(), 12);
     EXPECT_EQ(screen.CursorCol(), 61);
-    EXPECT_EQ(rig.ctx.state.input.InputRow, 12);
-    EXPECT_EQ(rig.ctx.state.input.InputCol, 61);
+    EXPECT_EQ(rig.ctx.ui.Kept().InputRow, 12);
+    EXPECT_EQ(rig.ctx.ui.Kept().InputCol, 61);
 }
 
 TEST(TitleDialog, TitleAndCodeConfirmed) {
@@ -141,7 +141,7 @@ TEST(TitleDialog, TitleAndCodeConfirmed) {
     const ProgramState& s = rig.ctx.state;
     EXPECT_EQ(s.label.LabelTitle, Padded("MYDISK", 18));
     EXPECT_EQ(s.label.LibraryCode, "XY    ");
-    EXPECT_EQ(s.input.HelpPage, 2);
+    EXPECT_EQ(rig.ctx.ui.helpPage, HelpPage::LibraryCode);
     EXPECT_TRUE(rig.tp.keyboard.Exhausted());
     const Screen& screen = rig.screen();
     EXPECT_EQ(screen.RowText(14, 15, 71),
@@ -158,7 +158,7 @@ TEST(TitleDialog, TitleAndCodeConfirmed) {
     EXPECT_EQ(rig.ToneFrequencies(), std::vector<double>(7, 2500));
     EXPECT_DOUBLE_EQ(rig.tp.speaker.tones.front().seconds, BeepSeconds);
     EXPECT_DOUBLE_EQ(rig.tp.clock.slept, 0.5);
-    EXPECT_TRUE(rig.ctx.functionKeys.IsArmed(1));
+    EXPECT_TRUE(rig.ctx.functionKeys.IsArmed(FunctionKey::F1));
 }
 
 TEST(TitleDialog, NoToTheTitleStartsAgainWithThePaddedTitle) {
@@ -174,7 +174,7 @@ TEST(TitleDialog, NoToTheTitleStartsAgainWithThePaddedTitle) {
     EXPECT_EQ(screen.RowText(12, 11, 69), Blank59);
     EXPECT_TRUE(RowAttrIs(screen, 12, 11, 69, BlackOnCyan));
     EXPECT_EQ(screen.CursorCol(), 51);
-    EXPECT_EQ(rig.ctx.state.input.HelpPage, 1);
+    EXPECT_EQ(rig.ctx.ui.helpPage, HelpPage::Title);
 }
 
 TEST(TitleDialog, NoToTheCodeQuestionEntersTheCodeAgain) {
@@ -198,15 +198,20 @@ TEST(TitleDialog, BackGoesToThePreviousStep) {
         std::vector<Key> keys;
         int row;
         int col;
-        int helpPage;
+        HelpPage helpPage;
         std::size_t tones;
     };
     const std::vector<Case> cases = {
-        {"UpInTheTitleFieldEntersItAgain", {Ch('Q'), Up}, 10, 51, 1, 2},
-        {"UpAtTheTitleQuestion", {Enter, Up}, 10, 51, 1, 4},
-        {"UpAtTheLibraryQuestion", {Enter, Ch('y'), Up}, 12, 61, 1, 4},
-        {"UpInTheCodeField", {Enter, Ch('y'), Ch('y'), Up}, 14, 61, 2, 6},
-        {"UpAtTheCodeQuestion", {Enter, Ch('y'), Ch('y'), Enter, Up}, 16, 61, 2, 7},
+        {"UpInTheTitleFieldEntersItAgain", {Ch('Q'), Up}, 10, 51, HelpPage::Title, 2},
+        {"UpAtTheTitleQuestion", {Enter, Up}, 10, 51, HelpPage::Title, 4},
+        {"UpAtTheLibraryQuestion", {Enter, Ch('y'), Up}, 12, 61, HelpPage::Title, 4},
+        {"UpInTheCodeField", {Enter, Ch('y'), Ch('y'), Up}, 14, 61, HelpPage::LibraryCode, 6},
+        {"UpAtTheCodeQuestion",
+         {Enter, Ch('y'), Ch('y'), Enter, Up},
+         16,
+         61,
+         HelpPage::LibraryCode,
+         7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -214,12 +219,12 @@ TEST(TitleDialog, BackGoesToThePreviousStep) {
         rig.ctx.state.settings.SoundPrompts = true;
         rig.Keys(c.keys);
         rig.RunToWait();
-        EXPECT_EQ(rig.ctx.state.input.InputRow, c.row);
-        EXPECT_EQ(rig.ctx.state.input.InputCol, c.col);
+        EXPECT_EQ(rig.ctx.ui.Kept().InputRow, c.row);
+        EXPECT_EQ(rig.ctx.ui.Kept().InputCol, c.col);
         EXPECT_EQ(rig.screen().CursorRow(), c.row);
         EXPECT_EQ(rig.screen().CursorCol(), c.col);
         EXPECT_TRUE(rig.screen().CursorVisible());
-        EXPECT_EQ(rig.ctx.state.input.HelpPage, c.helpPage);
+        EXPECT_EQ(rig.ctx.ui.helpPage, c.helpPage);
         EXPECT_EQ(rig.tp.speaker.tones.size(), c.tones);
     }
     TitleRig rig;
@@ -259,7 +264,7 @@ TEST(TitleDialog, EscAnywhereLeavesWithF1Disarmed) {
         TitleRig rig;
         rig.Keys(c.keys);
         EXPECT_EQ(rig.Run(), EntryResult::Escape);
-        EXPECT_FALSE(rig.ctx.functionKeys.IsArmed(1));
+        EXPECT_FALSE(rig.ctx.functionKeys.IsArmed(FunctionKey::F1));
         EXPECT_EQ(rig.ctx.state.label.LabelTitle, c.title);
         EXPECT_EQ(rig.ctx.state.label.LibraryCode, c.code);
         EXPECT_EQ(rig.tp.clock.slept, 0);

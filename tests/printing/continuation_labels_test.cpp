@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/printer_jobs.h"
 #include "printing/epson_codes.h"
 #include "printing/label_blocks.h"
 #include "printing/label_fixture.h"
@@ -27,7 +28,7 @@ TEST_F(LabelFixture, HundredFilesOnSmallNotesAndFilesLabelTakeTwoContinuationLab
     ChooseLabel(PrinterModel::Fx, 2, 4);
     FillFileLines(100);
     ctx.state.print.ContinuationLabels = true;
-    (void)PrintRun(ctx, CheckForEscape);
+    (void)PrintRun(ctx, EscapeBetweenLabels);
     std::string label;
     for (int k = 1; k <= 8; ++k) label += "LINE " + std::to_string(k) + CRLF;
     label += SCRIPT_OFF FF CRLF;
@@ -41,7 +42,7 @@ TEST_F(LabelFixture, NoMoreThanFiveContinuationLabelsFollowALabel) {
     FillFileLines(750);
     ctx.state.print.ContinuationLabels = true;
     ctx.state.print.LabelsRequested = 2;
-    (void)PrintRun(ctx, CheckForEscape);
+    (void)PrintRun(ctx, EscapeBetweenLabels);
     EXPECT_EQ(Count(tp.printer.bytes, ESC "3\x08"), 10);
     EXPECT_TRUE(EndsWith(tp.printer.bytes, ContinuationLabel(73, 88)));
     EXPECT_EQ(Count(tp.printer.bytes, "LINE 89" CRLF), 0);
@@ -68,7 +69,7 @@ TEST_F(LabelFixture, ContinuationRowsFollowModelAndSize) {
         ChooseLabel(c.model, c.size, c.type);
         FillFileLines(c.last * FilesPerRow(LabelSizeOf(c.size)));
         ctx.state.print.ContinuationLabels = true;
-        (void)PrintRun(ctx, CheckForEscape);
+        (void)PrintRun(ctx, EscapeBetweenLabels);
         const std::string lastOnLabel = "LINE " + std::to_string(c.first - 1) + CRLF;
         const std::string bodyMode =
             c.model == PrinterModel::Lq ? std::string(BODY_MODE ESC "r") + '\0' : BODY_MODE;
@@ -80,7 +81,7 @@ TEST_F(LabelFixture, ContinuationRowsFollowModelAndSize) {
 TEST_F(LabelFixture, WithoutContinuationLabelsTheLabelEndsTheRun) {
     ChooseLabel(PrinterModel::Fx, 2, 4);
     FillFileLines(100);
-    (void)PrintRun(ctx, CheckForEscape);
+    (void)PrintRun(ctx, EscapeBetweenLabels);
     EXPECT_TRUE(EndsWith(tp.printer.bytes, "LINE 8" CRLF SCRIPT_OFF FF CRLF));
 }
 

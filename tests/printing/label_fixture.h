@@ -27,7 +27,7 @@ class LabelFixture : public ::testing::Test {
     LabelFixture() {
         LoadTables(ctx.tables);
         ArmFunctionKeys(ctx);
-        ctx.functionKeys.Arm(1, DoNothing);
+        ctx.functionKeys.Arm(FunctionKey::F1, [&] { DoNothing(ctx); });
         for (int k = 1; k <= LogoLineTotal; ++k) ctx.logoLines[k] = "LOGO " + std::to_string(k);
         DiskCatalogue& c = ctx.catalogue;
         c.DirCount = 3;

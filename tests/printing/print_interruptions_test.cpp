@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/printer_jobs.h"
 #include "printing/epson_codes.h"
 #include "printing/label_fixture.h"
 
@@ -25,7 +26,7 @@ class Interruptions : public LabelFixture {
         copy.state = ctx.state;
         copy.catalogue = ctx.catalogue;
         copy.logoLines = ctx.logoLines;
-        (void)PrintRun(copy, CheckForEscape);
+        (void)PrintRun(copy, EscapeBetweenLabels);
         return other.printer.bytes;
     }
 
@@ -33,7 +34,7 @@ class Interruptions : public LabelFixture {
         EXPECT_EQ(ctx.screen.RowText(18, 26, 56), Terminated);
         EXPECT_EQ(ctx.screen.At(18, 26).attr, MakeAttr(14, 4));
         EXPECT_EQ(ctx.screen.At(18, 56).attr, MakeAttr(14, 4));
-        EXPECT_FALSE(ctx.functionKeys.IsArmed(1));
+        EXPECT_FALSE(ctx.functionKeys.IsArmed(FunctionKey::F1));
         EXPECT_DOUBLE_EQ(tp.clock.slept, 2.0);
     }
 };
@@ -43,7 +44,7 @@ TEST_F(Interruptions, EscDuringALabelEndsTheRunBeforeItsFormFeed) {
     tp.keyboard.Press(Esc);
     ReleaseKeysWhenPrinted("LIB001");
 
-    EXPECT_EQ(PrintRun(ctx, CheckForEscape), EntryResult::Escape);
+    EXPECT_EQ(PrintRun(ctx, EscapeBetweenLabels), EntryResult::Escape);
 
     const std::string firstLabel = full.substr(0, full.find(FF CRLF));
     EXPECT_EQ(tp.printer.bytes, firstLabel);
@@ -61,7 +62,7 @@ TEST_F(Interruptions, EscDuringAContinuationLabelEndsTheRunAfterTheLastOne) {
     tp.keyboard.Press(Esc);
     ReleaseKeysWhenPrinted("LINE 10" CRLF);
 
-    EXPECT_EQ(PrintRun(ctx, CheckForEscape), EntryResult::Escape);
+    EXPECT_EQ(PrintRun(ctx, EscapeBetweenLabels), EntryResult::Escape);
 
     EXPECT_TRUE(EndsWith(tp.printer.bytes, "LINE 40" CRLF FF CRLF));
     EXPECT_EQ(tp.printer.bytes.find("LIB001 * "), std::string::npos);
@@ -76,7 +77,7 @@ TEST_F(Interruptions, OtherKeysAreDroppedOnePerCheck) {
     tp.keyboard.Press({Ch('x'), Esc});
     ReleaseKeysWhenPrinted("LIB001");
 
-    EXPECT_EQ(PrintRun(ctx, CheckForEscape), EntryResult::Escape);
+    EXPECT_EQ(PrintRun(ctx, EscapeBetweenLabels), EntryResult::Escape);
 
     EXPECT_EQ(tp.printer.bytes, full.substr(0, full.find(FF CRLF) + 3));
 }
@@ -85,7 +86,7 @@ TEST_F(Interruptions, AKeyOtherThanEscLetsTheRunFinish) {
     const std::string full = UninterruptedRun();
     tp.keyboard.Press(Ch(' '));
     ReleaseKeysWhenPrinted("LIB001");
-    EXPECT_EQ(PrintRun(ctx, CheckForEscape), EntryResult::Forward);
+    EXPECT_EQ(PrintRun(ctx, EscapeBetweenLabels), EntryResult::Forward);
     EXPECT_EQ(tp.printer.bytes, full);
     EXPECT_NE(ctx.screen.RowText(18, 26, 56), Terminated);
 }
@@ -105,7 +106,7 @@ TEST_F(Interruptions, RestartAndExitStopThePrinterAtOnce) {
         tp.keyboard.Press(F(c.key));
         ReleaseKeysWhenPrinted("LOGO 12");
         try {
-            (void)PrintRun(ctx, CheckForEscape);
+            (void)PrintRun(ctx, EscapeBetweenLabels);
             ADD_FAILURE() << "the run did not unwind";
         } catch (const Unwind& unwind) {
             EXPECT_EQ(unwind.reason, c.reason);
@@ -118,7 +119,7 @@ TEST_F(Interruptions, RestartAndExitStopThePrinterAtOnce) {
 TEST_F(Interruptions, ARefusingPrinterLetsTheRunFinishSilently) {
     const auto before = ctx.screen.Cells();
     tp.printer.refuse = true;
-    EXPECT_EQ(PrintRun(ctx, CheckForEscape), EntryResult::Forward);
+    EXPECT_EQ(PrintRun(ctx, EscapeBetweenLabels), EntryResult::Forward);
     EXPECT_EQ(ctx.state.print.LabelsPrinted, 2);
     EXPECT_GT(tp.printer.writes, 60u);
     EXPECT_TRUE(tp.printer.bytes.empty());
@@ -150,7 +151,7 @@ TEST_F(Interruptions, TheRunEndsOnceAtItsLastByteHoweverItEnds) {
             ReleaseKeysWhenPrinted("LOGO 12");
         }
         try {
-            (void)PrintRun(ctx, CheckForEscape);
+            (void)PrintRun(ctx, EscapeBetweenLabels);
         } catch (const Unwind&) {
         }
         EXPECT_EQ(tp.printer.runEnds, std::vector<std::size_t>{c.endsAt});

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/printer_jobs.h"
 #include "printing/epson_codes.h"
 #include "printing/label_fixture.h"
 
@@ -39,7 +40,7 @@ TEST_F(LabelFixture, WorkedExampleRunOfTwoLabelsIsExact) {
     ASSERT_EQ(ctx.state.menu.NoteLineCount, 3);
     ASSERT_EQ(ctx.state.menu.FileRowCount, 3);
 
-    EXPECT_EQ(PrintRun(ctx, CheckForEscape), EntryResult::Forward);
+    EXPECT_EQ(PrintRun(ctx, EscapeBetweenLabels), EntryResult::Forward);
 
     EXPECT_EQ(tp.printer.bytes, WorkedLabel(" M ") + WorkedLabel(" * "));
     EXPECT_EQ(ctx.state.print.LabelsPrinted, 2);
@@ -61,7 +62,7 @@ TEST_F(LabelFixture, ControlBytesOfNotesAndTitlePrintAsUnderscores) {
         "LOGO\x1b"
         "E";
     ctx.state.print.LabelsRequested = 1;
-    EXPECT_EQ(PrintRun(ctx, CheckForEscape), EntryResult::Forward);
+    EXPECT_EQ(PrintRun(ctx, EscapeBetweenLabels), EntryResult::Forward);
     const std::string& bytes = tp.printer.bytes;
     EXPECT_NE(bytes.find(TITLE_ON "WORK_DISK_          LIB_01 M " DC4), std::string::npos);
     EXPECT_NE(bytes.find(CRLF "LOGO\x1b"
@@ -83,7 +84,7 @@ TEST_F(LabelFixture, OnlyTheFirstLabelOfARunCarriesTheMasterMarker) {
         ctx.state.label.LabelTitle = std::string("WORK DISK           LIB001") + c.marker;
         ctx.state.print.LabelsPrinted = 0;
         ctx.state.print.LabelsRequested = 3;
-        (void)PrintRun(ctx, CheckForEscape);
+        (void)PrintRun(ctx, EscapeBetweenLabels);
         int masters = 0;
         int copies = 0;
         for (const std::string& line : PrintedLines()) {
@@ -121,7 +122,7 @@ TEST_F(LabelFixture, DateEndsTheSummaryOnNarrowLabelsAndTheTitleLineOnWideOnes) 
         ctx.state.settings.PrintDate = c.date;
         ctx.state.label.LabelTitle = "WORK DISK           LIB001 M ";
         ChooseLabel(PrinterModel::Fx, c.size, 1);
-        (void)PrintRun(ctx, CheckForEscape);
+        (void)PrintRun(ctx, EscapeBetweenLabels);
         const auto lines = PrintedLines();
         ASSERT_GT(lines.size(), 3u);
         EXPECT_TRUE(EndsWith(lines[1], c.titleEnd)) << lines[1];
@@ -135,7 +136,7 @@ TEST_F(LabelFixture, LargeByteCountsKeepTheSummaryLineAsWideAsTheLabel) {
     ctx.catalogue.TotalBytes = 2'147'450'880;
     ctx.catalogue.FreeBytes = 67'108'864;
     ctx.state.print.LabelsRequested = 2;
-    EXPECT_EQ(PrintRun(ctx, CheckForEscape), EntryResult::Forward);
+    EXPECT_EQ(PrintRun(ctx, EscapeBetweenLabels), EntryResult::Forward);
     std::string expected = WorkedLabel(" M ") + WorkedLabel(" * ");
     const std::string worked = "Dir  3 Fils 42  Bytes  362,496 Free:  120,832  03-15-1988";
     const std::string large = "Dir  3 Fils 42  Bytes 2097120K Free:  65,536K  03-15-1988";
@@ -150,7 +151,7 @@ TEST_F(LabelFixture, LqPrintsTitleInItsColourAndTheDateAfterItInTheRestColour) {
     ctx.state.settings.PrintColours = {1, 2, 3};
     const std::string title = "WORK DISK          LIB001 M ";
     ctx.state.label.LabelTitle = title;
-    (void)PrintRun(ctx, CheckForEscape);
+    (void)PrintRun(ctx, EscapeBetweenLabels);
     const auto lines = PrintedLines();
     ASSERT_GT(lines.size(), 2u);
     EXPECT_EQ(lines[0], BODY_MODE ESC "r\x03" SCRIPT_OFF);
@@ -178,7 +179,7 @@ TEST_F(LabelFixture, SeparatorAfterTheNotesDependsOnSizeAndType) {
         tp.printer.bytes.clear();
         ctx.state.print.LabelsPrinted = 0;
         ChooseLabel(PrinterModel::Fx, c.size, c.type);
-        (void)PrintRun(ctx, CheckForEscape);
+        (void)PrintRun(ctx, EscapeBetweenLabels);
         std::string body = BODY_MODE;
         for (int k = 1; k <= ctx.state.menu.NoteLineCount; ++k)
             body += "  " + ctx.catalogue.NoteLines[k] + CRLF;
@@ -196,7 +197,7 @@ TEST_F(LabelFixture, LongLogoNoteAndFileLinesAreCutToTheLabel) {
     ctx.logoLines[11] = std::string(70, 'L');
     ctx.catalogue.NoteLines[1] = std::string(70, 'N');
     ctx.catalogue.FileLines[1] = std::string(70, 'F');
-    (void)PrintRun(ctx, CheckForEscape);
+    (void)PrintRun(ctx, EscapeBetweenLabels);
     const auto lines = PrintedLines();
     EXPECT_EQ(lines[5], std::string(57, 'L'));
     EXPECT_EQ(lines[13], BODY_MODE "  " + std::string(53, 'N'));

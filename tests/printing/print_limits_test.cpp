@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "app/printer_jobs.h"
 #include "printing/label_fixture.h"
 
 namespace tabry {
@@ -37,7 +38,7 @@ TEST_F(LabelFixture, NoLineReachesHundredBytesAndFxNeverGetsColourCodes) {
                     ctx.state.label.LabelTitle =
                         std::string(18, 'T') + std::string(pad, ' ') + "LIB001 M ";
                     ctx.state.print.LabelsPrinted = 0;
-                    (void)PrintRun(ctx, CheckForEscape);
+                    (void)PrintRun(ctx, EscapeBetweenLabels);
                     std::size_t longest = 0;
                     for (const std::string& line : PrintedLines())
                         longest = std::max(longest, line.size() + 2);

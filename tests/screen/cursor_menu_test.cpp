@@ -19,16 +19,12 @@ const std::vector<std::string_view> Sizes = {" 3.5 x 1.0  Label", " 3.5 x 1.5  L
 
 class CursorMenuTest : public ::testing::Test {
   protected:
-    CursorMenuTest() {
-        ctx.state.input.CurrentFg = 8;
-        ctx.state.input.CurrentBg = 7;
-    }
-    // Runs the menu at row 8, column 15 with the keys given as one group.
+    CursorMenuTest() { ctx.ui.KeepColours({8, 7}); }
+    // Runs the menu at row 8, column 15, in the colours kept, with the keys given as one group.
     int Run(std::initializer_list<Key> keys, const std::vector<std::string_view>& items = Sizes,
             int width = 18) {
         if (keys.size() > 0) tp.keyboard.Press(keys);
-        ctx.screen.Locate(8, 15);
-        return CursorMenu(ctx, items, width);
+        return CursorMenu(ctx, {8, 15, width, ctx.ui.KeptColours()}, items);
     }
     // Runs the menu until it waits for a key that never comes, to look at the screen then.
     void ShowAfter(std::initializer_list<Key> keys,
@@ -139,19 +135,19 @@ TEST_F(CursorMenuTest, LongItemsAreCutToTheWidthPlainAndHighlighted) {
 }
 
 TEST_F(CursorMenuTest, BlackOnBlackIsShownAsWhiteOnBlack) {
-    ctx.state.input.CurrentFg = 0;
-    ctx.state.input.CurrentBg = 0;
+    ctx.ui.KeepColours({0, 0});
     ShowAfter({Down});
-    EXPECT_EQ(ctx.state.input.CurrentFg, 7);
+    EXPECT_EQ(ctx.ui.Kept().CurrentFg, 7);
     EXPECT_EQ(ItemAttr(1), MakeAttr(7, 0));
     EXPECT_EQ(ItemAttr(2), MakeAttr(0, 7));
     EXPECT_EQ(UniformAttr(ctx.screen, 8, 15, 8, 34), MakeAttr(7, 0));
 }
 
 TEST_F(CursorMenuTest, FunctionKeysActWhileItWaitsAndNeverReachTheMenu) {
-    ctx.functionKeys.Arm(
-        5, [](Context& c) { c.state.settings.SoundPrompts = !c.state.settings.SoundPrompts; });
-    ctx.functionKeys.Arm(2, [](Context& c) { c.screen.SelectColours(14, 1); });
+    ctx.functionKeys.Arm(FunctionKey::F5, [this] {
+        ctx.state.settings.SoundPrompts = !ctx.state.settings.SoundPrompts;
+    });
+    ctx.functionKeys.Arm(FunctionKey::F2, [this] { ctx.screen.SelectColours(14, 1); });
     EXPECT_EQ(Run({Down, F(5), F(2), Enter}), 2);
     EXPECT_TRUE(ctx.state.settings.SoundPrompts);
     EXPECT_EQ(ctx.screen.Fg(), 8);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/program.h"
+#include "app/screen_steps.h"
 #include "foundation/context.h"
 #include "screen/screen_patterns.h"
 #include "support/test_platform.h"
@@ -43,7 +44,7 @@ class MenusTest : public ::testing::Test {
     void ShowMenu(void (*menu)(Context&)) { EXPECT_THROW(menu(ctx), ScriptEnded); }
     void ChooseSize(int size) {
         ctx.state.presets.PresetSize = LabelSizeOf(size);
-        SizeMenu(ctx);
+        RunSizeMenu(ctx);
     }
     std::string Text(int row, int from, int to) const { return ctx.screen.RowText(row, from, to); }
     int Attr(int top, int left, int bottom, int right) const {
@@ -62,7 +63,7 @@ class MonoMenusTest : public MenusTest {
 // ---- Label size ----
 
 TEST_F(MenusTest, SizeMenuShowsHeadingTitleHintAndShadow) {
-    ShowMenu(SizeMenu);
+    ShowMenu(RunSizeMenu);
     EXPECT_EQ(Text(5, 15, 34), " Use CURSOR & ENTER ");
     EXPECT_EQ(Text(6, 15, 34), "   Keys to Select   ");
     EXPECT_EQ(Text(7, 15, 34), "   Desired  Label   ");
@@ -82,7 +83,7 @@ TEST_F(MenusTest, SizeMenuShowsHeadingTitleHintAndShadow) {
 }
 
 TEST_F(MonoMenusTest, SizeMenuUsesTheMonochromeColours) {
-    ShowMenu(SizeMenu);
+    ShowMenu(RunSizeMenu);
     EXPECT_EQ(Attr(5, 15, 7, 34), MonoHeading);
     EXPECT_EQ(Attr(18, 13, 18, 13 + static_cast<int>(TitleStart.size())), MakeAttr(7, 0));
     EXPECT_EQ(Attr(14, 13, 14, 32), Shadow);
@@ -90,7 +91,7 @@ TEST_F(MonoMenusTest, SizeMenuUsesTheMonochromeColours) {
 
 TEST_F(MenusTest, ChosenSizeBoxMovesUpFourRowsAndTheEmblemIsWiped) {
     tp.keyboard.Press({Down, Enter});
-    SizeMenu(ctx);
+    RunSizeMenu(ctx);
     EXPECT_EQ(Number(ctx.state.menu.LabelSize), 2);
     EXPECT_EQ(Text(4, 15, 34), Rule('\xC9', 18, '\xBB'));
     EXPECT_EQ(Text(5, 15, 34), "\xBA 3.5 x 1.0  Label \xBA");
@@ -126,7 +127,7 @@ TEST_F(MenusTest, PresetSizeShowsOnlyTheEmptyFrameWithTheChosenItem) {
     EXPECT_EQ(Text(9, 15, 34), Rule('\xC8', 18, '\xBC'));
 
     // Used once: the next time the menu asks.
-    ShowMenu(SizeMenu);
+    ShowMenu(RunSizeMenu);
 }
 
 TEST_F(MenusTest, LabelWidthFollowsTheSize) {
@@ -141,7 +142,7 @@ TEST_F(MenusTest, LabelWidthFollowsTheSize) {
 TEST_F(MenusTest, EscInTheSizeMenuShowsTheMessageThenLeadsToTheExitSequence) {
     tp.keyboard.Press({Down, Esc});
     try {
-        SizeMenu(ctx);
+        RunSizeMenu(ctx);
         FAIL() << "the size menu returned after Esc";
     } catch (const Unwind& unwind) {
         EXPECT_EQ(unwind.reason, Unwind::Reason::ExitSequence);
@@ -159,9 +160,9 @@ TEST_F(MenusTest, EveryMenuBeepsBeforeAskingWhenSoundIsOn) {
         ctx.state.presets.PresetSize = LabelSizeOf(1);
         ctx.state.presets.PresetDrive = "A";
         ctx.state.presets.PresetLabelType = LabelTypeOf(1);
-        SizeMenu(ctx);
-        DriveMenu(ctx);
-        TypeMenu(ctx);
+        RunSizeMenu(ctx);
+        RunDriveMenu(ctx);
+        RunTypeMenu(ctx);
         ASSERT_EQ(tp.speaker.tones.size(), sound ? 3u : 0u);
         for (const auto& tone : tp.speaker.tones) EXPECT_EQ(tone.hz, 2500);
     }
@@ -171,7 +172,7 @@ TEST_F(MenusTest, EveryMenuBeepsBeforeAskingWhenSoundIsOn) {
 
 TEST_F(MenusTest, DriveMenuShowsHeadingFrameAndShadow) {
     ChooseSize(2);
-    ShowMenu(DriveMenu);
+    ShowMenu(RunDriveMenu);
     EXPECT_EQ(Text(5, 33, 55), "  Use CURSOR & ENTER   ");
     EXPECT_EQ(Text(6, 33, 55), "    Keys to Select     ");
     EXPECT_EQ(Text(7, 33, 55), "    Desired  Drive     ");
@@ -188,7 +189,7 @@ TEST_F(MenusTest, DriveMenuShowsHeadingFrameAndShadow) {
 
 TEST_F(MonoMenusTest, DriveMenuPaintsNoShadow) {
     ChooseSize(2);
-    ShowMenu(DriveMenu);
+    ShowMenu(RunDriveMenu);
     EXPECT_EQ(Attr(14, 29, 14, 51), Panel);
     EXPECT_EQ(Attr(11, 29, 13, 32), Panel);
     EXPECT_EQ(Attr(5, 33, 7, 55), MonoHeading);
@@ -202,7 +203,7 @@ TEST_F(MenusTest, ChosenDriveBoxRisesAndShrinksToColumns27To41) {
         tp.keyboard.Press({Home});
         for (int k = 1; k < choice; ++k) tp.keyboard.Press({Down});
         tp.keyboard.Press({Enter});
-        DriveMenu(ctx);
+        RunDriveMenu(ctx);
         ASSERT_EQ(Number(ctx.state.menu.DriveChoice), choice);
         EXPECT_EQ(Text(5, 27, 41), Rule('\xC9', 13, '\xBB'));
         for (int i = 1; i <= 4; ++i) {
@@ -223,7 +224,7 @@ TEST_F(MenusTest, ChosenDriveBoxRisesAndShrinksToColumns27To41) {
 TEST_F(MenusTest, DrivePresetIsTakenWithoutAskingAndCleared) {
     ChooseSize(1);
     ctx.state.presets.PresetDrive = "b";
-    DriveMenu(ctx);
+    RunDriveMenu(ctx);
     EXPECT_EQ(Number(ctx.state.menu.DriveChoice), 2);
     EXPECT_EQ(ctx.state.presets.PresetDrive, "");
     EXPECT_EQ(tp.keyboard.WaitCount(), 0u);
@@ -237,13 +238,13 @@ TEST_F(MenusTest, OtherDrivePresetsAskAndSurviveAnEsc) {
     ChooseSize(1);
     ctx.state.presets.PresetDrive = "C";
     tp.keyboard.Press({Down, Esc});
-    DriveMenu(ctx);
+    RunDriveMenu(ctx);
     EXPECT_EQ(Number(ctx.state.menu.DriveChoice), 0);
     EXPECT_EQ(ctx.state.presets.PresetDrive, "C");
     EXPECT_EQ(Text(8, 33, 55), Rule('\xC9', 21, '\xBB'));  // left as it was
 
     tp.keyboard.Press({Enter});
-    DriveMenu(ctx);
+    RunDriveMenu(ctx);
     EXPECT_EQ(Number(ctx.state.menu.DriveChoice), 1);
     EXPECT_EQ(ctx.state.presets.PresetDrive, "");
 }
@@ -251,7 +252,7 @@ TEST_F(MenusTest, OtherDrivePresetsAskAndSurviveAnEsc) {
 // ---- Label type ----
 
 TEST_F(MenusTest, TypeMenuShowsHeadingShadowAndSevenItems) {
-    ShowMenu(TypeMenu);
+    ShowMenu(RunTypeMenu);
     EXPECT_EQ(Text(4, 45, 69), "   Use CURSOR & ENTER    ");
     EXPECT_EQ(Text(5, 45, 69), "     Keys to Select      ");
     EXPECT_EQ(Text(6, 45, 69), "  Type of Label Desired  ");
@@ -266,28 +267,28 @@ TEST_F(MenusTest, TypeMenuShowsHeadingShadowAndSevenItems) {
 }
 
 TEST_F(MonoMenusTest, TypeMenuStillHasItsShadow) {
-    ShowMenu(TypeMenu);
+    ShowMenu(RunTypeMenu);
     EXPECT_EQ(Attr(16, 43, 16, 67), Shadow);
     EXPECT_EQ(Attr(4, 45, 6, 69), MonoHeading);
 }
 
 TEST_F(MenusTest, TypeMenuAnswers) {
     tp.keyboard.Press({Up, Enter});
-    TypeMenu(ctx);
+    RunTypeMenu(ctx);
     EXPECT_EQ(Number(ctx.state.menu.LabelType), 7);
     tp.keyboard.Press({Down, Esc});
-    TypeMenu(ctx);
+    RunTypeMenu(ctx);
     EXPECT_EQ(Number(ctx.state.menu.LabelType), 0);
 }
 
 TEST_F(MenusTest, TypePresetIsTakenOnceWithoutAFrame) {
     ctx.state.presets.PresetLabelType = LabelTypeOf(7);
-    TypeMenu(ctx);
+    RunTypeMenu(ctx);
     EXPECT_EQ(Number(ctx.state.menu.LabelType), 7);
     EXPECT_EQ(Number(ctx.state.presets.PresetLabelType), 0);
     EXPECT_EQ(tp.keyboard.WaitCount(), 0u);
     EXPECT_NE(Text(7, 45, 45), "\xC9");
-    ShowMenu(TypeMenu);
+    ShowMenu(RunTypeMenu);
     EXPECT_EQ(Text(7, 45, 45), "\xC9");
 }
 

@@ -101,8 +101,8 @@ TEST_F(DrawBoxTest, DrawsTheDoubleFrameInTheCurrentColoursAndLeavesTheInside) {
     EXPECT_EQ(test::UniformAttr(ctx.screen, 8, 15, 8, 34), MakeAttr(8, 7));
     EXPECT_EQ(test::UniformAttr(ctx.screen, 13, 15, 13, 34), MakeAttr(8, 7));
     EXPECT_TRUE(PatternOutside(ctx.screen, 8, 15, 13, 34));
-    EXPECT_EQ(ctx.state.input.InputRow, 13);
-    EXPECT_EQ(ctx.state.input.InputCol, 15);
+    EXPECT_EQ(ctx.ui.Kept().InputRow, 13);
+    EXPECT_EQ(ctx.ui.Kept().InputCol, 15);
 }
 
 TEST_F(DrawBoxTest, HeightTwoDrawsOnlyTheTopAndBottomLines) {
@@ -111,8 +111,8 @@ TEST_F(DrawBoxTest, HeightTwoDrawsOnlyTheTopAndBottomLines) {
     EXPECT_EQ(ctx.screen.RowText(10, 20, 24), "\xC9\xCD\xCD\xCD\xBB");
     EXPECT_EQ(ctx.screen.RowText(11, 20, 24), "\xC8\xCD\xCD\xCD\xBC");
     EXPECT_TRUE(PatternOutside(ctx.screen, 10, 20, 11, 24));
-    EXPECT_EQ(ctx.state.input.InputRow, 11);
-    EXPECT_EQ(ctx.state.input.InputCol, 20);
+    EXPECT_EQ(ctx.ui.Kept().InputRow, 11);
+    EXPECT_EQ(ctx.ui.Kept().InputCol, 20);
 }
 
 }  // namespace

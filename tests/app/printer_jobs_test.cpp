@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/printer_jobs.h"
 #include "dialogs/printer_report.h"
 #include "printing/epson_codes.h"
 #include "printing/label_fixture.h"
@@ -25,7 +26,7 @@ class PrinterJobs : public LabelFixture {
         };
     }
     void PrintLabels() {
-        SendAsJob(ctx, JobKind::Labels, [&] { (void)PrintRun(ctx, CheckForEscape); });
+        SendAsJob(ctx, JobKind::Labels, [&] { (void)PrintRun(ctx, EscapeBetweenLabels); });
     }
     // Row 25 as it stood whenever it differed from the row before the job.
     std::vector<std::string> shown;

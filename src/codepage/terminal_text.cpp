@@ -1,4 +1,4 @@
-#include "app/terminal_text.h"
+#include "codepage/terminal_text.h"
 
 #include <langinfo.h>
 
@@ -7,7 +7,7 @@
 #include <cwchar>
 
 #include "codepage/cp437.h"
-#include "disk/dos_names.h"
+#include "codepage/utf8.h"
 
 namespace tabry {
 
@@ -17,10 +17,10 @@ bool IsControl(char32_t cp) {
     return cp < 0x20 || (cp >= 0x7F && cp < 0xA0);
 }
 
-void AppendEscaped(std::string& out, std::string_view bytes) {
+void AppendEscaped(std::string& out, std::string_view bytes, HexDigits digits) {
     for (const char c : bytes) {
         char hex[8];
-        std::snprintf(hex, sizeof hex, "\\x%02x",
+        std::snprintf(hex, sizeof hex, digits == HexDigits::Upper ? "\\x%02X" : "\\x%02x",
                       static_cast<unsigned>(static_cast<unsigned char>(c)));
         out += hex;
     }
@@ -32,7 +32,7 @@ bool LocaleIsUtf8() {
     return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }
 
-std::string TerminalSafe(std::string_view text, bool utf8) {
+std::string TerminalSafe(std::string_view text, bool utf8, HexDigits digits) {
     std::string out;
     out.reserve(text.size());
     std::size_t pos = 0;
@@ -41,7 +41,7 @@ std::string TerminalSafe(std::string_view text, bool utf8) {
         const auto cp = NextCodePoint(text, pos);
         const std::string_view bytes = text.substr(start, pos - start);
         if (!cp || IsControl(*cp) || (!utf8 && *cp > 0x7F)) {
-            AppendEscaped(out, bytes);
+            AppendEscaped(out, bytes, digits);
         } else {
             out += bytes;
         }

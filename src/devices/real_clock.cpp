@@ -1,4 +1,4 @@
-#include "platform/real_clock.h"
+#include "devices/real_clock.h"
 
 #include <chrono>
 #include <thread>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "flux/flux_pll.h"
 
@@ -60,8 +61,8 @@ std::vector<FoundSector> Decode(const FluxTrack& track, double shortest, BitCell
     for (std::size_t e = 0; e < Encodings.size(); ++e) {
         const double cellNs = shortest / Encodings[e].cellsPerShortest;
         for (std::size_t r = 0; r < track.Revolutions(); ++r) {
-            const BitCells cells =
-                e == 0 && r == 0 ? std::move(first) : FluxToCells(WithOverlap(track, r, cellNs));
+            const BitCells cells = e == 0 && r == 0 ? std::exchange(first, {})
+                                                    : FluxToCells(WithOverlap(track, r, cellNs));
             Merge(sectors, FindSectors(cells, Encodings[e].encoding));
             if (!sectors.empty() && AllWhole(sectors)) break;
         }

@@ -89,19 +89,19 @@ TEST_P(CatalogueFind, EveryPatternFindsWhatReadingEveryNameFinds) {
 // The catalogue as the schema before the index made it: its indexes of the names' starts.
 void MakeSchema1(const CatalogueRig& rig, Backend backend) {
     if (backend == Backend::Sqlite) {
-        const RunResult r = RunCaught(
-            {"sqlite3", rig.Db(),
-             "DROP TABLE file_names; CREATE INDEX files_folded ON files(folded); "
-             "CREATE INDEX files_folded_long ON files(folded_long); PRAGMA user_version = 1;"});
+        const std::string sql =
+            "DROP TABLE file_names; CREATE INDEX files_folded ON files(folded); "
+            "CREATE INDEX files_folded_long ON files(folded_long); PRAGMA user_version = 1;";
+        const RunResult r = RunCaught({"sqlite3", rig.Db(), sql});
         ASSERT_EQ(r.status, 0) << r.err;
         return;
     }
-    const RunResult r =
-        RunCaught({"psql", "-q", "-v", "ON_ERROR_STOP=1", rig.Db(), "-c",
-                   "DROP INDEX files_folded_trigrams; DROP INDEX files_folded_long_trigrams; "
-                   "CREATE INDEX files_folded ON files(folded text_pattern_ops); "
-                   "CREATE INDEX files_folded_long ON files(folded_long text_pattern_ops); "
-                   "UPDATE catalogue_schema SET version = 1;"});
+    const std::string sql =
+        "DROP INDEX files_folded_trigrams; DROP INDEX files_folded_long_trigrams; "
+        "CREATE INDEX files_folded ON files(folded text_pattern_ops); "
+        "CREATE INDEX files_folded_long ON files(folded_long text_pattern_ops); "
+        "UPDATE catalogue_schema SET version = 1;";
+    const RunResult r = RunCaught({"psql", "-q", "-v", "ON_ERROR_STOP=1", rig.Db(), "-c", sql});
     ASSERT_EQ(r.status, 0) << r.err;
 }
 

@@ -45,7 +45,10 @@ std::unique_ptr<test::FatImage> MakeTree(int files) {
         img.Dir(dir).Files(dir, Batch(prefix, count));
         left -= count;
     };
-    for (int d = 1; left > 0; ++d) {
+    // `left` falls inside fill(); a while loop says so to the compiler.
+    int d = 0;
+    while (left > 0) {
+        ++d;
         const std::string top = "DIR" + std::to_string(d);
         fill(top, "T" + std::to_string(d) + "_");
         for (int s = 1; s <= SubdirectoriesEach && left > 0; ++s) {
@@ -75,7 +78,7 @@ int TreeDirectories(int files) {
     return (std::max(files - RootFiles, 0) + FilesPerDirectory - 1) / FilesPerDirectory;
 }
 
-const std::string& BenchArchive(const test::ArchiveFormat& format) {
+const std::string& BenchArchive(const test::ArchiveType& format) {
     static std::map<std::string, std::string> made;
     auto [it, fresh] = made.try_emplace(format.type);
     if (fresh) {

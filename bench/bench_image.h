@@ -16,7 +16,7 @@ inline constexpr int BenchDirectories = 40;
 
 test::FatImage& BenchImage();
 // The benchmark disk written as an archive (dsktrans), made once per process and format.
-const std::string& BenchArchive(const test::ArchiveFormat& format);
+const std::string& BenchArchive(const test::ArchiveType& format);
 
 // The sizes of disk the scan is measured at, in files.
 inline constexpr int TreeSizes[] = {100, 750, 2000, 10000, 16000};

@@ -13,7 +13,7 @@
 
 #include "bench_image.h"
 #include "catalogue/scan_disk.h"
-#include "disk/archive_decoder.h"
+#include "disk/libdsk_decoder.h"
 #include "disk/source_disk.h"
 #include "foundation/context.h"
 #include "minimal_walk.h"
@@ -114,7 +114,7 @@ double ChildCpuSeconds();
 // The cold scan of the same disk raw and as archives, side by side, in wall time: an archive
 // is decoded by libdsk in a child process, whose time only the wall clock sees (its CPU is
 // given as child_cpu_us).
-void BM_ScanImageCold(benchmark::State& state, const test::ArchiveFormat* format) {
+void BM_ScanImageCold(benchmark::State& state, const test::ArchiveType* format) {
     const std::string image =
         format == nullptr ? bench::BenchImage().Path() : bench::BenchArchive(*format);
     Run run;
@@ -135,7 +135,7 @@ BENCHMARK_CAPTURE(BM_ScanImageCold, tele, &test::TeleDisk)
     ->UseRealTime();
 
 // libdsk's share of it: the same archives decoded in this process, with no child, no scan.
-void BM_DecodeArchiveInProcess(benchmark::State& state, const test::ArchiveFormat* format) {
+void BM_DecodeArchiveInProcess(benchmark::State& state, const test::ArchiveType* format) {
     const int fd = ::open(bench::BenchArchive(*format).c_str(), O_RDONLY | O_CLOEXEC);
     for (auto _ : state) {
         const auto image = SectorImageFile::Make();

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <string>
 
+#include "escp/printer_model.h"
 #include "foundation/context.h"
 
 namespace tabry {
@@ -22,7 +23,7 @@ char CharAt(std::string_view tail, std::size_t pos) {
 }
 
 void ApplyPrinterOrRules(char c, ProgramState& s) {
-    if (c == 'Q') s.settings.PrinterModel = PrinterModel::Lq;
+    if (const PrinterFamily* family = FamilyOfLetter(c)) s.settings.PrinterModel = family->model;
     if (c == 'R') {
         s.settings.HorizontalRule = '-';
         s.settings.VerticalRule = '|';

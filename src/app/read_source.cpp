@@ -1,6 +1,7 @@
 #include "app/read_source.h"
 
 #include "catalogue/scan_disk.h"
+#include "disk/disk_image.h"
 #include "disk/source_disk.h"
 #include "foundation/context.h"
 
@@ -21,7 +22,8 @@ std::optional<std::string> ReadSource(Context& ctx, SourceDisk& disk, const std:
     disk.Use(source);
     // What belongs to one disk starts empty, as before every drive menu.
     for (std::string& line : ctx.catalogue.NoteLines) line.clear();
-    if (!ctx.platform.disk.GetDiskFreeSpace(SourceDrive)) return std::string(NoDisk);
+    if (!ctx.platform.disk.GetDiskFreeSpace(SourceDrive))
+        return ArchiveProblem(source).value_or(std::string(NoDisk));
     try {
         ScanDisk(ctx, SourceSpec, observer);
     } catch (const Unwind& unwind) {

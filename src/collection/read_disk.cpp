@@ -278,7 +278,9 @@ ReadOutcome ReadFat(const std::shared_ptr<ByteSource>& bytes, std::uint64_t size
 ReadOutcome ReadDecoded(const ImageFormat& format, const std::string& path, int fd,
                         DiskRecord disk) {
     OpenedImage decoded = OpenSectorImage(format, path, fd);
-    if (!decoded.source) return {std::nullopt, "no disk can be read from it"};
+    if (!decoded.source)
+        return {std::nullopt, decoded.problem.empty() ? "no disk can be read from it"
+                                                      : std::move(decoded.problem)};
     disk.kind = format.route == ImageRoute::Flux ? SourceKind::FluxImage : SourceKind::ArchiveImage;
     disk.format = format.name.empty() ? "archive" : std::string(format.name);
     return ReadFat(std::shared_ptr<ByteSource>(std::move(decoded.source)), decoded.bytes,

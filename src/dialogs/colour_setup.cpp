@@ -6,6 +6,7 @@
 
 #include "codepage/cp437.h"
 #include "dialogs/ask_yes_no.h"
+#include "escp/printer_model.h"
 #include "foundation/keyboard.h"
 #include "foundation/tables.h"
 #include "foundation/timing.h"
@@ -45,8 +46,9 @@ struct Tone {
 };
 constexpr Tone RulesSetTone{55, 2};
 constexpr Tone AskAgainTone{255, 1};
-// An FX printer has no colours: the answer stays on screen this long before going back.
-constexpr double FxGoBackSeconds = 1;
+// A printer without colours (FX) is asked no colour: the answer stays on screen this long
+// before going back.
+constexpr double NoColourGoBackSeconds = 1;
 
 struct ColourQuestion {
     int row;  // the picker stands one row higher
@@ -146,8 +148,8 @@ void RunSpecialSetups(Ui& ui, const BuiltInTables& tables, Settings& settings) {
         return;
     SetRules(settings, graphics == "Y");
     SoundEffect(ui, RulesSetTone.hz, RulesSetTone.ticks);
-    if (settings.PrinterModel == PrinterModel::Fx) {
-        Pause(ui, FxGoBackSeconds);
+    if (!FamilyOf(settings.PrinterModel).colour) {
+        Pause(ui, NoColourGoBackSeconds);
         return;
     }
     for (;;) {

@@ -1,35 +1,24 @@
 #pragma once
-// Reads an archive disk image (ImageDisk, TeleDisk, CopyQM, CPCEMU DSK and EDSK, APRIDISK, CFI
-// and the other formats libdsk knows by their content) through libdsk into a sector image:
-// the sectors in the order DOS numbers them, as many as the boot sector (or, on the early
-// disks without one, the media byte) says the volume has. A sector the archive lacks or marks
-// bad stays unreadable. libdsk is handed a private copy of the file in memory, never the file
-// itself, since it opens what it is given for writing.
-// This runs libdsk in the calling process; isolated_decode.h runs it in a child.
+// How an archive image becomes a sector image: a decoder reads the archive's private copy in
+// the confined child that isolated_decode.h makes and writes the disk's sectors, in the order
+// DOS numbers them, as many as the boot sector (or, on the early disks without one, the media
+// byte) says the volume has; a sector the archive lacks or marks bad stays unreadable. Each
+// row of the format table (archive_format.h) names its decoder: libdsk's (libdsk_decoder.h)
+// reads every format there today, and a format libdsk lacks is a decoder of its own.
 
 #include <optional>
-#include <span>
 #include <string>
-#include <string_view>
 
 #include "platform/sector_image.h"
 
 namespace tabry {
 
+struct ArchiveFormat;
+
 // An archive file larger than this is not taken (a floppy's archive is a few megabytes).
 inline constexpr std::size_t MaxArchiveFileBytes = std::size_t{16} << 20;
 
-// The libdsk drivers that know their format by its content, in the order they are tried.
-std::span<const char* const> ContentFormats();
-// The formats tried for a file: CFI, which has no signature, when the name ends in ".cfi"
-// (in any case), else those known by content.
-std::span<const char* const> FormatsForName(std::string_view path);
-
-// True when the archive read from `fd` is packed whole (TeleDisk's advanced compression, or
-// squeezed), which libdsk unpacks into a temporary file before it reads it.
-bool PackedWhole(int fd);
-
-// A private copy in memory of an archive (a memfd), which libdsk opens by a path of
+// A private copy in memory of an archive (a memfd), which a decoder opens by a path of
 // /proc/self/fd: what it does to the copy reaches no file.
 class ArchiveCopy {
   public:
@@ -49,11 +38,20 @@ class ArchiveCopy {
     int fd_;
 };
 
-// Decodes `copy` with the first of `formats` that takes it; false when none does, when the
-// disk holds no FAT volume whose layout can be found, or when it is too large.
-bool DecodeCopy(const ArchiveCopy& copy, std::span<const char* const> formats,
-                SectorImageWriter& out);
-// The same for the archive read from `fd`, copied first.
-bool DecodeArchive(int fd, std::span<const char* const> formats, SectorImageWriter& out);
+class ArchiveDecoder {
+  public:
+    virtual ~ArchiveDecoder() = default;
+    // Readies the decoder in this process, before a child is made to decode (it loads its
+    // library where the child's confinement could not); why it cannot be had, if it cannot.
+    [[nodiscard]] virtual std::optional<std::string> Load() const = 0;
+    // Whether the archive read from `fd` is unpacked whole into files as it decodes: the child
+    // then has a private directory for them.
+    [[nodiscard]] virtual bool NeedsScratch(int fd) const = 0;
+    // Decodes `copy` as `format` (nothing: any format the decoder knows by content) into
+    // `out`; false when it is none of them, when the disk holds no FAT volume whose layout can
+    // be found, or when it is too large.
+    [[nodiscard]] virtual bool Decode(const ArchiveCopy& copy, const ArchiveFormat* format,
+                                      SectorImageWriter& out) const = 0;
+};
 
 }  // namespace tabry

@@ -1,5 +1,6 @@
 #include "disk/disk_image.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -7,11 +8,15 @@
 #include <cerrno>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "disk/archive_decoder.h"
+#include "disk/archive_format.h"
 #include "disk/fat_volume.h"
 #include "disk/isolated_decode.h"
+#include "disk/libdsk_decoder.h"
 #include "flux/flux_disk.h"
 #include "flux/flux_format.h"
 #include "platform/byte_source.h"
@@ -19,24 +24,6 @@
 namespace tabry {
 
 namespace {
-
-// How the archive formats begin, and their names. Only the route is chosen here: libdsk
-// recognises the format again itself. A file with one of these never goes the raw way, where by
-// chance its bytes could pass for a FAT volume.
-struct ArchiveSignature {
-    std::string_view opening;
-    std::string_view name;
-};
-constexpr std::array<ArchiveSignature, 8> ArchiveSignatures = {{
-    {{"IMD ", 4}, "ImageDisk"},
-    {{"TD\0", 3}, "TeleDisk"},
-    {{"td\0", 3}, "TeleDisk"},  // advanced compression
-    {{"CQ\x14", 3}, "CopyQM"},
-    {{"MV - CPC", 8}, "CPCEMU DSK"},
-    {{"EXTENDED CPC DSK", 16}, "CPCEMU EDSK"},
-    {{"ACT Apricot disk image", 22}, "APRIDISK"},
-    {{"LBS\x01", 4}, "libdsk LBS"},
-}};
 
 // The first sector of the file, as much of it as the file holds: both a format's signature
 // and a FAT boot sector are read from it.
@@ -58,6 +45,12 @@ Head ReadHead(const FileByteSource& file) {
     return head;
 }
 
+// The archive format of a file on the archive route: by its signature, or by its name on the
+// second try.
+const ArchiveFormat* KnownArchive(const ImageFormat& format, const std::string& path) {
+    return format.archive != nullptr ? format.archive : ArchiveFormatByName(path);
+}
+
 MountedImage Mounted(OpenedImage image) {
     if (!image.source) return {nullptr, true};
     return {FatVolume::Mount(std::shared_ptr<ByteSource>(std::move(image.source))), true};
@@ -68,10 +61,8 @@ MountedImage Mounted(OpenedImage image) {
 ImageFormat ImageFormatOf(const std::string& path, std::span<const std::uint8_t> head) {
     if (const FluxFormat* flux = DetectFlux(path, head))
         return {ImageRoute::Flux, flux->name, flux};
-    const std::string_view start(reinterpret_cast<const char*>(head.data()), head.size());
-    for (const ArchiveSignature& s : ArchiveSignatures) {
-        if (start.starts_with(s.opening)) return {ImageRoute::Archive, s.name, nullptr};
-    }
+    if (const ArchiveFormat* archive = ArchiveFormatOpening(head))
+        return {ImageRoute::Archive, archive->name, nullptr, archive};
     return {};
 }
 
@@ -85,18 +76,37 @@ OpenedImage OpenSectorImage(const ImageFormat& format, const std::string& path, 
             const FluxGeometry& g = disk->Geometry();
             const std::uint64_t bytes =
                 std::uint64_t{g.cylinders} * g.heads * g.sectorsPerTrack * g.sectorBytes;
-            return {std::move(disk), bytes};
+            return {std::move(disk), bytes, {}};
         }
         case ImageRoute::Archive: {
-            auto image = DecodeIsolated(fd, FormatsForName(path), {}, serve);
+            const ArchiveFormat* archive = KnownArchive(format, path);
+            const ArchiveDecoder& decoder = archive != nullptr ? *archive->decoder : Libdsk;
+            if (archive != nullptr) {
+                if (auto problem = decoder.Load()) return {nullptr, 0, std::move(*problem)};
+            }
+            auto image = DecodeIsolated(fd, decoder, archive, {}, serve);
             if (!image) break;
             const std::uint64_t bytes = std::uint64_t{image->SectorBytes()} * image->SectorCount();
-            return {std::move(image), bytes};
+            return {std::move(image), bytes, {}};
         }
         case ImageRoute::Raw:
             break;
     }
     return {};
+}
+
+std::optional<std::string> ArchiveProblem(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    const auto file = FileByteSource::Open(path);
+    if (!file) return std::nullopt;
+    const Head head = ReadHead(*file);
+    const ImageFormat format =
+        ImageFormatOf(path, std::span(head.bytes).first(std::min(head.size, ImageHeadBytes)));
+    if (format.route == ImageRoute::Flux) return std::nullopt;
+    const ArchiveFormat* archive = KnownArchive(format, path);
+    if (archive == nullptr) return std::nullopt;
+    return archive->decoder->Load();
 }
 
 MountedImage MountImage(const std::string& path, bool regularFile, const ReadingHook& serve) {
@@ -119,7 +129,7 @@ MountedImage MountImage(const std::string& path, bool regularFile, const Reading
     }
     if (auto volume = FatVolume::Mount(file, boot)) return {std::move(volume), false};
     if (!regularFile) return {};
-    const ImageFormat archive{ImageRoute::Archive, {}, nullptr};
+    const ImageFormat archive{ImageRoute::Archive, {}, nullptr, nullptr};
     return Mounted(OpenSectorImage(archive, path, file->Descriptor(), serve));
 }
 

@@ -226,10 +226,10 @@ class RunningChild {
 
 std::unique_ptr<SectorImageSource> DecodeIsolatedWith(int fd, const ChildDecode& decode,
                                                       const DecodeLimits& limits,
-                                                      const ReadingHook& serve) {
+                                                      const ReadingHook& serve, bool scratch) {
     const auto image = SectorImageFile::Make();
     if (!image) return nullptr;
-    const PrivateDirectory tempDir(PackedWhole(fd));
+    const PrivateDirectory tempDir(scratch);
     int done[2];
     if (::pipe2(done, O_CLOEXEC) != 0) return nullptr;
     const pid_t parent = ::getpid();
@@ -246,13 +246,15 @@ std::unique_ptr<SectorImageSource> DecodeIsolatedWith(int fd, const ChildDecode&
     return SectorImageSource::Adopt(*image);
 }
 
-std::unique_ptr<SectorImageSource> DecodeIsolated(int fd, std::span<const char* const> formats,
+std::unique_ptr<SectorImageSource> DecodeIsolated(int fd, const ArchiveDecoder& decoder,
+                                                  const ArchiveFormat* format,
                                                   const DecodeLimits& limits,
                                                   const ReadingHook& serve) {
-    const auto decode = [formats](const ArchiveCopy& copy, SectorImageWriter& out) {
-        return DecodeCopy(copy, formats, out);
+    if (decoder.Load()) return nullptr;
+    const auto decode = [&decoder, format](const ArchiveCopy& copy, SectorImageWriter& out) {
+        return decoder.Decode(copy, format, out);
     };
-    return DecodeIsolatedWith(fd, decode, limits, serve);
+    return DecodeIsolatedWith(fd, decode, limits, serve, decoder.NeedsScratch(fd));
 }
 
 }  // namespace tabry

@@ -14,7 +14,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <span>
 
 #include "platform/platform.h"
 #include "platform/sector_image.h"
@@ -42,20 +41,26 @@ struct DecodeLimits {
 };
 
 class ArchiveCopy;
+class ArchiveDecoder;
+struct ArchiveFormat;
 
-// The decoded disk of the archive read from `fd`, or nothing when it is no archive that
-// `formats` take, when the child failed, or when it ran out of time or memory. While the child
-// works, `serve` (may be empty) is called every few milliseconds, so that the program serves
-// its keys: should it throw, the child is ended and reaped and the exception goes on.
-std::unique_ptr<SectorImageSource> DecodeIsolated(int fd, std::span<const char* const> formats,
+// The disk that `decoder` decodes from the archive read from `fd` as `format` (nothing: any
+// format it knows by content), or nothing when it is none that it takes, when the decoder
+// cannot be loaded, when the child failed, or when it ran out of time or memory. While the child
+// works, `serve` (may be empty) is called every few milliseconds, so that the program serves its
+// keys: should it throw, the child is ended and reaped and the exception goes on.
+std::unique_ptr<SectorImageSource> DecodeIsolated(int fd, const ArchiveDecoder& decoder,
+                                                  const ArchiveFormat* format,
                                                   const DecodeLimits& limits = {},
                                                   const ReadingHook& serve = {});
 
 // What the child does with its confined copy of the archive: true when it decoded a disk into
-// `out`. DecodeIsolated's is libdsk's decode.
+// `out`. DecodeIsolated's is the decoder's.
 using ChildDecode = std::function<bool(const ArchiveCopy& copy, SectorImageWriter& out)>;
+// `scratch`: whether the child has a private directory for the files it unpacks.
 std::unique_ptr<SectorImageSource> DecodeIsolatedWith(int fd, const ChildDecode& decode,
                                                       const DecodeLimits& limits,
-                                                      const ReadingHook& serve);
+                                                      const ReadingHook& serve,
+                                                      bool scratch = false);
 
 }  // namespace tabry

@@ -1,7 +1,7 @@
 #pragma once
 // The printer parameter tables: the summary-line pictures, the label geometry and the capacity
-// of every label for each printer model, size and type. Vertical distances are in line-spacing
-// units: 1/216 inch on FX printers, 1/180 inch on LQ printers.
+// of every label for each printer model, size and type, gathered from the family table.
+// Vertical distances are in the family's line-spacing units.
 
 #include <array>
 #include <cstddef>
@@ -21,46 +21,26 @@ inline constexpr std::array<std::string_view, LabelSizeCount> SummaryFormatTexts
     "Dirs: ##  Files: ###                       Bytes: #,###,### Total #,###,### Free",
 };
 
-// Capacity tables by TableRow 1..8 and LabelType 1..6, stored from index 0 (read them with
-// Capacity). Rows 1..4 are FX sizes 1..4, rows 5..8 LQ sizes 1..4.
-inline constexpr int TableRowCount = 8;
+// Capacity tables by TableRow and LabelType 1..6, stored from index 0 (read them with
+// Capacity): the rows of each printer family (escp/printer_model.h) in turn, a row for each
+// label size, so rows 1..4 are FX sizes 1..4 and rows 5..8 LQ sizes 1..4.
+static_assert(CapacitySizes == LabelSizeCount && CapacityTypes == PrintedLabelTypeCount);
+inline constexpr int TableRowCount = LabelSizeCount * static_cast<int>(PrinterFamilies.size());
 using CapacityTable = std::array<std::array<int, PrintedLabelTypeCount>, TableRowCount>;
 
-// LogoSpan: 0 no logo; s > 0 prints s + 1 logo lines.
-inline constexpr CapacityTable LogoTableData = {{
-    {6, 6, 6, 0, 0, 0},
-    {7, 7, 7, 0, 0, 0},
-    {7, 7, 7, 0, 0, 0},
-    {7, 7, 7, 0, 0, 0},
-    {5, 5, 5, 0, 0, 0},
-    {5, 5, 5, 0, 0, 0},
-    {5, 5, 5, 0, 0, 0},
-    {5, 5, 5, 0, 0, 0},
-}};
+// One capacity of every family, as one table.
+constexpr CapacityTable CapacityOfFamilies(FamilyCapacity PrinterFamily::*capacity) {
+    CapacityTable table{};
+    std::size_t row = 0;
+    for (const PrinterFamily& family : PrinterFamilies) {
+        for (const auto& sizeRow : family.*capacity) table[row++] = sizeRow;
+    }
+    return table;
+}
 
-// NoteLineCount.
-inline constexpr CapacityTable NoteTableData = {{
-    {2, 2, 0, 3, 0, 6},
-    {3, 6, 0, 4, 0, 7},
-    {3, 6, 0, 4, 0, 7},
-    {3, 6, 0, 4, 0, 7},
-    {1, 1, 0, 2, 0, 5},
-    {2, 5, 0, 3, 0, 7},
-    {2, 5, 0, 3, 0, 7},
-    {2, 5, 0, 3, 0, 7},
-}};
-
-// FileRowCount.
-inline constexpr CapacityTable FileRowTableData = {{
-    {0, 0, 2, 3, 7, 0},
-    {3, 0, 7, 8, 13, 0},
-    {3, 0, 7, 8, 13, 0},
-    {3, 0, 7, 8, 13, 0},
-    {0, 0, 1, 2, 5, 0},
-    {3, 0, 5, 6, 10, 0},
-    {3, 0, 5, 6, 10, 0},
-    {3, 0, 5, 6, 10, 0},
-}};
+inline constexpr CapacityTable LogoTableData = CapacityOfFamilies(&PrinterFamily::logoSpans);
+inline constexpr CapacityTable NoteTableData = CapacityOfFamilies(&PrinterFamily::noteLines);
+inline constexpr CapacityTable FileRowTableData = CapacityOfFamilies(&PrinterFamily::fileRows);
 
 // Entry n of a table that the program numbers from 1, stored from index 0; an n outside the
 // table gives an empty entry. Every numbered table is read through this.
@@ -93,12 +73,10 @@ constexpr int PageLengthOf(LabelSize size) {
     return size == LabelSize::In35x10 ? 8 : 12;
 }
 constexpr int RowsPerContinuationLabel(PrinterModel model, LabelSize size) {
-    const bool small = size == LabelSize::In35x10;
-    if (model == PrinterModel::Fx) return small ? 10 : 16;
-    return small ? 8 : 13;
+    return NumberedEntry(FamilyOf(model).continuationRows, Number(size));
 }
 constexpr int TableRowOf(PrinterModel model, LabelSize size) {
-    return 4 * (static_cast<int>(model) - 1) + Number(size);
+    return LabelSizeCount * static_cast<int>(FamilyIndex(model)) + Number(size);
 }
 
 }  // namespace tabry

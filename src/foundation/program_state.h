@@ -28,7 +28,7 @@ struct Settings {
     bool SortFiles = true;
     bool StackFiles = true;
     tabry::DisplayMode DisplayMode = tabry::DisplayMode::Cga;
-    tabry::PrinterModel PrinterModel = tabry::PrinterModel::Fx;
+    tabry::PrinterModel PrinterModel = tabry::DefaultFamily().model;
     char HorizontalRule = '\xC4';
     char VerticalRule = '\xB3';
     tabry::PrintColours PrintColours;

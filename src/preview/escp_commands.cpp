@@ -83,11 +83,11 @@ std::size_t RasterLength(std::span<const std::uint8_t> rest) {
     return produced < total ? rest.size() + 1 : at;
 }
 
-std::size_t DefinedCharsLength(std::span<const std::uint8_t> rest, bool letterQuality) {
+std::size_t DefinedCharsLength(std::span<const std::uint8_t> rest, PinHead pins) {
     constexpr std::size_t Header = 4;  // & 0 n m
     const std::size_t first = Byte(rest, 2), last = Byte(rest, 3);
     const std::size_t count = last >= first ? last - first + 1 : 0;
-    if (!letterQuality) return Header + count * FxDefinedCharBytes;
+    if (pins == PinHead::Nine) return Header + count * FxDefinedCharBytes;
     std::size_t at = Header;
     std::size_t i = 0;
     for (; i < count && at < rest.size(); ++i) {
@@ -104,7 +104,7 @@ bool IsKnownEscCommand(std::uint8_t code) {
                        [code](const EscParameterCount& e) { return e.code == code; });
 }
 
-std::size_t EscSequenceLength(std::span<const std::uint8_t> rest, bool letterQuality) {
+std::size_t EscSequenceLength(std::span<const std::uint8_t> rest, PinHead pins) {
     const std::uint8_t code = rest[0];
     switch (code) {
         case 'C':
@@ -123,7 +123,7 @@ std::size_t EscSequenceLength(std::span<const std::uint8_t> rest, bool letterQua
         case '.':
             return RasterLength(rest);
         case '&':
-            return DefinedCharsLength(rest, letterQuality);
+            return DefinedCharsLength(rest, pins);
         case 'D':
             return ZeroEnded(rest, 1, MaxHorizontalTabs);
         case 'B':

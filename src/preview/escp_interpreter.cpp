@@ -33,14 +33,23 @@ constexpr std::uint8_t Delete = 127;
 constexpr std::array<std::uint8_t, 15> KnownControls = {BEL, BS,  HT,  LF,  VT,  FF,  CR, SO,
                                                         SI,  DC1, DC2, DC3, DC4, CAN, ESC};
 constexpr int MaxColour = 6;
-// Units of ESC A (n/72 inch on FX, n/60 on LQ), ESC + (n/360, LQ) and ESC 1 (7/72 inch).
-constexpr int FxSpacingA = UnitsPerInch / 72;
-constexpr int LqSpacingA = UnitsPerInch / 60;
-constexpr int LqSpacingPlus = UnitsPerInch / 360;
+// The unit of ESC 1 (7/72 inch); those of ESC A and ESC + are the family's.
 constexpr int Spacing7of72 = 7 * UnitsPerInch / 72;
 constexpr int Spacing8th = UnitsPerInch / 8;
 // A small tolerance so that a line of exactly the printable width still fits.
 constexpr double WidthSlack = 1e-9;
+
+// Every family's units are whole steps of the preview's.
+constexpr bool FamilyUnitsFit() {
+    for (const PrinterFamily& f : PrinterFamilies) {
+        for (const int units :
+             {f.spacingUnitsPerInch, f.spacingAUnitsPerInch, f.spacingPlusUnitsPerInch}) {
+            if (units != 0 && UnitsPerInch % units != 0) return false;
+        }
+    }
+    return true;
+}
+static_assert(FamilyUnitsFit());
 
 // A switch parameter: 0/1 or the digits '0'/'1'.
 int SwitchValue(std::uint8_t n) {
@@ -53,7 +62,8 @@ bool KnownControl(std::uint8_t b) {
 
 }  // namespace
 
-EscpInterpreter::EscpInterpreter(PrinterModel model, PageSink& sink) : model_(model), sink_(sink) {
+EscpInterpreter::EscpInterpreter(PrinterModel model, PageSink& sink)
+    : family_(FamilyOf(model)), sink_(sink) {
     sink_.BeginPage(pageLength_);
 }
 
@@ -88,7 +98,7 @@ std::size_t EscpInterpreter::Process(std::span<const std::uint8_t> bytes) {
         }
         if (at + 1 >= bytes.size()) break;
         const auto rest = bytes.subspan(at + 1);
-        const std::size_t length = EscSequenceLength(rest, model_ == PrinterModel::Lq);
+        const std::size_t length = EscSequenceLength(rest, family_.pins);
         if (length > rest.size()) break;
         if (!IsKnownEscCommand(rest[0])) ++skipped_.unknown;
         Escape(rest.first(length));
@@ -159,23 +169,24 @@ void EscpInterpreter::Escape(std::span<const std::uint8_t> seq) {
             spacing_ = DefaultLineSpacing;
             break;
         case '3':
-            spacing_ = p * SpacingUnit(model_);
+            spacing_ = p * SpacingUnit(family_.model);
             break;
         case 'A':
-            spacing_ = p * (model_ == PrinterModel::Lq ? LqSpacingA : FxSpacingA);
+            spacing_ = p * (UnitsPerInch / family_.spacingAUnitsPerInch);
             break;
         case '+':
             sawLqCode_ = true;
-            if (model_ == PrinterModel::Lq) spacing_ = p * LqSpacingPlus;
+            if (family_.spacingPlusUnitsPerInch > 0)
+                spacing_ = p * (UnitsPerInch / family_.spacingPlusUnitsPerInch);
             break;
         case 'C':
             SetPageLength(p == 0 ? seq[2] * UnitsPerInch : p * spacing_);
             break;
         case 'J':
-            Advance(p * SpacingUnit(model_));
+            Advance(p * SpacingUnit(family_.model));
             break;
         case 'j':
-            y_ = std::max(0, y_ - p * SpacingUnit(model_));
+            y_ = std::max(0, y_ - p * SpacingUnit(family_.model));
             break;  // not above the top of form
         case 'S':
             SelectScript(p);
@@ -250,8 +261,7 @@ void EscpInterpreter::DoubleWidth(std::uint8_t p) {
 
 void EscpInterpreter::Colour(std::uint8_t p) {
     const int n = SwitchValue(p);
-    if (model_ == PrinterModel::Lq && n >= 0 && n <= MaxColour)
-        modes_.colour = static_cast<std::uint8_t>(n);
+    if (family_.colour && n >= 0 && n <= MaxColour) modes_.colour = static_cast<std::uint8_t>(n);
 }
 
 void EscpInterpreter::Advance(int units) {

@@ -7,8 +7,8 @@
 // feeds (LF, VT, FF, ESC J n, reverse ESC j n), CR, BS, HT (stops every 8 columns),
 // condensed (SI, DC2), double width (SO and DC4 for one line, ESC W n), super- and subscript
 // (ESC S n, ESC T; the graphics characters keep their full height), double strike (ESC G,
-// ESC H), colour (ESC r n, LQ only). Every other ESC sequence is passed over with its
-// parameters; other control bytes are ignored.
+// ESC H), colour (ESC r n, on a colour family: LQ). Every other ESC sequence is passed over with
+// its parameters; other control bytes are ignored.
 //
 // The stream comes in pieces of any size, so it never has to be held whole: a sequence cut by
 // the end of a piece waits for the next (the longest, raster graphics, takes a few MB).
@@ -32,10 +32,10 @@ inline constexpr int MaxPageLength = 22 * UnitsPerInch;
 inline constexpr double PrintableWidthInches = 8.0;
 inline constexpr int TabStopColumns = 8;
 
-// Units of the line-spacing commands: ESC 3, J and j count 1/216 inch on FX printers and
-// 1/180 inch on LQ printers.
+// Units of the line-spacing commands ESC 3, J and j: the family's (1/216 inch on FX printers,
+// 1/180 inch on LQ printers).
 constexpr int SpacingUnit(PrinterModel model) {
-    return model == PrinterModel::Lq ? UnitsPerInch / 180 : UnitsPerInch / 216;
+    return UnitsPerInch / FamilyOf(model).spacingUnitsPerInch;
 }
 
 // The box-drawing, shade and block characters (B0 to DF) and the signs F0 to FE of the PC
@@ -84,7 +84,7 @@ class EscpInterpreter {
     void Tab();
     void Strike(std::uint8_t ch);
 
-    PrinterModel model_;
+    const PrinterFamily& family_;
     PageSink& sink_;
     PrintStyle modes_;
     bool lineDoubleWidth_ = false;

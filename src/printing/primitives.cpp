@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "escp/printer_model.h"
 #include "foundation/context.h"
 #include "foundation/keyboard.h"
 
@@ -12,9 +13,9 @@ namespace {
 
 constexpr std::string_view LineEnd = "\r\n";
 
-// ESC r and the colour byte, as one write; LQ printers only.
+// ESC r and the colour byte, as one write; printers of a colour family (LQ) only.
 void SelectColourFor(Context& ctx, std::uint8_t colour) {
-    if (ctx.state.settings.PrinterModel != PrinterModel::Lq) return;
+    if (!FamilyOf(ctx.state.settings.PrinterModel).colour) return;
     std::string bytes(ctx.tables.Code(PrinterCode::SelectColour));
     bytes.push_back(static_cast<char>(colour));
     SendToPrinter(ctx, bytes);

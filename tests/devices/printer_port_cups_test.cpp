@@ -3,9 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -15,6 +12,7 @@
 #include <vector>
 
 #include "devices/printer_port.h"
+#include "support/loopback_port.h"
 
 namespace tabry {
 namespace {
@@ -100,24 +98,11 @@ TEST(CupsPort, ARefusedRunTellsWhyAndIsNotSentAgain) {
     EXPECT_EQ(spooler.jobs, (std::vector<std::string>{"label 1;", "label 2;"}));
 }
 
-// A port of 127.0.0.1 that nothing listens on.
-int ClosedPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    int port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    ::close(fd);
-    return port;
-}
-
 TEST(CupsPort, TheSettingNamesAQueueAndASpoolerOutOfReachFailsTheRun) {
     // Where the spooler is comes from the client's settings; here one that does not answer.
-    ASSERT_EQ(::setenv("CUPS_SERVER", ("127.0.0.1:" + std::to_string(ClosedPort())).c_str(), 1), 0);
+    ASSERT_EQ(::setenv("CUPS_SERVER",
+                       ("127.0.0.1:" + std::to_string(test::UnusedLoopbackPort())).c_str(), 1),
+              0);
     const std::filesystem::path file = "cups:tabry-raw";
     std::unique_ptr<PrinterPort> port = OpenPrinterPort(file.string(), ShortTimeout);
     ASSERT_NE(dynamic_cast<CupsPrinterPort*>(port.get()), nullptr);

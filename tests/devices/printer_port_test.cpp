@@ -13,6 +13,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/process_ids.h"
+
 namespace tabry {
 namespace {
 
@@ -166,18 +168,6 @@ TEST_F(PrinterPortTest, CommandThatExitsAtOnceRefusesWithoutEndingTheProgram) {
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
-// The process id that a command wrote to `path`, or 0.
-pid_t PidIn(const std::string& path) {
-    std::ifstream in(path);
-    long pid = 0;
-    in >> pid;
-    return static_cast<pid_t>(pid);
-}
-
-bool IsRunning(pid_t pid) {
-    return pid > 0 && (::kill(pid, 0) == 0 || errno != ESRCH);
-}
-
 TEST_F(PrinterPortTest, CommandFailsByItsExitStatusWhateverItsWritesDid) {
     struct Case {
         std::string command;
@@ -239,11 +229,11 @@ TEST_F(PrinterPortTest, CommandStillRunningAtTheEndIsEndedAndHasFailed) {
         std::filesystem::remove(pids);
         auto port = OpenPrinterPort("|" + command, ShortTimeout);
         EXPECT_EQ(port->Write(Sample), Sample.size()) << "the pipe holds it";
-        while (PidIn(pids) == 0) ::usleep(1000);
-        const pid_t pid = PidIn(pids);
+        while (test::PidInFile(pids) == 0) ::usleep(1000);
+        const pid_t pid = test::PidInFile(pids);
         EXPECT_FALSE(port->Close());
-        for (int polls = 0; polls < 2000 && IsRunning(pid); ++polls) ::usleep(1000);
-        EXPECT_FALSE(IsRunning(pid));
+        for (int polls = 0; polls < 2000 && test::ProcessRuns(pid); ++polls) ::usleep(1000);
+        EXPECT_FALSE(test::ProcessRuns(pid));
     }
 }
 

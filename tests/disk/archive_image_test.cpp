@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <sstream>
 #include <thread>
@@ -17,8 +18,10 @@
 #include "catalogue/disk_directory.h"
 #include "catalogue/walk_directory.h"
 #include "disk/archive_decoder.h"
+#include "disk/archive_format.h"
 #include "disk/dos_disk.h"
 #include "disk/isolated_decode.h"
+#include "disk/libdsk_decoder.h"
 #include "support/archive_fixture.h"
 #include "support/fat_fixture.h"
 
@@ -108,7 +111,7 @@ class ArchiveTest : public ::testing::Test {
         img.Dir("UTILS").File("UTILS/ZIP.EXE", "zip").Dir("UTILS/OLD").File("UTILS/OLD/V1.DOC");
         return made;
     }
-    std::string Archive(const FatImage& raw, const ArchiveFormat& format, const std::string& name,
+    std::string Archive(const FatImage& raw, const ArchiveType& format, const std::string& name,
                         const std::vector<std::string>& extra = {}) const {
         const std::string out = work_.Path() + "/" + name;
         ConvertImage(raw.Path(), format, out, extra);
@@ -120,20 +123,26 @@ class ArchiveTest : public ::testing::Test {
     std::optional<std::string> savedTmp_;
 };
 
-struct FormatCase {
-    ArchiveFormat format;
-    const char* fileName;  // never the format's own extension, but for CFI
-};
-
-void PrintTo(const FormatCase& c, std::ostream* os) {
-    *os << c.format.name << " as " << c.fileName;
+// A file of a format with a signature is named as a raw image would be: its name never
+// decides. One without is named by its rule.
+std::string FileNameFor(const ArchiveFormat& format) {
+    if (format.nameSuffix.empty()) return "disk.img";
+    std::string name = "DISK" + std::string(format.nameSuffix);
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name;
 }
 
-class EveryFormat : public ArchiveTest, public ::testing::WithParamInterface<FormatCase> {};
+class EveryFormat : public ArchiveTest, public ::testing::WithParamInterface<const ArchiveFormat*> {
+  protected:
+    std::string ArchiveOfParam(const FatImage& raw) const {
+        return Archive(raw, {GetParam()->name.data(), GetParam()->key.data()},
+                       FileNameFor(*GetParam()));
+    }
+};
 
 TEST_P(EveryFormat, ShowsWhatTheRawImageShowsAndIsNeverWritten) {
     const auto raw = WorkDisk();
-    const std::string archive = Archive(*raw, GetParam().format, GetParam().fileName);
+    const std::string archive = ArchiveOfParam(*raw);
     const FileState before = StateOf(archive);
     const std::string expected = SurveyOf(raw->Path());
     ASSERT_NE(expected.find("V1.DOC"), std::string::npos);
@@ -145,13 +154,14 @@ TEST_P(EveryFormat, ShowsWhatTheRawImageShowsAndIsNeverWritten) {
     EXPECT_TRUE(TempDirEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Archives, EveryFormat,
-    ::testing::Values(FormatCase{ImageDisk, "disk.bin"}, FormatCase{TeleDisk, "disk.img"},
-                      FormatCase{CopyQm, "DISK"}, FormatCase{CpcDsk, "disk.imd"},
-                      FormatCase{CpcEdsk, "disk.td0"}, FormatCase{AprDisk, "disk.bin"},
-                      FormatCase{Cfi, "DISK.CFI"}),
-    [](const auto& row) { return std::string(row.param.format.name); });
+std::vector<const ArchiveFormat*> EveryArchiveFormat() {
+    std::vector<const ArchiveFormat*> all;
+    for (const ArchiveFormat& format : ArchiveFormats()) all.push_back(&format);
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Archives, EveryFormat, ::testing::ValuesIn(EveryArchiveFormat()),
+                         [](const auto& row) { return std::string(row.param->key); });
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -164,7 +174,7 @@ std::vector<std::string> Lines(const std::string& text) {
 // empty drive, or a part of what the raw image shows.
 TEST_P(EveryFormat, CutInHalfShowsAPartOfTheDiskOrNothing) {
     const auto raw = WorkDisk();
-    const std::string archive = Archive(*raw, GetParam().format, GetParam().fileName);
+    const std::string archive = ArchiveOfParam(*raw);
     ::truncate(archive.c_str(), static_cast<off_t>(fs::file_size(archive) / 2));
     const std::vector<std::string> whole = Lines(SurveyOf(raw->Path()));
     for (const std::string& line : Lines(SurveyOf(archive))) {
@@ -173,10 +183,13 @@ TEST_P(EveryFormat, CutInHalfShowsAPartOfTheDiskOrNothing) {
     }
 }
 
-TEST_F(ArchiveTest, CfiIsTakenOnlyByItsName) {
+TEST_F(ArchiveTest, CfiIsTakenOnlyByItsNameAndItsNameNeverOverridesASignature) {
     const auto raw = WorkDisk();
     const std::string archive = Archive(*raw, Cfi, "disk.img");
     EXPECT_EQ(SurveyOf(archive), "label (none)\n");
+    // A file of a format with a signature is read by it, whatever its name says.
+    const std::string imd = Archive(*raw, ImageDisk, "disk.cfi");
+    EXPECT_EQ(SurveyOf(imd), SurveyOf(raw->Path()));
 }
 
 TEST_F(ArchiveTest, ADos1DiskWithoutParameterBlockIsLaidOutByItsMediaByte) {
@@ -198,7 +211,7 @@ std::unique_ptr<FatImage> LateDirectoryDisk() {
     return made;
 }
 
-class MissingTracks : public ArchiveTest, public ::testing::WithParamInterface<ArchiveFormat> {};
+class MissingTracks : public ArchiveTest, public ::testing::WithParamInterface<ArchiveType> {};
 
 // The archive ends after cylinder 20: what lies there is read, the directory beyond is counted
 // and not walked, as on a raw image with bad sectors there.
@@ -306,7 +319,7 @@ class Limits : public ArchiveTest {
         const auto raw = LateDirectoryDisk();
         const std::string archive = Archive(*raw, TeleDisk, "disk.td0");
         const int fd = ::open(archive.c_str(), O_RDONLY | O_CLOEXEC);
-        auto source = DecodeIsolated(fd, ContentFormats(), limits, serve);
+        auto source = DecodeIsolated(fd, Libdsk, nullptr, limits, serve);
         ::close(fd);
         return source;
     }
@@ -376,6 +389,24 @@ TEST_F(SpinningChild, KeysAreServedUntilTheTimeIsUp) {
     EXPECT_FALSE(Decode({.wall = std::chrono::milliseconds(100)}, [&served] { ++served; }));
     EXPECT_GT(served, 1);
     EXPECT_TRUE(NoChildLeft());
+}
+
+// Without libdsk an archive is not decoded and no child is made; the reason names the library
+// and the package that provides it.
+TEST_F(ArchiveTest, WithoutLibdskNoArchiveIsDecodedAndTheReasonSaysWhy) {
+    const LibdskDecoder missing("libdsk-missing.so.4");
+    const auto problem = missing.Load();
+    ASSERT_TRUE(problem);
+    EXPECT_NE(problem->find("libdsk-missing.so.4"), std::string::npos) << *problem;
+    EXPECT_NE(problem->find("package libdsk4"), std::string::npos) << *problem;
+    EXPECT_FALSE(Libdsk.Load());
+    const auto raw = WorkDisk();
+    const std::string archive = Archive(*raw, ImageDisk, "disk.imd");
+    const int fd = ::open(archive.c_str(), O_RDONLY | O_CLOEXEC);
+    EXPECT_FALSE(DecodeIsolated(fd, missing, ArchiveFormatNamed("imd")));
+    ::close(fd);
+    EXPECT_TRUE(NoChildLeft());
+    EXPECT_TRUE(TempDirEmpty());
 }
 
 // The drive a key abandoned is read afresh by the next operation.

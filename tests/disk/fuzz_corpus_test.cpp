@@ -5,8 +5,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
+#include "disk/archive_format.h"
 #include "disk/fat_volume.h"
 #include "disk/isolated_decode.h"
 #include "flux/flux_format.h"
@@ -32,8 +36,20 @@ void Replay(const std::string& folder, Entry entry) {
     EXPECT_GT(inputs, 0);
 }
 
-// The archive families, by their corpus folders' names.
-constexpr const char* ArchiveFamilies[] = {"imd", "tele", "copyqm", "dsk", "apridisk", "cfi"};
+// Every format of the archive table has a corpus folder, named by its key, from which its fuzz
+// targets are made; every such folder is a format's.
+TEST(FuzzCorpus, ArchiveFoldersAreTheTablesFormats) {
+    std::vector<std::string> folders;
+    for (const auto& entry : std::filesystem::directory_iterator(CorpusDir(""))) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("archive_")) folders.push_back(name.substr(8));
+    }
+    std::vector<std::string> keys;
+    for (const ArchiveFormat& format : ArchiveFormats()) keys.emplace_back(format.key);
+    std::sort(folders.begin(), folders.end());
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(folders, keys);
+}
 
 constexpr const char* FluxFormatKeys[] = {"mfi", "scp", "hfe", "kryoflux"};
 
@@ -62,31 +78,34 @@ TEST(FuzzCorpus, FatImages) {
 // Through the child, as the program decodes: whatever libdsk makes of a kept input, this
 // process goes on.
 TEST(FuzzCorpus, ArchiveImages) {
-    for (const char* family : ArchiveFamilies) {
-        SCOPED_TRACE(family);
-        const auto formats = fuzz::FamilyFormats(family);
-        Replay(std::string("archive_") + family, [&](const std::uint8_t* data, std::size_t size) {
-            fuzz::ExerciseArchive(data, size, formats);
-        });
+    for (const ArchiveFormat& format : ArchiveFormats()) {
+        SCOPED_TRACE(std::string(format.key));
+        Replay("archive_" + std::string(format.key),
+               [&](const std::uint8_t* data, std::size_t size) {
+                   fuzz::ExerciseArchive(data, size, format);
+               });
     }
 }
 
 // The seeds (every kept input not named "fuzzed-") are sound images of their family, so that
 // fuzzing starts from disks that decode.
 TEST(FuzzCorpus, ArchiveSeedsDecodeToAVolume) {
-    for (const char* family : ArchiveFamilies) {
+    for (const ArchiveFormat& format : ArchiveFormats()) {
+        int seeds = 0;
         for (const auto& file :
-             std::filesystem::directory_iterator(CorpusDir(std::string("archive_") + family))) {
+             std::filesystem::directory_iterator(CorpusDir("archive_" + std::string(format.key)))) {
             if (file.path().filename().string().starts_with("fuzzed-")) continue;
             SCOPED_TRACE(file.path().string());
+            ++seeds;
             const int fd = ::open(file.path().c_str(), O_RDONLY | O_CLOEXEC);
-            auto source = DecodeIsolated(fd, fuzz::FamilyFormats(family));
+            auto source = DecodeIsolated(fd, *format.decoder, &format);
             ::close(fd);
             ASSERT_TRUE(source);
             const auto volume = FatVolume::Mount(std::shared_ptr<ByteSource>(std::move(source)));
             ASSERT_TRUE(volume);
             EXPECT_FALSE(volume->Root()->entries.empty());
         }
+        EXPECT_GT(seeds, 0) << format.key;
     }
 }
 

@@ -114,7 +114,7 @@ void FatDisk::Write(const DiskTree& tree, const std::string& path) {
     }
 }
 
-std::string FatDisk::Archive(const test::ArchiveFormat& format) const {
+std::string FatDisk::Archive(const test::ArchiveType& format) const {
     const std::string out = Image() + "-" + format.type + ".bin";
     test::ConvertImage(Image(), format, out);
     return out;

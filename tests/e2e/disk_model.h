@@ -38,7 +38,7 @@ class FatDisk {
     const std::string& Image() const { return image_->Path(); }
     // The image written as an archive of `format` beside it (named ".bin", so that only its
     // content tells the format); the figures stay those of the image.
-    std::string Archive(const test::ArchiveFormat& format) const;
+    std::string Archive(const test::ArchiveType& format) const;
     const std::string& Label() const { return label_; }
     // The figures a label shows: the names sorted or in the order the walk meets them.
     DiskFacts Facts(bool sorted = true) const;

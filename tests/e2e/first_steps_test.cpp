@@ -39,13 +39,7 @@ TEST_F(FirstSteps, ASourceOnTheCommandLineIsDriveA) {
     flow.notes = {"Named"};
     ASSERT_TRUE(steps.ToClosingQuestions(flow));
 
-    LabelJob job;
-    job.size = 2;
-    job.type = 4;
-    job.title = disk.Label();
-    job.logo = LogoItems();
-    job.disk = disk.Facts();
-    job.dateText = TodayText();
+    LabelJob job = WorkJob(disk, 2, 4);
     job.notes = flow.notes;
     job.horizontalRule = '-';
     job.verticalRule = '|';

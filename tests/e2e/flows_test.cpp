@@ -46,23 +46,9 @@ bool SameRows(const PaneCapture& a, const PaneCapture& b) {
     return true;
 }
 
-// A job for the standard work disk with everything at its start value.
-LabelJob WorkJob(const FatDisk& disk, int size, int type) {
-    LabelJob job;
-    job.size = size;
-    job.type = type;
-    job.title = disk.Label();
-    job.logo = LogoItems();
-    job.disk = disk.Facts();
-    job.dateText = TodayText();
-    return job;
-}
-
 TEST_F(Flows, PresetsSkipTheMenusAndPlainRulesReachTheLabel) {
     const FatDisk& disk = WorkDisk();
-    SessionOptions options = WithDrives(disk.Image());
-    options.arguments = {"/R2A"};
-    TabrySession& tabry = Start(options);
+    TabrySession& tabry = StartOnWorkDisk({"/R2A"});
     const Steps steps(tabry);
 
     // No size menu and no drive menu: the scan runs at once.
@@ -89,9 +75,7 @@ TEST_F(Flows, PresetsSkipTheMenusAndPlainRulesReachTheLabel) {
 
 TEST_F(Flows, LqPresetsWithoutSortingComeBackAfterARestart) {
     const FatDisk& disk = WorkDisk();
-    SessionOptions options = WithDrives(disk.Image());
-    options.arguments = {"/Q7aX6"};
-    TabrySession& tabry = Start(options);
+    TabrySession& tabry = StartOnWorkDisk({"/Q7aX6"});
     const Steps steps(tabry);
 
     // Size 2 without sound, drive a, no sorting, type 6: straight to the title dialog.
@@ -121,9 +105,7 @@ TEST_F(Flows, LqPresetsWithoutSortingComeBackAfterARestart) {
 
 TEST_F(Flows, UnsortedAndUnstackedFilesRunAcrossTheLinesInDiskOrder) {
     const FatDisk& disk = WorkDisk();
-    SessionOptions options = WithDrives(disk.Image());
-    options.arguments = {"/R1AU5"};
-    TabrySession& tabry = Start(options);
+    TabrySession& tabry = StartOnWorkDisk({"/R1AU5"});
     const Steps steps(tabry);
 
     ASSERT_TRUE(steps.Await({{8, 48, "Files left unsorted"}, {12, 48, "Files Not Stacked"}}));
@@ -161,7 +143,7 @@ const std::vector<std::string> NotesItems = {
     "Seventh"};
 
 // Drive A on the image, or on the image written as an archive.
-void RunUnnamedDiskWithNotesFile(const std::optional<test::ArchiveFormat>& archive) {
+void RunUnnamedDiskWithNotesFile(const std::optional<test::ArchiveType>& archive) {
     const FatDisk disk(360, "", {"", {{"PROGRAM.EXE"}, {"THIS525.TXT", NotesFile}}, {}});
     TabrySession tabry(WithDrives(archive ? disk.Archive(*archive) : disk.Image()));
     const Steps steps(tabry);
@@ -203,8 +185,7 @@ TEST_F(Flows, UnnamedDiskWithNotesFile) {
     RunUnnamedDiskWithNotesFile(std::nullopt);
 }
 
-class ArchiveFlows : public ScenarioTest,
-                     public ::testing::WithParamInterface<test::ArchiveFormat> {
+class ArchiveFlows : public ScenarioTest, public ::testing::WithParamInterface<test::ArchiveType> {
   protected:
     void SetUp() override {
         ScenarioTest::SetUp();
@@ -290,7 +271,7 @@ TEST_F(Flows, DirectoryDriveAfterLeavingTheDriveMenuWithEsc) {
 
 TEST_F(Flows, MoreLabelsForTheSameDiskStartANewCountWithTheSameTitle) {
     const FatDisk& disk = WorkDisk();
-    TabrySession& tabry = Start(WithDrives(disk.Image()));
+    TabrySession& tabry = StartOnWorkDisk();
     const Steps steps(tabry);
 
     LabelFlow flow;
@@ -321,8 +302,7 @@ TEST_F(Flows, MoreLabelsForTheSameDiskStartANewCountWithTheSameTitle) {
 }
 
 TEST_F(Flows, EscStepsBackFromTheTitleToTheTypeMenuAndOnToTheDriveMenu) {
-    const FatDisk& disk = WorkDisk();
-    TabrySession& tabry = Start(WithDrives(disk.Image()));
+    TabrySession& tabry = StartOnWorkDisk();
     const Steps steps(tabry);
 
     ASSERT_TRUE(steps.ChooseSize(2));
@@ -364,7 +344,7 @@ TEST_F(Flows, CommandPrinterThatSleepsGetsEveryByte) {
 // the count with F6 working again, and the title line is composed afresh for the date setting.
 TEST_F(Flows, TitleAskedAgainAndDateSwitchedOffAfterEscAtTheReadinessPrompt) {
     const FatDisk& disk = WorkDisk();
-    TabrySession& tabry = Start(WithDrives(disk.Image()));
+    TabrySession& tabry = StartOnWorkDisk();
     const Steps steps(tabry);
 
     ASSERT_TRUE(steps.ChooseSize(3));
@@ -424,9 +404,7 @@ TEST_F(Flows, EscTypedAheadOfTheWalkEndsTheProgram) {
 // Leaving a colour picker with Esc keeps the colour chosen before; the others change.
 TEST_F(Flows, ColourPickerLeftWithEscKeepsTheEarlierColour) {
     const FatDisk& disk = WorkDisk();
-    SessionOptions options = WithDrives(disk.Image());
-    options.arguments = {"/Q"};
-    TabrySession& tabry = Start(options);
+    TabrySession& tabry = StartOnWorkDisk({"/Q"});
     const Steps steps(tabry);
 
     ASSERT_TRUE(steps.ChooseSize(2));
@@ -447,7 +425,7 @@ TEST_F(Flows, ColourPickerLeftWithEscKeepsTheEarlierColour) {
 // reaches the run.
 TEST_F(Flows, KeysTypedAheadOfTheRunAreDropped) {
     const FatDisk& disk = WorkDisk();
-    TabrySession& tabry = Start(WithDrives(disk.Image()));
+    TabrySession& tabry = StartOnWorkDisk();
     const Steps steps(tabry);
 
     ASSERT_TRUE(steps.Await({SizeMenuReady}));
@@ -607,8 +585,7 @@ INSTANTIATE_TEST_SUITE_P(EverySize, FileViewer, ::testing::Values(1, 2, 3, 4),
                          [](const auto& row) { return "Size" + std::to_string(row.param); });
 
 TEST_F(Flows, HelpAtTheTitleFieldLeavesTheScreenAndFieldAsTheyWere) {
-    const FatDisk& disk = WorkDisk();
-    TabrySession& tabry = Start(WithDrives(disk.Image()));
+    TabrySession& tabry = StartOnWorkDisk();
     const Steps steps(tabry);
 
     ASSERT_TRUE(steps.ChooseSize(2));
@@ -723,24 +700,18 @@ TEST_F(Flows, EscAtTheSizeMenuRunsTheExitSequence) {
 }
 
 TEST_F(Flows, F10AtTheNotesLeavesWithoutTheClosingQuestions) {
-    const FatDisk& disk = WorkDisk();
-    TabrySession& tabry = Start(WithDrives(disk.Image()));
+    TabrySession& tabry = StartOnWorkDisk();
     const Steps steps(tabry);
 
-    ASSERT_TRUE(steps.ChooseSize(3));
-    ASSERT_TRUE(steps.ChooseDrive(1));
-    ASSERT_TRUE(steps.ChooseType(1));
-    ASSERT_TRUE(steps.Title(std::nullopt));
-    ASSERT_TRUE(steps.Library(std::nullopt, false));
-    ASSERT_TRUE(steps.Await({NotesReady}));
+    ASSERT_TRUE(steps.ToNotes(3, 1));
+
     EXPECT_EQ(tabry.QuitWithF10(), 0);
     EXPECT_TRUE(TerminalRestored(tabry));
     EXPECT_TRUE(SameBytes(StartUpBytes() + SizeChosenBytes(3) + ExitBytes(), tabry.PrinterBytes()));
 }
 
 TEST_F(Flows, F8ThenF10AtTheReadinessPrompt) {
-    const FatDisk& disk = WorkDisk();
-    TabrySession& tabry = Start(WithDrives(disk.Image()));
+    TabrySession& tabry = StartOnWorkDisk();
     const Steps steps(tabry);
 
     ASSERT_TRUE(steps.ChooseSize(1));

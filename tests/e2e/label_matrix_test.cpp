@@ -130,7 +130,7 @@ LabelFlow FlowFor(const LabelCase& c, const LabelJob& job) {
 
 // Runs a case with drive A on the disk's image, or on that image written as an archive: the
 // printer must receive the same bytes either way.
-void RunCase(const LabelCase& c, const std::optional<test::ArchiveFormat>& archive) {
+void RunCase(const LabelCase& c, const std::optional<test::ArchiveType>& archive) {
     const FatDisk disk = MakeDisk(c.disk);
     LabelJob job = JobFor(c, disk);
     SessionOptions options = WithDrives(archive ? disk.Archive(*archive) : disk.Image());
@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(Labels, LabelMatrix, ::testing::ValuesIn(Cases),
 // The whole matrix once more for each archive format that the collections hold most.
 class ArchiveLabelMatrix
     : public ScenarioTest,
-      public ::testing::WithParamInterface<std::tuple<test::ArchiveFormat, LabelCase>> {
+      public ::testing::WithParamInterface<std::tuple<test::ArchiveType, LabelCase>> {
   protected:
     void SetUp() override {
         ScenarioTest::SetUp();

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "e2e/run_command.h"
+#include "support/loopback_port.h"
 
 namespace tabry::e2e {
 
@@ -39,22 +40,6 @@ std::string Find(const std::string& name) {
         if (::access(path.c_str(), X_OK) == 0) return path.string();
     }
     return "";
-}
-
-// A port of 127.0.0.1 that nothing listens on now.
-int FreePort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    int port = 0;
-    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-        port = ntohs(address.sin_port);
-    }
-    if (fd >= 0) ::close(fd);
-    return port;
 }
 
 bool Accepts(int port) {
@@ -128,7 +113,7 @@ void PrivateCups::WriteConfiguration() const {
 }
 
 bool PrivateCups::StartOnce() {
-    port_ = FreePort();
+    port_ = test::UnusedLoopbackPort();
     if (port_ == 0) return false;
     WriteConfiguration();
     const std::string cupsd = Find("cupsd");

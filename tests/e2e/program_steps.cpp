@@ -145,6 +145,15 @@ std::vector<std::string> Repeat(const std::string& name, int n) {
     return ::testing::AssertionSuccess();
 }
 
+::testing::AssertionResult Steps::ToNotes(int size, int type) const {
+    if (auto done = ChooseSize(size); !done) return done;
+    if (auto done = ChooseDrive(1); !done) return done;
+    if (auto done = ChooseType(type); !done) return done;
+    if (auto done = Title(std::nullopt); !done) return done;
+    if (auto done = Library(std::nullopt, false); !done) return done;
+    return Await({NotesReady});
+}
+
 ::testing::AssertionResult Steps::ToReadiness(const LabelFlow& flow) const {
     if (auto done = Title(flow.newTitle); !done) return done;
     if (auto done = Library(flow.code, flow.keepDefaultCode); !done) return done;
@@ -159,6 +168,11 @@ std::vector<std::string> Repeat(const std::string& name, int n) {
 }
 
 ::testing::AssertionResult Steps::ToClosingQuestions(const LabelFlow& flow) const {
+    if (auto done = ToRun(flow); !done) return done;
+    return Await({ClosingReady});
+}
+
+::testing::AssertionResult Steps::ToRun(const LabelFlow& flow) const {
     if (flow.size > 0) {
         if (auto done = ChooseSize(flow.size); !done) return done;
     }
@@ -169,8 +183,7 @@ std::vector<std::string> Repeat(const std::string& name, int n) {
         if (auto done = ChooseType(flow.type); !done) return done;
     }
     if (auto done = ToReadiness(flow); !done) return done;
-    if (auto done = GoAhead(); !done) return done;
-    return Await({ClosingReady});
+    return GoAhead();
 }
 
 std::optional<int> Steps::LeaveThroughClosingQuestions() const {

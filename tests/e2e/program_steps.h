@@ -67,6 +67,11 @@ class Steps {
 
     // From the size menu to the closing questions, after the run.
     ::testing::AssertionResult ToClosingQuestions(const LabelFlow& flow) const;
+    // From the size menu through the readiness prompt: the run is under way.
+    ::testing::AssertionResult ToRun(const LabelFlow& flow) const;
+    // From the size menu to the notes dialog, on the disk in drive A: the volume label kept as
+    // title, no library code.
+    ::testing::AssertionResult ToNotes(int size, int type) const;
     // From the title dialog to the readiness prompt.
     ::testing::AssertionResult ToReadiness(const LabelFlow& flow) const;
     // N to both closing questions, any key on the closing screen; the exit status.

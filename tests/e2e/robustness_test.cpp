@@ -20,6 +20,7 @@
 #include "e2e/program_steps.h"
 #include "e2e/scenario.h"
 #include "e2e/terminal_expectations.h"
+#include "support/process_ids.h"
 
 namespace tabry::e2e {
 namespace {
@@ -39,15 +40,10 @@ bool SameCells(const PaneCapture& a, const PaneCapture& b) {
 }
 
 TEST_F(Robustness, ResizedBelowTheScreenDuringTheNotesTheDialogComesBackWhole) {
-    const FatDisk& disk = WorkDisk();
-    TabrySession& tabry = Start(WithDrives(disk.Image()));
+    TabrySession& tabry = StartOnWorkDisk();
     const Steps steps(tabry);
-    ASSERT_TRUE(steps.ChooseSize(4));
-    ASSERT_TRUE(steps.ChooseDrive(1));
-    ASSERT_TRUE(steps.ChooseType(4));
-    ASSERT_TRUE(steps.Title(std::nullopt));
-    ASSERT_TRUE(steps.Library(std::nullopt, false));
-    ASSERT_TRUE(steps.Await({NotesReady}));
+    ASSERT_TRUE(steps.ToNotes(4, 4));
+
     tabry.Type("half typed");
     ASSERT_TRUE(steps.Await({{9, 3, "half typed"}}));
     const PaneCapture before = tabry.Capture();
@@ -288,13 +284,8 @@ TEST_F(Robustness, ControlBytesInDiskNotesShowAsGlyphsAndPrintPlain) {
     const Steps steps(tabry);
     const std::string title = tabry.PaneTitle();
 
-    ASSERT_TRUE(steps.ChooseSize(2));
-    ASSERT_TRUE(steps.ChooseDrive(1));
-    ASSERT_TRUE(steps.ChooseType(6));
-    ASSERT_TRUE(steps.Title(std::nullopt));
-    ASSERT_TRUE(steps.Library(std::nullopt, false));
-    ASSERT_TRUE(steps.Await({NotesReady,
-                             {9, 15, "←]0;pwned•"},
+    ASSERT_TRUE(steps.ToNotes(2, 6));
+    ASSERT_TRUE(steps.Await({{9, 15, "←]0;pwned•"},
                              {10, 15, "←[2J←[H"},
                              {11, 15, "bell•"},
                              {25, 31, "Press F10 to Quit"}}));
@@ -345,11 +336,7 @@ TEST_P(FailingPrinters, GoOnAndTellTheLabelsWereNotPrinted) {
     LabelFlow flow;
     flow.type = 5;
     flow.count = 3;
-    ASSERT_TRUE(steps.ChooseSize(flow.size));
-    ASSERT_TRUE(steps.ChooseDrive(flow.drive));
-    ASSERT_TRUE(steps.ChooseType(flow.type));
-    ASSERT_TRUE(steps.ToReadiness(flow));
-    ASSERT_TRUE(steps.GoAhead());
+    ASSERT_TRUE(steps.ToRun(flow));
     ASSERT_TRUE(steps.Await({LabelsNotPrinted}));
     ASSERT_TRUE(steps.Await({ClosingReady}));
     const PaneCapture pane = tabry.Capture();
@@ -359,18 +346,6 @@ TEST_P(FailingPrinters, GoOnAndTellTheLabelsWereNotPrinted) {
         EXPECT_EQ(text.find("Printing Operation Terminated"), std::string::npos) << text;
     }
     EXPECT_EQ(steps.LeaveThroughClosingQuestions(), 0);
-}
-
-// The process id a print command wrote to `path` (0: none), and whether it still runs.
-pid_t CommandPid(const std::string& path) {
-    std::ifstream in(path);
-    long pid = 0;
-    in >> pid;
-    return static_cast<pid_t>(pid);
-}
-
-bool StillRuns(pid_t pid) {
-    return ::kill(pid, 0) == 0 || errno != ESRCH;
 }
 
 // A print queue that stops reading once its pipe is full: the run loses one time-out, not one
@@ -388,11 +363,7 @@ TEST_F(Robustness, APrintQueueThatStopsReadingCostsOneTimeOutARun) {
     flow.noteLines = 3;
     flow.count = 99;  // far more than the pipe holds
     flow.fileLabels = true;
-    ASSERT_TRUE(steps.ChooseSize(flow.size));
-    ASSERT_TRUE(steps.ChooseDrive(flow.drive));
-    ASSERT_TRUE(steps.ChooseType(flow.type));
-    ASSERT_TRUE(steps.ToReadiness(flow));
-    ASSERT_TRUE(steps.GoAhead());
+    ASSERT_TRUE(steps.ToRun(flow));
     // The port's time-out of 10 seconds, and time to spare.
     ASSERT_TRUE(tabry.WaitUntil(
         [](const PaneCapture& pane) {
@@ -407,8 +378,8 @@ TEST_F(Robustness, APrintQueueThatStopsReadingCostsOneTimeOutARun) {
     tabry.Keys({"Enter"});
     EXPECT_EQ(tabry.WaitForExit(), 0);
     EXPECT_EQ(tabry.History().find("the print did not finish"), std::string::npos);
-    ASSERT_GT(CommandPid(pid), 0);
-    EXPECT_FALSE(StillRuns(CommandPid(pid)));
+    ASSERT_GT(test::PidInFile(pid), 0);
+    EXPECT_FALSE(test::ProcessRuns(test::PidInFile(pid)));
 }
 
 const ScreenText PrintNotFinished = {25, 18, " Printer not ready: the print did not finish "};
@@ -430,11 +401,7 @@ TEST_F(Robustness, APrintCommandThatDoesNotEndWellIsToldAtTheExit) {
         const Steps steps(tabry);
         LabelFlow flow;
         flow.type = 5;
-        ASSERT_TRUE(steps.ChooseSize(flow.size));
-        ASSERT_TRUE(steps.ChooseDrive(flow.drive));
-        ASSERT_TRUE(steps.ChooseType(flow.type));
-        ASSERT_TRUE(steps.ToReadiness(flow));
-        ASSERT_TRUE(steps.GoAhead());
+        ASSERT_TRUE(steps.ToRun(flow));
         ASSERT_TRUE(steps.Await({ClosingReady}));
         tabry.Type("n");
         ASSERT_TRUE(
@@ -447,8 +414,8 @@ TEST_F(Robustness, APrintCommandThatDoesNotEndWellIsToldAtTheExit) {
             std::chrono::seconds(30)));
         EXPECT_EQ(tabry.WaitForExit(), 0);
         EXPECT_EQ(tabry.History().find("no such queue"), std::string::npos);
-        ASSERT_GT(CommandPid(pid), 0);
-        EXPECT_FALSE(StillRuns(CommandPid(pid)));
+        ASSERT_GT(test::PidInFile(pid), 0);
+        EXPECT_FALSE(test::ProcessRuns(test::PidInFile(pid)));
     }
 }
 

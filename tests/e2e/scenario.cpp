@@ -42,6 +42,17 @@ std::vector<std::string> LogoItems() {
     return items;
 }
 
+LabelJob WorkJob(const FatDisk& disk, int size, int type) {
+    LabelJob job;
+    job.size = size;
+    job.type = type;
+    job.title = disk.Label();
+    job.logo = LogoItems();
+    job.disk = disk.Facts();
+    job.dateText = TodayText();
+    return job;
+}
+
 SessionOptions WithDrives(const std::string& driveA, const std::string& driveB) {
     SessionOptions options;
     options.environment = {"TZ=UTC0", "TABRY_DRIVE_A=" + driveA};

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "e2e/disk_model.h"
+#include "e2e/expected_labels.h"
 #include "e2e/tabry_session.h"
 
 namespace tabry::e2e {
@@ -24,6 +25,10 @@ inline const std::string ArchiveLabel = "ARCHIVE";
 
 // The logo items of every session (TabrySession's standard logo file).
 std::vector<std::string> LogoItems();
+
+// The label job of `disk` at `size` and `type` with every setting at its start value: the
+// disk's volume label as title, the standard logo, today's date.
+LabelJob WorkJob(const FatDisk& disk, int size, int type);
 
 // A session's options with the date fixed to UTC and drive A (and B) given.
 SessionOptions WithDrives(const std::string& driveA, const std::string& driveB = "");
@@ -59,6 +64,13 @@ class ScenarioTest : public TerminalTest {
     TabrySession& Start(const SessionOptions& options) {
         session_ = std::make_unique<TabrySession>(options);
         return *session_;
+    }
+
+    // Starts the program with the work disk in drive A and the command-line `arguments`.
+    TabrySession& StartOnWorkDisk(const std::vector<std::string>& arguments = {}) {
+        SessionOptions options = WithDrives(WorkDisk().Image());
+        options.arguments = arguments;
+        return Start(options);
     }
 
   private:

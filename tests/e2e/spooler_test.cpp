@@ -178,11 +178,7 @@ TEST_F(CupsQueue, AQueueThatDoesNotExistIsToldOnTheScreen) {
     TabrySession tabry(options);
     const Steps steps(tabry);
     const LabelFlow flow = TwoLabels();
-    ASSERT_TRUE(steps.ChooseSize(flow.size));
-    ASSERT_TRUE(steps.ChooseDrive(flow.drive));
-    ASSERT_TRUE(steps.ChooseType(flow.type));
-    ASSERT_TRUE(steps.ToReadiness(flow));
-    ASSERT_TRUE(steps.GoAhead());
+    ASSERT_TRUE(steps.ToRun(flow));
     EXPECT_TRUE(steps.Await({LabelsNotPrinted}));
     ASSERT_TRUE(steps.Await({ClosingReady}));
     EXPECT_EQ(steps.LeaveThroughClosingQuestions(), 0);

@@ -8,8 +8,9 @@ namespace {
 // Every label must fit its height in line-spacing units: a header of 84, 12 per logo line and
 // 18 per note line, separator and file row.
 TEST(PrinterTables, EveryLabelFitsItsHeight) {
-    for (const PrinterModel model : {PrinterModel::Fx, PrinterModel::Lq}) {
-        const int unitsPerInch = model == PrinterModel::Fx ? 216 : 180;
+    for (const PrinterFamily& family : PrinterFamilies) {
+        const PrinterModel model = family.model;
+        const int unitsPerInch = family.spacingUnitsPerInch;
         for (int size = 1; size <= 4; ++size) {
             const int height = size == 1 ? unitsPerInch : unitsPerInch * 3 / 2;
             const int row = TableRowOf(model, LabelSizeOf(size));
@@ -26,6 +27,62 @@ TEST(PrinterTables, EveryLabelFitsItsHeight) {
             EXPECT_LE(26 + 18 * RowsPerContinuationLabel(model, LabelSizeOf(size)), height);
         }
     }
+}
+
+// The capacity tables hold the families' rows in turn, FX sizes 1 to 4 then LQ sizes 1 to 4,
+// and a table row is found by the family and the size.
+TEST(PrinterTables, CapacityTablesHoldTheFamiliesRowsInTurn) {
+    const CapacityTable logo = {{{6, 6, 6, 0, 0, 0},
+                                 {7, 7, 7, 0, 0, 0},
+                                 {7, 7, 7, 0, 0, 0},
+                                 {7, 7, 7, 0, 0, 0},
+                                 {5, 5, 5, 0, 0, 0},
+                                 {5, 5, 5, 0, 0, 0},
+                                 {5, 5, 5, 0, 0, 0},
+                                 {5, 5, 5, 0, 0, 0}}};
+    const CapacityTable notes = {{{2, 2, 0, 3, 0, 6},
+                                  {3, 6, 0, 4, 0, 7},
+                                  {3, 6, 0, 4, 0, 7},
+                                  {3, 6, 0, 4, 0, 7},
+                                  {1, 1, 0, 2, 0, 5},
+                                  {2, 5, 0, 3, 0, 7},
+                                  {2, 5, 0, 3, 0, 7},
+                                  {2, 5, 0, 3, 0, 7}}};
+    const CapacityTable files = {{{0, 0, 2, 3, 7, 0},
+                                  {3, 0, 7, 8, 13, 0},
+                                  {3, 0, 7, 8, 13, 0},
+                                  {3, 0, 7, 8, 13, 0},
+                                  {0, 0, 1, 2, 5, 0},
+                                  {3, 0, 5, 6, 10, 0},
+                                  {3, 0, 5, 6, 10, 0},
+                                  {3, 0, 5, 6, 10, 0}}};
+    EXPECT_EQ(LogoTableData, logo);
+    EXPECT_EQ(NoteTableData, notes);
+    EXPECT_EQ(FileRowTableData, files);
+    EXPECT_EQ(TableRowOf(PrinterModel::Fx, LabelSize::In35x10), 1);
+    EXPECT_EQ(TableRowOf(PrinterModel::Fx, LabelSize::In50x15), 4);
+    EXPECT_EQ(TableRowOf(PrinterModel::Lq, LabelSize::In35x10), 5);
+    EXPECT_EQ(TableRowOf(PrinterModel::Lq, LabelSize::In50x15), 8);
+    const int continuation[][2] = {{10, 8}, {16, 13}, {16, 13}, {16, 13}};
+    for (int size = 1; size <= 4; ++size) {
+        EXPECT_EQ(RowsPerContinuationLabel(PrinterModel::Fx, LabelSizeOf(size)),
+                  continuation[size - 1][0]);
+        EXPECT_EQ(RowsPerContinuationLabel(PrinterModel::Lq, LabelSizeOf(size)),
+                  continuation[size - 1][1]);
+    }
+}
+
+// What sets the families apart: their units, the letter that selects one, colour.
+TEST(PrinterFamilies, FxIsTheDefaultAndLqTheColourFamilyOfTheLetterQ) {
+    EXPECT_EQ(DefaultFamily().model, PrinterModel::Fx);
+    EXPECT_EQ(FamilyOf(PrinterModel::Fx).spacingUnitsPerInch, 216);
+    EXPECT_EQ(FamilyOf(PrinterModel::Lq).spacingUnitsPerInch, 180);
+    EXPECT_FALSE(FamilyOf(PrinterModel::Fx).colour);
+    EXPECT_TRUE(FamilyOf(PrinterModel::Lq).colour);
+    ASSERT_NE(FamilyOfLetter('Q'), nullptr);
+    EXPECT_EQ(FamilyOfLetter('Q')->model, PrinterModel::Lq);
+    EXPECT_EQ(FamilyOfLetter('R'), nullptr);
+    EXPECT_EQ(FamilyOfLetter(0), nullptr);
 }
 
 TEST(PrinterTables, WorkedGeometry) {

@@ -67,13 +67,13 @@ bool DsktransAvailable() {
     return available;
 }
 
-void ConvertImage(const std::string& raw, const ArchiveFormat& format, const std::string& out,
+void ConvertImage(const std::string& raw, std::string_view type, const std::string& out,
                   const std::vector<std::string>& extra) {
-    if (std::string_view(format.type) == AprDisk.type) {
+    if (type == "apridisk") {
         WriteAprDisk(raw, out);
         return;
     }
-    std::vector<std::string> argv{"dsktrans", "-itype", "raw", "-otype", format.type};
+    std::vector<std::string> argv{"dsktrans", "-itype", "raw", "-otype", std::string(type)};
     argv.insert(argv.end(), extra.begin(), extra.end());
     argv.push_back(raw);
     argv.push_back(out);

@@ -4,6 +4,7 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tabry::test {
@@ -16,25 +17,28 @@ bool DsktransAvailable();
             GTEST_SKIP() << "dsktrans missing (libdsk-utils)"; \
     } while (0)
 
-// The archive formats and the dsktrans type that writes each ("apridisk" is written here).
-struct ArchiveFormat {
+// An archive format by the dsktrans type that writes it (the key of its row in the format
+// table; "apridisk" is written here), with a name for test names. The tests that go through
+// every format take the format table's rows.
+struct ArchiveType {
     const char* name;  // for test names
     const char* type;
 };
-inline void PrintTo(const ArchiveFormat& format, std::ostream* os) {
+inline void PrintTo(const ArchiveType& format, std::ostream* os) {
     *os << format.name;
 }
-inline constexpr ArchiveFormat ImageDisk{"ImageDisk", "imd"};
-inline constexpr ArchiveFormat TeleDisk{"TeleDisk", "tele"};
-inline constexpr ArchiveFormat CopyQm{"CopyQM", "copyqm"};
-inline constexpr ArchiveFormat CpcDsk{"CpcDsk", "dsk"};
-inline constexpr ArchiveFormat CpcEdsk{"CpcEdsk", "edsk"};
-inline constexpr ArchiveFormat AprDisk{"ApriDisk", "apridisk"};
-inline constexpr ArchiveFormat Cfi{"Cfi", "cfi"};
+inline constexpr ArchiveType ImageDisk{"ImageDisk", "imd"};
+inline constexpr ArchiveType TeleDisk{"TeleDisk", "tele"};
+inline constexpr ArchiveType CopyQm{"CopyQM", "copyqm"};
+inline constexpr ArchiveType Cfi{"Cfi", "cfi"};
 
 // Writes the raw image `raw` as an archive of `format` at `out`; `extra` goes to dsktrans
 // (such as {"-last", "9"}). A failing conversion throws std::runtime_error.
-void ConvertImage(const std::string& raw, const ArchiveFormat& format, const std::string& out,
+void ConvertImage(const std::string& raw, std::string_view type, const std::string& out,
                   const std::vector<std::string>& extra = {});
+inline void ConvertImage(const std::string& raw, const ArchiveType& format, const std::string& out,
+                         const std::vector<std::string>& extra = {}) {
+    ConvertImage(raw, format.type, out, extra);
+}
 
 }  // namespace tabry::test

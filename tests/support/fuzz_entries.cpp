@@ -15,6 +15,7 @@
 #include "catalogue/text_encoding.h"
 #include "catalogue/text_items.h"
 #include "disk/archive_decoder.h"
+#include "disk/archive_format.h"
 #include "disk/dos_disk.h"
 #include "disk/dos_names.h"
 #include "disk/fat_volume.h"
@@ -119,41 +120,22 @@ void ExerciseFatImage(const std::uint8_t* data, std::size_t size) {
         std::make_shared<MemoryByteSource>(std::vector<std::uint8_t>(data, data + size)));
 }
 
-std::span<const char* const> FamilyFormats(std::string_view family) {
-    static constexpr std::array<const char*, 1> Imd = {"imd"};
-    static constexpr std::array<const char*, 1> Tele = {"tele"};
-    static constexpr std::array<const char*, 1> CopyQm = {"copyqm"};
-    static constexpr std::array<const char*, 2> Dsk = {"dsk", "edsk"};
-    static constexpr std::array<const char*, 1> AprDisk = {"apridisk"};
-    static constexpr std::array<const char*, 1> Cfi = {"cfi"};
-    static constexpr std::array<std::pair<std::string_view, std::span<const char* const>>, 6>
-        Families = {{{"imd", Imd},
-                     {"tele", Tele},
-                     {"copyqm", CopyQm},
-                     {"dsk", Dsk},
-                     {"apridisk", AprDisk},
-                     {"cfi", Cfi}}};
-    for (const auto& [name, formats] : Families) {
-        if (name == family) return formats;
-    }
-    std::abort();
-}
-
-void ExerciseArchive(const std::uint8_t* data, std::size_t size,
-                     std::span<const char* const> formats) {
+void ExerciseArchive(const std::uint8_t* data, std::size_t size, const ArchiveFormat& format) {
     const MemoryFile file(data, size);
-    if (auto source = DecodeIsolated(file.Descriptor(), formats, FuzzLimits)) {
+    if (auto source = DecodeIsolated(file.Descriptor(), *format.decoder, &format, FuzzLimits)) {
         ExerciseSource(std::shared_ptr<ByteSource>(std::move(source)));
     }
 }
 
 void ExerciseArchiveInProcess(const std::uint8_t* data, std::size_t size,
-                              std::span<const char* const> formats) {
+                              const ArchiveFormat& format) {
     const MemoryFile file(data, size);
+    const auto copy = ArchiveCopy::Of(file.Descriptor());
+    Check(copy.has_value());
     const auto image = SectorImageFile::Make();
     Check(image.has_value());
     SectorImageWriter writer(*image);
-    if (!DecodeArchive(file.Descriptor(), formats, writer)) return;
+    if (!format.decoder->Decode(*copy, &format, writer)) return;
     auto source = SectorImageSource::Adopt(*image);
     Check(source != nullptr);
     ExerciseSource(std::shared_ptr<ByteSource>(std::move(source)));

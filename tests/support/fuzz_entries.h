@@ -4,25 +4,24 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
 #include <string_view>
+
+namespace tabry {
+struct ArchiveFormat;
+}
 
 namespace tabry::fuzz {
 
 // Takes the bytes as a disk image: mounts it, reads every directory and file that can be
 // reached, the label and the free space, and runs the whole disk scan over it as drive A.
 void ExerciseFatImage(const std::uint8_t* data, std::size_t size);
-// The libdsk drivers of an archive family, by the name the fuzz targets and the corpus folders
-// give it: imd, tele, copyqm, dsk (DSK and EDSK), apridisk, cfi.
-std::span<const char* const> FamilyFormats(std::string_view family);
-// Takes the bytes as an archive image file of one of `formats` (libdsk driver names), decoded
-// in a child process as the program does (with a time limit of half a second); then as
-// ExerciseFatImage on the decoded disk.
-void ExerciseArchive(const std::uint8_t* data, std::size_t size,
-                     std::span<const char* const> formats);
-// The same with libdsk run in this process, so that a fault in it shows.
+// Takes the bytes as an archive image file of `format`, decoded by its decoder in a child
+// process as the program does (with a time limit of half a second); then as ExerciseFatImage
+// on the decoded disk.
+void ExerciseArchive(const std::uint8_t* data, std::size_t size, const ArchiveFormat& format);
+// The same with the decoder run in this process, so that a fault in it shows.
 void ExerciseArchiveInProcess(const std::uint8_t* data, std::size_t size,
-                              std::span<const char* const> formats);
+                              const ArchiveFormat& format);
 // Takes the bytes as a flux image of one format (mfi, scp, hfe, or kryoflux: the bytes as
 // the stream file track00.0.raw of a folder), decoded in this process as the program does;
 // then as ExerciseFatImage on the decoded disk.

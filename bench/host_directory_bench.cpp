@@ -54,7 +54,7 @@ BENCHMARK(BM_HostDirectoryRead100k)->Unit(benchmark::kMillisecond);
 // The scan of that drive, as the program runs it (the directory is read more than once).
 void BM_ScanHostDirectory100k(benchmark::State& state) {
     test::CatalogueRig rig(SimilarNamesDrive());
-    for (auto _ : state) ScanDisk(rig.ctx, "A:*.*");
+    for (auto _ : state) (void)ScanDisk(rig.ctx, "A:*.*");
     if (rig.ctx.catalogue.FileCount != static_cast<int>(MaxDirectoryEntries))
         state.SkipWithError("wrong count");
 }

@@ -41,7 +41,7 @@ void ScanAnew(benchmark::State& state, Run& run, const std::string& image) {
     state.PauseTiming();
     run.disk.Use(image);
     state.ResumeTiming();
-    ScanDisk(run.ctx, "A:*.*");
+    (void)ScanDisk(run.ctx, "A:*.*");
 }
 
 // How many read system calls (read, pread, ...) this process has made so far.
@@ -84,7 +84,7 @@ void BM_ScanDiskCold(benchmark::State& state) {
     const std::string image = bench::TreeImage(static_cast<int>(state.range(0)));
     Run run;
     run.disk.Use(image);
-    state.counters["reads"] = ReadsOf([&] { ScanDisk(run.ctx, "A:*.*"); });
+    state.counters["reads"] = ReadsOf([&] { (void)ScanDisk(run.ctx, "A:*.*"); });
     for (auto _ : state) ScanAnew(state, run, image);
     CheckTree(state, run.ctx.catalogue.FileCount, run.ctx.catalogue.DirCount);
 }
@@ -104,8 +104,8 @@ BENCHMARK(BM_MinimalWalk)->ArgName("files")->Apply(EachTreeSize)->Unit(benchmark
 void BM_ScanDiskWarm(benchmark::State& state) {
     Run run;
     run.disk.Use(bench::BenchImage().Path());
-    ScanDisk(run.ctx, "A:*.*");
-    for (auto _ : state) ScanDisk(run.ctx, "A:*.*");
+    (void)ScanDisk(run.ctx, "A:*.*");
+    for (auto _ : state) (void)ScanDisk(run.ctx, "A:*.*");
 }
 BENCHMARK(BM_ScanDiskWarm)->Unit(benchmark::kMicrosecond);
 

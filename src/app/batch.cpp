@@ -2,7 +2,8 @@
 
 #include <csignal>
 #include <filesystem>
-#include <functional>
+#include <memory>
+#include <utility>
 
 #include "app/command_line.h"
 #include "app/options.h"
@@ -10,23 +11,22 @@
 #include "app/printer_notices.h"
 #include "app/progress.h"
 #include "app/read_source.h"
-#include "catalogue/text_files.h"
 #include "codepage/cp437.h"
 #include "codepage/terminal_text.h"
 #include "devices/printer_port.h"
 #include "devices/printer_reach.h"
-#include "dialogs/dialog_text.h"
-#include "dialogs/label_count.h"
 #include "dialogs/printer_report.h"
 #include "disk/dos_names.h"
-#include "foundation/context.h"
+#include "disk/source_disk.h"
+#include "foundation/disk_catalogue.h"
 #include "foundation/printer_tables.h"
-#include "machine/headless.h"
+#include "foundation/tables.h"
+#include "label/label_writes.h"
+#include "label/port_job.h"
+#include "label/read_volume.h"
+#include "label/text_files.h"
 #include "platform/child_groups.h"
-#include "printing/label_blocks.h"
-#include "printing/primitives.h"
-#include "printing/print_job.h"
-#include "printing/printer_job.h"
+#include "platform/real_system.h"
 
 namespace tabry {
 
@@ -35,16 +35,9 @@ namespace {
 constexpr int AllDone = 0;
 constexpr int SomeSkipped = 1;
 constexpr int WouldWriteSource = 2;
-constexpr std::size_t TitleWidth = 18;
-constexpr std::size_t CodeWidth = 6;
 constexpr char Unprintable = '_';
 constexpr LabelSize DefaultSize = LabelSize::In35x15;
 constexpr LabelType DefaultType = LabelType::LogoNotesFiles;
-
-// Nobody is there to stop a run between labels.
-EntryResult NeverStop(Context&) {
-    return EntryResult::Forward;
-}
 
 // The last part of the source's path without its extension (a directory's own name for a
 // directory), in code page 437 capitals: what a disk without a volume label is called.
@@ -88,23 +81,44 @@ SourcesSorted SortSources(const std::vector<std::string>& sources, const std::st
     return sorted;
 }
 
+// The machine of a batch run: drive A one source after another, C the start directory, the
+// system's date and installed files, and the printer port it is given.
+struct BatchMachine {
+    BatchMachine(std::unique_ptr<PrinterPort> port, const std::string& setting)
+        : printer(std::move(port)), joinsWrites(JoinsWrites(*printer, setting)) {}
+
+    // A file or a pipe (a command's, or a named one) takes a label's bytes in one write; a
+    // device is written as the full-screen program writes it, so that a slow printer has the
+    // port's time-out for each write rather than for a whole label.
+    static bool JoinsWrites(PrinterPort& port, const std::string& setting) {
+        std::error_code error;
+        return dynamic_cast<DevicePrinterPort*>(&port) == nullptr ||
+               std::filesystem::is_fifo(setting, error);
+    }
+
+    SourceDisk disk;
+    RealSystem system{{}, InstalledDataDirectory()};
+    std::unique_ptr<PrinterPort> printer;
+    bool joinsWrites;
+};
+
 class BatchRun {
   public:
-    BatchRun(HeadlessPlatform& machine, const CommandLine& line, Progress& progress)
-        : machine_(machine), line_(line), progress_(progress), ctx_(machine.Get()) {}
+    BatchRun(BatchMachine& machine, const CommandLine& line, Progress& progress)
+        : machine_(machine), line_(line), progress_(progress) {}
 
     int Run() {
         Settle();
-        try {
-            LoadLogoFile(ctx_);
-        } catch (const Unwind&) {
+        auto logo = ReadLogo(machine_.disk, machine_.system);
+        if (!logo) {
             progress_.Report("the logo file WIDELOGO.TXT is missing (neither here nor installed)");
             return SomeSkipped;
         }
-        if (!Job([&] { SendCode(ctx_, PrinterCode::SkipPerforationOff); }) || !Job([&] {
-                ResetPrinter(ctx_);
-                PrintLine(ctx_, ctx_.tables.Code(PrinterCode::Spacing12));
-            }))
+        logo_ = std::move(*logo);
+        PrinterWrites setUp;
+        AddResetPrinter(setUp, Printer(), state_.menu.PageLength);
+        AddLine(setUp, tables_.Code(PrinterCode::Spacing12));
+        if (!Job(Writes(PrinterCode::SkipPerforationOff)) || !Job(setUp))
             return PrinterFailed("its set-up");
         const int total = static_cast<int>(line_.sources.size());
         for (int k = 1; k <= total; ++k) {
@@ -113,12 +127,14 @@ class BatchRun {
         }
         // The reset ends the output: the printer is done with the labels only when it has
         // finished (a print command has ended well).
-        if (!Job(
-                [&] {
-                    SendCode(ctx_, PrinterCode::Reset);
-                    ClosePrinter(ctx_);
-                },
-                Patience::NotAfterFailure)) {
+        bool lost = false;
+        {
+            PortJob job(*machine_.printer, history_, false);
+            job.Write(tables_.Code(PrinterCode::Reset));
+            job.Close();
+            lost = job.Lost();
+        }
+        if (lost) {
             progress_.NonePrinted();
             progress_.Report(PrinterNamed() +
                              " failed at the end of the run: the labels may not have been printed");
@@ -131,8 +147,8 @@ class BatchRun {
   private:
     // The settings of the option string, and the size and type it asks for (or the defaults).
     void Settle() {
-        ProgramState& s = ctx_.state;
-        LoadTables(ctx_.tables);
+        ProgramState& s = state_;
+        LoadTables(tables_);
         ApplyOptions(line_.optionString, s);
         s.menu.LabelSize =
             s.presets.PresetSize != LabelSize::None ? s.presets.PresetSize : DefaultSize;
@@ -143,36 +159,79 @@ class BatchRun {
         s.menu.PageLength = static_cast<std::uint8_t>(PageLengthOf(s.menu.LabelSize));
     }
 
+    LabelPrinter Printer() const {
+        return PrinterFor(tables_, state_.settings.PrinterModel, state_.settings.PrintColours);
+    }
+
+    PrinterWrites Writes(PrinterCode code) const {
+        PrinterWrites writes;
+        AddCode(writes, Printer(), code);
+        return writes;
+    }
+
     // One job for the printer; false when the printer did not take all of it.
-    bool Job(const std::function<void()>& send, Patience patience = Patience::Always) {
-        PrinterJob job(ctx_, patience);
-        send();
+    bool Job(const PrinterWrites& writes) {
+        PortJob job(*machine_.printer, history_);
+        for (const std::string& write : writes) job.Write(write);
         return !job.Lost();
     }
 
     // False when the printer failed; a skipped source is told and counted.
     bool LabelSource(int k, const std::string& source) {
         progress_.Reading(k, source);
-        if (auto problem = ReadSource(ctx_, machine_.Disk(), source)) {
+        const ReadChoices choices{FileListChoicesOf(state_)};
+        if (auto problem = ReadSource(machine_.disk, source, choices, catalogue_)) {
             progress_.Skipped(source, *problem);
             return true;
         }
         AnswerAsAsked(source);
-        if (!Job([&] { SendCode(ctx_, PrinterCode::PaperOutOff); })) return LabelsLost(source, 0);
+        if (!Job(Writes(PrinterCode::PaperOutOff))) return LabelsLost(source, 0);
         // What follows the readiness answer, the body mode and every copy, is one job.
         bool lost = false;
         int completed = 0;
         {
-            PrinterJob job(ctx_);
-            SetBodyMode(ctx_);
-            const EntryResult result = PrintRun(ctx_, NeverStop);
-            lost = job.Lost() || result != EntryResult::Forward;
+            PortJob job(*machine_.printer, history_);
+            PrintLabels(job);
+            lost = job.Lost();
             completed = job.LabelsCompleted();
         }
         if (lost) return LabelsLost(source, completed);
-        progress_.Done(k, source, ctx_.state.label.SavedTitle, ctx_.state.print.LabelsPrinted);
+        progress_.Done(k, source, FittedTo(state_.label.LabelTitle, TitleWidth),
+                       state_.print.LabelsPrinted);
         ReportFilesLeftOff(source);
         return true;
+    }
+
+    // The body mode, then every label of the count with its continuation labels (no master
+    // label: every title line ends in " * "), each label in one write where the port takes it.
+    void PrintLabels(PortJob& job) {
+        ProgramState& s = state_;
+        const LabelPrinter printer = Printer();
+        PrinterWrites bodyMode;
+        AddBodyMode(bodyMode, printer);
+        const LabelSources sources{catalogue_, logo_, tables_.SummaryFormat(s.menu.LabelSize),
+                                   machine_.system.Today()};
+        const LabelWrites writes =
+            EncodeLabel(ComposeLabel(sources, LabelChoicesOf(s), TitleLineOf(s, false)), printer);
+        // The body mode goes out with the first label.
+        std::string lead = machine_.joinsWrites ? Joined(bodyMode) : std::string();
+        if (!machine_.joinsWrites) Send(job, bodyMode);
+        while (s.print.LabelsRequested > s.print.LabelsPrinted) {
+            ++s.print.LabelsPrinted;
+            if (machine_.joinsWrites) {
+                job.Write(std::exchange(lead, {}) + Joined(writes.body) + Joined(writes.tail));
+            } else {
+                Send(job, writes.body);
+                Send(job, writes.tail);
+            }
+            job.LabelEnded();
+        }
+        if (!lead.empty()) job.Write(lead);
+        job.RunEnded();
+    }
+
+    static void Send(PortJob& job, const PrinterWrites& writes) {
+        for (const std::string& write : writes) job.Write(write);
     }
 
     // The printer failed during the labels of a source, after `completed` of them: told, and
@@ -190,7 +249,7 @@ class BatchRun {
     // Files the continuation labels could not hold are a limit of the label, not a failure: a
     // line of their own, and the run goes on.
     void ReportFilesLeftOff(const std::string& source) {
-        const int files = FilesLeftOff(ctx_);
+        const int files = FilesLeftOff(LabelChoicesOf(state_), catalogue_);
         if (files == 0) return;
         progress_.Report(TerminalSafe(source, LocaleIsUtf8()) + ": " + FilesLeftOffText(files));
     }
@@ -199,16 +258,14 @@ class BatchRun {
     // offer, the notes as read, the count asked for, no master label, and continuation labels
     // when asked for and some files do not fit.
     void AnswerAsAsked(const std::string& source) {
-        ProgramState& s = ctx_.state;
-        PrepareLabel(ctx_);
+        ProgramState& s = state_;
+        PrepareLabelContent(s, tables_, machine_.disk, catalogue_);
         if (s.label.VolumeLabel == UnnamedDisk) s.label.LabelTitle = TitleFromName(source);
-        s.label.LabelTitle = PaddedTo(s.label.LabelTitle, TitleWidth);
-        s.label.LibraryCode = PaddedTo(s.label.LibraryCode, CodeWidth);
         s.print.LabelsRequested = line_.count;
         s.print.LabelsPrinted = 0;
-        ComposeTitleLine(s, false);
+        s.print.MasterLabel = false;
         s.print.ContinuationLabels =
-            line_.continuation && ctx_.catalogue.FileCount - s.menu.MaxFiles > 0;
+            line_.continuation && catalogue_.FileCount - s.menu.MaxFiles > 0;
     }
 
     // "the printer (TABRY_LPT1 ...)", its setting terminal-safe.
@@ -219,7 +276,7 @@ class BatchRun {
 
     // The spooler's reason, when it gave one, in brackets after what was not taken.
     std::string Why() const {
-        const std::string& reason = ctx_.printerJob.reason;
+        const std::string& reason = history_.reason;
         return reason.empty() ? "" : " (" + TerminalSafe(reason, LocaleIsUtf8()) + ")";
     }
 
@@ -239,10 +296,14 @@ class BatchRun {
         progress_.Summary();
     }
 
-    HeadlessPlatform& machine_;
+    BatchMachine& machine_;
     const CommandLine& line_;
     Progress& progress_;
-    Context ctx_;
+    ProgramState state_;
+    BuiltInTables tables_;
+    DiskCatalogue catalogue_;
+    LogoLines logo_;
+    PortHistory history_;
 };
 
 }  // namespace
@@ -264,7 +325,7 @@ int RunBatch(const CommandLine& line) {
     // print command's own errors go to standard error with the run's.
     std::signal(SIGXFSZ, SIG_IGN);
     EndChildGroupsOnSignals();
-    HeadlessPlatform machine(OpenPrinterPort(printer, PortTimeout, CommandErrors::Passed));
+    BatchMachine machine(OpenPrinterPort(printer, PortTimeout, CommandErrors::Passed), printer);
     BatchRun batch(machine, run, progress);
     return batch.Run();
 }

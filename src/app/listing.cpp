@@ -7,11 +7,11 @@
 #include "app/command_line.h"
 #include "app/progress.h"
 #include "app/read_source.h"
-#include "catalogue/get_vol.h"
-#include "catalogue/text_items.h"
 #include "codepage/cp437.h"
-#include "foundation/context.h"
-#include "machine/headless.h"
+#include "disk/source_disk.h"
+#include "foundation/disk_catalogue.h"
+#include "label/get_vol.h"
+#include "label/read_volume.h"
 #include "platform/volume.h"
 
 namespace tabry {
@@ -23,10 +23,6 @@ using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
 constexpr int AllListed = 0;
 constexpr int SomeSkipped = 1;
 constexpr std::size_t VolumeLabelLength = 11;
-// Note lines are items of at most MaxTextItem characters; a label would cut them this much
-// shorter than its width.
-constexpr int NoteMargin = 4;
-constexpr int WholeNotesWidth = static_cast<int>(MaxTextItem) + NoteMargin;
 constexpr std::string_view Replacement = "\xEF\xBF\xBD";  // U+FFFD
 
 struct AttributeName {
@@ -81,9 +77,9 @@ std::string Trimmed(std::string_view text) {
 }
 
 // The volume label in UTF-8, or null when the disk has none.
-void VolumeLabel(Writer& out, Context& ctx) {
+void VolumeLabel(Writer& out, DiskServices& disk, char drive) {
     std::string label(VolumeLabelLength, ' ');
-    GetVol(ctx, std::string(1, ctx.catalogue.Drive), label);
+    GetVol(disk, std::string(1, drive), label);
     const std::string shown = Trimmed(label);
     if (shown.empty()) {
         out.Null();
@@ -93,13 +89,13 @@ void VolumeLabel(Writer& out, Context& ctx) {
 }
 
 // The notes file's lines, without the empty ones after the last that holds text.
-void Notes(Writer& out, const Context& ctx) {
+void Notes(Writer& out, const DiskCatalogue& catalogue) {
     int last = 0;
     for (int n = 1; n <= NoteLineTotal; ++n) {
-        if (!ctx.catalogue.NoteLines[n].empty()) last = n;
+        if (!catalogue.NoteLines[n].empty()) last = n;
     }
     out.StartArray();
-    for (int n = 1; n <= last; ++n) String(out, cp437::ToUtf8(ctx.catalogue.NoteLines[n]));
+    for (int n = 1; n <= last; ++n) String(out, cp437::ToUtf8(catalogue.NoteLines[n]));
     out.EndArray();
 }
 
@@ -132,12 +128,8 @@ std::string EscapeRemainingControls(std::string text) {
 
 }  // namespace
 
-void SettleForListing(Context& ctx) {
-    LoadTables(ctx.tables);
-    ProgramState& s = ctx.state;
-    s.settings.SortFiles = false;
-    s.menu.LabelSize = LabelSize::In35x15;
-    s.menu.LabelWidth = WholeNotesWidth;
+ReadChoices ListingReadChoices() {
+    return ReadChoices{std::nullopt};
 }
 
 void DiskListing::File(std::string_view directory, const SearchRecord& record) {
@@ -161,10 +153,9 @@ void DiskListing::File(std::string_view directory, const SearchRecord& record) {
     filesWriter_.EndObject();
 }
 
-std::string DiskListing::Line(Context& ctx, std::string_view source) {
+std::string DiskListing::Line(const DiskCatalogue& c, DiskServices& disk, std::string_view source) {
     if (!started_) filesWriter_.StartArray();
     filesWriter_.EndArray();
-    const DiskCatalogue& c = ctx.catalogue;
     rapidjson::StringBuffer line;
     Writer out(line);
     out.StartObject();
@@ -179,7 +170,7 @@ std::string DiskListing::Line(Context& ctx, std::string_view source) {
         out.EndArray();
     }
     Member(out, "volume");
-    VolumeLabel(out, ctx);
+    VolumeLabel(out, disk, c.Drive);
     Member(out, "file_count");
     out.Int(c.FileCount);
     Member(out, "directory_count");
@@ -191,7 +182,7 @@ std::string DiskListing::Line(Context& ctx, std::string_view source) {
     Member(out, "too_deep");
     out.Bool(c.TooDeep);
     Member(out, "notes");
-    Notes(out, ctx);
+    Notes(out, c);
     Member(out, "files");
     out.RawValue(files_.GetString(), files_.GetSize(), rapidjson::kArrayType);
     out.EndObject();
@@ -204,21 +195,20 @@ std::string DiskListing::Line(Context& ctx, std::string_view source) {
 }
 
 int RunListing(const CommandLine& line) {
-    HeadlessPlatform machine(std::make_unique<NoPrinterPort>());
-    Context ctx(machine.Get());
-    SettleForListing(ctx);
+    SourceDisk disk;
+    DiskCatalogue catalogue;
     // A listing is bound by no DOS limit: a directory source shows every entry.
-    machine.Disk().SetHostEntryLimit(NoEntryLimit);
+    disk.SetHostEntryLimit(NoEntryLimit);
     Progress progress(stderr, static_cast<int>(line.sources.size()), false);
     int k = 0;
     for (const std::string& source : line.sources) {
         progress.Reading(++k, source);
         DiskListing listing;
-        if (auto problem = ReadSource(ctx, machine.Disk(), source, &listing)) {
+        if (auto problem = ReadSource(disk, source, ListingReadChoices(), catalogue, &listing)) {
             progress.Skipped(source, *problem);
             continue;
         }
-        const std::string text = listing.Line(ctx, source) + "\n";
+        const std::string text = listing.Line(catalogue, disk, source) + "\n";
         progress.Clear();
         std::fwrite(text.data(), 1, text.size(), stdout);
         std::fflush(stdout);

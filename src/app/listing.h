@@ -11,28 +11,31 @@
 #include <string>
 #include <string_view>
 
-#include "catalogue/walk_directory.h"
+#include "label/volume_observer.h"
 
 namespace tabry {
 
 struct CommandLine;
-struct Context;
+struct DiskCatalogue;
+struct ReadChoices;
 
 // The exit status: 0 when every source was listed, 1 when one was skipped or the output could
 // not be written.
 [[nodiscard]] int RunListing(const CommandLine& line);
 
-// The state a listing scans with: no sorting (the walk's order is listed), and note lines
-// kept whole rather than cut to a label's width.
-void SettleForListing(Context& ctx);
+// What a listing reads of a disk: the names in the walk's order, no label lines; the notes
+// whole, as the core reads them.
+ReadChoices ListingReadChoices();
 
 // Collects the files of a walk and makes the JSON line of the disk.
-class DiskListing : public WalkObserver {
+class DiskListing : public VolumeObserver {
   public:
+    bool SeesFiles() const override { return true; }
     void File(std::string_view directory, const SearchRecord& record) override;
-    // The JSON line (without line end) of the disk the catalogue holds, read from `source`,
-    // with the files seen since the last line.
-    [[nodiscard]] std::string Line(Context& ctx, std::string_view source);
+    // The JSON line (without line end) of the disk the catalogue holds, read from `source`
+    // through `disk`, with the files seen since the last line.
+    [[nodiscard]] std::string Line(const DiskCatalogue& catalogue, DiskServices& disk,
+                                   std::string_view source);
 
   private:
     using Writer = rapidjson::Writer<rapidjson::StringBuffer>;

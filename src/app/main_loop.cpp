@@ -17,7 +17,8 @@ namespace tabry {
 
 namespace {
 
-enum class Step { Size, Drive, Type, Title, Notes, Count, Ready, Print, Closing };
+// Restart: the program starts again (after the blank-disk notice).
+enum class Step { Size, Drive, Type, Title, Notes, Count, Ready, Print, Closing, Restart };
 
 void WholeScreenSave(Context& ctx, Snapshot& snapshot) {
     ScrnSave(ctx.screen, WholeScreen, snapshot);
@@ -82,7 +83,7 @@ Step DriveStep(Context& ctx) {
     const std::string fileSpec = s.menu.DriveChoice == DriveChoice::DriveA ? "A:*.*" : "B:*.*";
     ctx.functionKeys.Disarm(FunctionKey::F7);
     ctx.screen.Locate(1, 1);
-    ScanDisk(ctx, fileSpec);
+    if (ScanDisk(ctx, fileSpec) == ScanResult::Blank) return Step::Restart;
     WholeScreenSave(ctx, ctx.ScanSnapshot);
     return Step::Type;
 }
@@ -109,25 +110,19 @@ Step TitleStep(Context& ctx) {
 Step NotesStep(Context& ctx) {
     if (RunNotesDialog(ctx) != EntryResult::Escape) return Step::Count;
     ctx.ui.helpPage = HelpPage::Title;
-    ctx.state.label.TitleMarked = 1;
     return Step::Title;
 }
 
 Step CountStep(Context& ctx) {
-    ProgramState& s = ctx.state;
     ctx.ui.helpPage = HelpPage::Printing;
     if (RunLabelCount(ctx) != EntryResult::Escape) return Step::Ready;
     ctx.ui.helpPage = HelpPage::Notes;
-    if (s.label.TitleMarked == 2) s.label.LabelTitle = s.label.SavedTitle;
     return Step::Notes;
 }
 
 Step ReadyStep(Context& ctx) {
-    ProgramState& s = ctx.state;
     ctx.functionKeys.Disarm(FunctionKey::F6);
-    s.label.TitleMarked = 2;
     if (RunPrinterReady(ctx) != EntryResult::Escape) return Step::Print;
-    s.label.LabelTitle = s.label.SavedTitle;
     ArmDateKey(ctx);
     return Step::Count;
 }
@@ -174,6 +169,8 @@ Step RunStep(Context& ctx, Step step) {
             return PrintStep(ctx);
         case Step::Closing:
             return ClosingStep(ctx);
+        case Step::Restart:
+            break;
     }
     return Step::Size;
 }
@@ -181,8 +178,7 @@ Step RunStep(Context& ctx, Step step) {
 }  // namespace
 
 void MainLoop(Context& ctx) {
-    Step step = Step::Size;
-    for (;;) step = RunStep(ctx, step);
+    for (Step step = Step::Size; step != Step::Restart;) step = RunStep(ctx, step);
 }
 
 }  // namespace tabry

@@ -2,8 +2,10 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 
 #include "app/exit_sequence.h"
+#include "catalogue/text_files.h"
 #include "foundation/context.h"
 
 namespace tabry {
@@ -11,17 +13,19 @@ namespace tabry {
 namespace {
 
 // One start of the program: start-up, the main loop and, when they lead there, the exit
-// sequence. Returns the exit status; a restart unwinds out of it.
-int RunOnce(Context& ctx) {
+// sequence. Returns how the program ends, or nothing when a blank disk starts it again; F9
+// unwinds out of it.
+std::optional<ProgramEnd> RunOnce(Context& ctx) {
     try {
-        StartUp(ctx);
+        if (!StartUp(ctx)) return ProgramEnd{MissingLogoStatus, std::string(MissingLogoNote)};
         MainLoop(ctx);
+        return std::nullopt;
     } catch (const Unwind& unwind) {
         if (unwind.reason != Unwind::Reason::ExitSequence) throw;
     }
     ctx.exitSequenceRunning = true;
     ExitSequence(ctx);
-    return 0;
+    return ProgramEnd{0, {}};
 }
 
 }  // namespace
@@ -34,12 +38,12 @@ ProgramEnd RunProgram(Platform& platform, const std::function<void(Context&)>& o
         ctx->pendingKeys = std::move(typedAhead);
         if (onStart) onStart(*ctx);
         try {
-            return {RunOnce(*ctx), {}};
+            if (auto end = RunOnce(*ctx)) return *end;
         } catch (const Unwind& unwind) {
             if (unwind.reason == Unwind::Reason::End) return {unwind.status, unwind.note};
-            // Restart: every open file is closed and all state dropped; start-up runs again.
-            typedAhead = std::move(ctx->pendingKeys);
         }
+        // Restart: every open file is closed and all state dropped; start-up runs again.
+        typedAhead = std::move(ctx->pendingKeys);
     }
 }
 

@@ -12,9 +12,11 @@ struct Context;
 
 // Start-up steps 1 to 10: settings, display check, tables, printer reminder, logo file,
 // function keys, command line and the main window.
-void StartUp(Context& ctx);
-// The chain of steps from the size menu to the closing questions; leaves only by unwinding.
-[[noreturn]] void MainLoop(Context& ctx);
+// False when the logo is missing: the program is to end with MissingLogoStatus.
+[[nodiscard]] bool StartUp(Context& ctx);
+// The chain of steps from the size menu to the closing questions. Returns only when a blank
+// disk asks for the program to start again; otherwise it is left by unwinding.
+void MainLoop(Context& ctx);
 struct ProgramEnd {
     int status = 0;
     std::string note;  // why it ended, to be told once the terminal is given back (may be empty)

@@ -1,36 +1,42 @@
 #include "app/read_source.h"
 
-#include "catalogue/scan_disk.h"
+#include <sys/stat.h>
+
 #include "disk/disk_image.h"
 #include "disk/source_disk.h"
-#include "foundation/context.h"
+#include "foundation/disk_catalogue.h"
+#include "label/read_volume.h"
 
 namespace tabry {
 
 namespace {
 
 constexpr char SourceDrive = 'A';
-constexpr std::string_view SourceSpec = "A:*.*";
 constexpr std::string_view NoDisk = "no FAT12 or FAT16 disk can be read from it";
 constexpr std::string_view EmptyDisk = "empty disk: no files and no directories";
 
+// What can be tried as a source without opening it: a file, a block device or a directory.
+bool CanBeTried(const std::string& source) {
+    struct stat st {};
+    return !source.empty() && ::stat(source.c_str(), &st) == 0 &&
+           (S_ISREG(st.st_mode) || S_ISBLK(st.st_mode) || S_ISDIR(st.st_mode));
+}
+
 }  // namespace
 
-std::optional<std::string> ReadSource(Context& ctx, SourceDisk& disk, const std::string& source,
-                                      WalkObserver* observer) {
-    if (auto problem = SourceProblem(source)) return problem;
-    disk.Use(source);
-    // What belongs to one disk starts empty, as before every drive menu.
-    for (std::string& line : ctx.catalogue.NoteLines) line.clear();
-    if (!ctx.platform.disk.GetDiskFreeSpace(SourceDrive))
+std::optional<std::string> ReadSource(SourceDisk& disk, const std::string& source,
+                                      const ReadChoices& choices, DiskCatalogue& catalogue,
+                                      VolumeObserver* observer) {
+    // The source is opened once, by the drive; only one that gives no disk is looked at again,
+    // for the host's reason.
+    if (!CanBeTried(source) || (disk.Use(source), !disk.GetDiskFreeSpace(SourceDrive))) {
+        if (auto problem = SourceProblem(source)) return problem;
         return ArchiveProblem(source).value_or(std::string(NoDisk));
-    try {
-        ScanDisk(ctx, SourceSpec, observer);
-    } catch (const Unwind& unwind) {
-        // A blank disk restarts the program, after the key that the headless keyboard gives.
-        if (unwind.reason != Unwind::Reason::Restart) throw;
-        return std::string(EmptyDisk);
     }
+    // What belongs to one disk starts empty, as before every drive menu.
+    for (std::string& line : catalogue.NoteLines) line.clear();
+    if (ReadVolume(disk, SourceDrive, choices, catalogue, observer) == VolumeRead::Blank)
+        return std::string(EmptyDisk);
     return std::nullopt;
 }
 

@@ -47,7 +47,7 @@ EntryResult RunLabelCount(Context& ctx) {
     ProgramState& s = ctx.state;
     const LabelCountFacts facts{s.label.CapacitySummary, ctx.catalogue.FileCount - s.menu.MaxFiles};
     return AskLabelCount(ctx.ui, facts, s.print,
-                         [&s](bool master) { ComposeTitleLine(s, master); });
+                         [&s](bool master) { s.print.MasterLabel = master; });
 }
 
 EntryResult RunPrinterReady(Context& ctx) {

@@ -9,7 +9,7 @@
 
 namespace tabry {
 
-void StartUp(Context& ctx) {
+bool StartUp(Context& ctx) {
     Screen& screen = ctx.screen;
     ProgramState& s = ctx.state;
     // Every failing operation from here on is absorbed where it happens: platform operations
@@ -28,10 +28,11 @@ void StartUp(Context& ctx) {
     SendAsJob(ctx, JobKind::SetUp, [&] { SendCode(ctx, PrinterCode::SkipPerforationOff); });
     screen.Clear();
 
-    LoadLogoFile(ctx);
+    if (!LoadLogoFile(ctx)) return false;
     ArmFunctionKeys(ctx);
     ReadCommandLine(ctx);
     DrawMainWindow(ctx);
+    return true;
 }
 
 }  // namespace tabry

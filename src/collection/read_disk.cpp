@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <functional>
 
-#include "catalogue/text_items.h"
 #include "codepage/cp437.h"
 #include "disk/archive_decoder.h"
 #include "disk/disk_image.h"
@@ -19,6 +18,7 @@
 #include "disk/host_volume.h"
 #include "disk/isolated_decode.h"
 #include "disk/source_disk.h"
+#include "label/text_items.h"
 #include "platform/byte_source.h"
 #include "platform/unique_fd.h"
 

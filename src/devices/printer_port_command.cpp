@@ -77,6 +77,24 @@ pid_t SpawnShell(const std::string& command, int input, CommandErrors errors) {
     return pid;
 }
 
+// The signals that end the program wait while a command starts and until it is held: one that
+// came in between would end the program before it knew of the command, and leave it running.
+class EndingSignalsWait {
+  public:
+    EndingSignalsWait() {
+        sigset_t ending;
+        sigemptyset(&ending);
+        for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) sigaddset(&ending, signal);
+        pthread_sigmask(SIG_BLOCK, &ending, &before_);
+    }
+    ~EndingSignalsWait() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+    EndingSignalsWait(const EndingSignalsWait&) = delete;
+    EndingSignalsWait& operator=(const EndingSignalsWait&) = delete;
+
+  private:
+    sigset_t before_{};
+};
+
 // A descriptor that becomes readable when the process ends; invalid where the kernel has none.
 UniqueFd ExitDescriptor(pid_t pid) {
 #ifdef SYS_pidfd_open
@@ -101,9 +119,12 @@ CommandPrinterPort::CommandPrinterPort(const std::string& command,
     if (::pipe2(ends, O_CLOEXEC) != 0) return;
     const UniqueFd readEnd(ends[0]);
     UniqueFd writeEnd(ends[1]);
-    child_ = SpawnShell(command, readEnd.Get(), errors);
-    if (child_ < 0) return;
-    HoldChildGroup(child_);
+    {
+        const EndingSignalsWait wait;
+        child_ = SpawnShell(command, readEnd.Get(), errors);
+        if (child_ < 0) return;
+        HoldChildGroup(child_);
+    }
     exitFd_ = ExitDescriptor(child_);
     if (exitFd_.Valid()) ::fcntl(exitFd_.Get(), F_SETFD, FD_CLOEXEC);
     fd_ = std::move(writeEnd);

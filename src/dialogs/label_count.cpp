@@ -59,23 +59,7 @@ constexpr int FileLabelsAnswerCol = 69;
 constexpr std::string_view FileLabelsQuestion =
     "Do you want file labels for #### other files? (Y/N)";
 
-// The title line: title, the size's pad, six spaces where the date is left off the title
-// line, the library code and the copy marker.
-constexpr std::size_t TitleWidth = 18;
-constexpr std::size_t CodeWidth = 6;
-constexpr std::size_t NoDateWidth = 6;
-constexpr std::string_view MasterMarker = " M ";
-constexpr std::string_view CopyMarker = " * ";
-
 enum class Stage { Count, Master, FileLabels, Done };
-
-std::string FittedTo(std::string_view text, std::size_t width) {
-    return PaddedTo(text.substr(0, width), width);
-}
-
-bool DateGoesOnTitleLine(LabelSize labelSize) {
-    return labelSize >= LabelSize::In40x15;
-}
 
 class Dialog {
   public:
@@ -195,18 +179,6 @@ class Dialog {
 EntryResult AskLabelCount(Ui& ui, const LabelCountFacts& facts, PrintCounters& counters,
                           const std::function<void(bool master)>& masterAnswered) {
     return Dialog(ui, facts, counters, masterAnswered).Run();
-}
-
-void ComposeTitleLine(ProgramState& s, bool master) {
-    s.label.TitleMarked = 2;
-    s.label.SavedTitle = FittedTo(s.label.LabelTitle, TitleWidth);
-    std::string line = s.label.SavedTitle;
-    line.append(static_cast<std::size_t>(TitlePad(s.menu.LabelSize)), ' ');
-    if (!s.settings.PrintDate && DateGoesOnTitleLine(s.menu.LabelSize))
-        line.append(NoDateWidth, ' ');
-    line += FittedTo(s.label.LibraryCode, CodeWidth);
-    line += master ? MasterMarker : CopyMarker;
-    s.label.LabelTitle = std::move(line);
 }
 
 }  // namespace tabry

@@ -21,11 +21,6 @@ struct LabelCountFacts {
 [[nodiscard]] EntryResult AskLabelCount(Ui& ui, const LabelCountFacts& facts,
                                         PrintCounters& counters,
                                         const std::function<void(bool master)>& masterAnswered);
-// What the master question does with its answer: keeps the first 18 characters of the title
-// as SavedTitle and makes LabelTitle the title line (title, the size's pad, room for a date
-// left off, library code, and " M " for the master label or " * ").
-void ComposeTitleLine(ProgramState& s, bool master);
-
 // What the readiness prompt has the printer do, each a printer job of its own.
 struct ReadyPrinter {
     std::function<void()> paperOutOff;  // sent as the prompt shows

@@ -11,6 +11,7 @@
 #include "foundation/keyboard.h"
 #include "foundation/timing.h"
 #include "foundation/ui.h"
+#include "label/label_layout.h"
 #include "screen/dialog_bands.h"
 #include "screen/menu_drawing.h"
 #include "screen/theme.h"
@@ -19,8 +20,9 @@ namespace tabry {
 
 namespace {
 
-constexpr int TitleWidth = 18;
-constexpr int CodeWidth = 6;
+// The fields are as wide as the title and the library code of a label's title line.
+constexpr int TitleField = static_cast<int>(TitleWidth);
+constexpr int CodeField = static_cast<int>(CodeWidth);
 constexpr double ConfirmedPause = 0.5;
 
 // Rows of the dialog; prompts start at PromptCol, fields and answer cells as named.
@@ -131,7 +133,7 @@ class Dialog {
     Stage Title() {
         PromptBeep(ui_);
         if (const auto next = machine_.Divert(
-                EditLine(ui_, Field(TitleRow, TitleFieldCol, TitleWidth), draft_.title),
+                EditLine(ui_, Field(TitleRow, TitleFieldCol, TitleField), draft_.title),
                 Stage::Title))
             return *next;
         PromptBeep(ui_);
@@ -187,7 +189,7 @@ class Dialog {
         PromptBeep(ui_);
         screen_.PrintAt(CodeRow, PromptCol, theme::Panel, CodePrompt);
         if (const auto next = machine_.Divert(
-                EditLine(ui_, Field(CodeRow, AnswerCol, CodeWidth), draft_.libraryCode),
+                EditLine(ui_, Field(CodeRow, AnswerCol, CodeField), draft_.libraryCode),
                 Stage::Library))
             return *next;
         FlushKeys(ui_);

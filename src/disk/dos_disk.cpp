@@ -237,6 +237,13 @@ void DosDisk::Forget(const Drive& drive, const Listing* listing) {
     drive.volume->Forget(*listing);
 }
 
+void DosDisk::Keep(char letter) {
+    Drive* d = Find(letter);
+    if (d == nullptr || d->fixed) return;
+    Refresh(*d);
+    d->fixed = true;
+}
+
 const Listing* DosDisk::DirectoryOf(std::string_view path, Drive*& drive, std::string_view& last) {
     char letter = 0;
     if (path.size() >= 2 && path[1] == ':') {

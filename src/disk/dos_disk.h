@@ -25,6 +25,9 @@ class DosDisk : public DiskServices {
     DosDisk(const std::vector<DriveSpec>& drives, char defaultDrive);
     // Puts a fixed volume behind a drive letter (it is never looked at again).
     void Attach(char letter, std::shared_ptr<Volume> volume);
+    // Looks at a drive now and keeps what it found: it is never looked at again, so a disk
+    // that is read once is opened once.
+    void Keep(char letter);
 
     struct UnopenedDrive {
         char letter;

@@ -39,6 +39,7 @@ void SourceDisk::Use(const std::string& source) {
         std::vector<DosDisk::DriveSpec>{{SourceDrive, source}, {StartDrive, start_}}, StartDrive);
     disk_->SetReadingHook(hook_);
     disk_->SetHostEntryLimit(hostEntryLimit_);
+    disk_->Keep(SourceDrive);
 }
 
 void SourceDisk::SetReadingHook(ReadingHook hook) {

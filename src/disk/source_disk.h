@@ -16,7 +16,8 @@ class SourceDisk : public DiskServices {
   public:
     // Drive C: only, until a source is put in.
     SourceDisk();
-    // Puts `source` in drive A, in place of the one before.
+    // Puts `source` in drive A, in place of the one before, and reads it once: it is not
+    // looked at again (no other program writes to a source while it is read).
     void Use(const std::string& source);
 
     void SetReadingHook(ReadingHook hook) override;

@@ -40,7 +40,7 @@ class FunctionKeys {
 // nothing else; failures never throw.
 struct Unwind {
     enum class Reason {
-        Restart,       // F9, or the blank-disk path: start-up runs again
+        Restart,       // F9: start-up runs again
         ExitSequence,  // F10: the exit sequence runs, then the program ends
         End,           // the program ends at once with `status`
     };

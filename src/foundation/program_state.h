@@ -56,15 +56,14 @@ struct MenuChoices {
     int DriveMenuEscaped = 0;
 };
 
-// What the label says: written by the main loop and the title dialog.
+// What the label says: written by the main loop and the title dialog. LabelTitle is the title
+// as typed (or as the disk names it); the printed title line is composed from it at print time.
 struct LabelContent {
     std::string CapacitySummary;
     std::string VolumeLabel;
     std::string LabelTitle;
     std::string LibraryCode;
     std::string DefaultLibraryCode;
-    std::string SavedTitle;
-    int TitleMarked = 1;
 };
 
 // Written by the label-count dialog and the print run.
@@ -72,6 +71,8 @@ struct PrintCounters {
     double LabelsRequested = 0;
     int LabelsPrinted = 0;
     bool ContinuationLabels = false;
+    // The master question's answer: the first label of a run is marked " M ", else " * ".
+    bool MasterLabel = false;
 };
 
 struct ProgramState {

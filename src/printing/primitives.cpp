@@ -1,32 +1,11 @@
 #include "printing/primitives.h"
 
-#include <cstdint>
 #include <string>
 
-#include "escp/printer_model.h"
 #include "foundation/context.h"
 #include "foundation/keyboard.h"
 
 namespace tabry {
-
-namespace {
-
-constexpr std::string_view LineEnd = "\r\n";
-
-// ESC r and the colour byte, as one write; printers of a colour family (LQ) only.
-void SelectColourFor(Context& ctx, std::uint8_t colour) {
-    if (!FamilyOf(ctx.state.settings.PrinterModel).colour) return;
-    std::string bytes(ctx.tables.Code(PrinterCode::SelectColour));
-    bytes.push_back(static_cast<char>(colour));
-    SendToPrinter(ctx, bytes);
-}
-
-// A control sequence followed by the line end, as one write.
-void SendCodeLine(Context& ctx, PrinterCode code) {
-    PrintLine(ctx, ctx.tables.Code(code));
-}
-
-}  // namespace
 
 void SendToPrinter(Context& ctx, std::string_view bytes) {
     // A function key pressed during printing acts here; F9 and F10 unwind before the next
@@ -49,58 +28,65 @@ void SendToPrinter(Context& ctx, std::string_view bytes) {
     ServeEvents(ctx);
 }
 
+LabelPrinter PrinterOf(const Context& ctx) {
+    return PrinterFor(ctx.tables, ctx.state.settings.PrinterModel, ctx.state.settings.PrintColours);
+}
+
+void SendWrites(Context& ctx, const PrinterWrites& writes) {
+    for (const std::string& write : writes) SendToPrinter(ctx, write);
+}
+
+namespace {
+
+template <typename Add>
+void Send(Context& ctx, Add add) {
+    PrinterWrites writes;
+    add(writes, PrinterOf(ctx));
+    SendWrites(ctx, writes);
+}
+
+}  // namespace
+
 void SendCode(Context& ctx, PrinterCode code) {
     SendToPrinter(ctx, ctx.tables.Code(code));
 }
 
 void SetBodyMode(Context& ctx) {
-    SendCode(ctx, PrinterCode::CondensedOn);
-    SendCode(ctx, PrinterCode::Spacing18);
-    SendCode(ctx, PrinterCode::SubscriptOn);
-    SelectColourFor(ctx, ctx.state.settings.PrintColours.Rest);
+    Send(ctx, AddBodyMode);
 }
 
 void SetHeaderMode(Context& ctx) {
-    SendCode(ctx, PrinterCode::Spacing12);
-    SendCode(ctx, PrinterCode::SubscriptOn);
-    SendCode(ctx, PrinterCode::CondensedOn);
-    SelectColourFor(ctx, ctx.state.settings.PrintColours.Logo);
+    Send(ctx, AddHeaderMode);
 }
 
 void BeginTitle(Context& ctx) {
-    SendCode(ctx, PrinterCode::CondensedOn);
-    SendCode(ctx, PrinterCode::DoubleStrikeOn);
-    SendCode(ctx, PrinterCode::DoubleWidthOn);
-    SelectColourFor(ctx, ctx.state.settings.PrintColours.Title);
+    Send(ctx, AddBeginTitle);
 }
 
 void EndTitle(Context& ctx) {
-    SendCode(ctx, PrinterCode::DoubleWidthOff);
-    SelectColourFor(ctx, ctx.state.settings.PrintColours.Rest);
+    Send(ctx, AddEndTitle);
 }
 
 void CancelScript(Context& ctx) {
-    SendCode(ctx, PrinterCode::ScriptOff);
+    Send(ctx, AddCancelScript);
 }
 
 void PrintLine(Context& ctx, std::string_view text) {
-    std::string line(text);
-    line += LineEnd;
-    SendToPrinter(ctx, line);
+    Send(ctx, [text](PrinterWrites& out, const LabelPrinter&) { AddLine(out, text); });
 }
 
 void ResetPrinter(Context& ctx) {
-    SendCode(ctx, PrinterCode::Reset);
-    SendCode(ctx, PrinterCode::Spacing8th);
-    std::string pageLength(ctx.tables.Code(PrinterCode::SetPageLength));
-    pageLength.push_back(static_cast<char>(ctx.state.menu.PageLength));
-    SendToPrinter(ctx, pageLength);
+    const std::uint8_t pageLength = ctx.state.menu.PageLength;
+    Send(ctx, [pageLength](PrinterWrites& out, const LabelPrinter& printer) {
+        AddResetPrinter(out, printer, pageLength);
+    });
 }
 
 void AlignmentFeed(Context& ctx) {
-    SendCodeLine(ctx, PrinterCode::Spacing2);
-    ResetPrinter(ctx);
-    SendCodeLine(ctx, PrinterCode::Spacing18);
+    const std::uint8_t pageLength = ctx.state.menu.PageLength;
+    Send(ctx, [pageLength](PrinterWrites& out, const LabelPrinter& printer) {
+        AddAlignmentFeed(out, printer, pageLength);
+    });
 }
 
 }  // namespace tabry

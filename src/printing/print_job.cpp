@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "foundation/context.h"
-#include "printing/label_blocks.h"
+#include "label/label_writes.h"
 #include "printing/primitives.h"
 #include "printing/printer_job.h"
 
@@ -11,33 +11,24 @@ namespace tabry {
 
 namespace {
 
-// Every label after the first of a run is marked as a copy.
-constexpr std::string_view CopyMarkerEnd = "* ";
-
-// The header: an 18-unit blank line, the title line, the summary between two rules.
-void PrintHeader(Context& ctx) {
-    SetBodyMode(ctx);
-    CancelScript(ctx);
-    PrintLine(ctx, "");
-    SetHeaderMode(ctx);
-    PrintTitleLine(ctx);
-    SetHeaderMode(ctx);
-    PrintLine(ctx, RuleLine(ctx));
-    PrintSummaryLine(ctx);
-    PrintLine(ctx, RuleLine(ctx));
+// The writes of one label of the run: the first carries the marker of the master answer,
+// every later one is marked as a copy. The title line is composed here, for the settings in
+// force.
+LabelWrites LabelOfRun(const Context& ctx, bool first) {
+    const ProgramState& s = ctx.state;
+    const LabelSources sources{ctx.catalogue, ctx.logoLines,
+                               ctx.tables.SummaryFormat(s.menu.LabelSize),
+                               ctx.platform.system.Today()};
+    const ComposedLabel label =
+        ComposeLabel(sources, LabelChoicesOf(s), TitleLineOf(s, first && s.print.MasterLabel));
+    return EncodeLabel(label, PrinterOf(ctx));
 }
 
 // One label and its continuation labels, with the two checks between them.
-EntryResult PrintLabel(Context& ctx, BetweenLabels check) {
-    PrintHeader(ctx);
-    PrintLogo(ctx);
-    SetBodyMode(ctx);
-    PrintNotes(ctx);
-    PrintFileRows(ctx);
-    CancelScript(ctx);
+EntryResult PrintLabel(Context& ctx, BetweenLabels check, const LabelWrites& writes) {
+    SendWrites(ctx, writes.body);
     if (check(ctx) == EntryResult::Escape) return EntryResult::Escape;
-    PrintLine(ctx, ctx.tables.Code(PrinterCode::FormFeed));
-    if (ctx.state.print.ContinuationLabels) PrintContinuationLabels(ctx);
+    SendWrites(ctx, writes.tail);
     CountCompletedLabel(ctx);
     return check(ctx);
 }
@@ -61,20 +52,15 @@ class RunEnd {
     Context& ctx_;
 };
 
-void MarkAsCopy(std::string& title) {
-    if (title.size() >= CopyMarkerEnd.size())
-        title.replace(title.size() - CopyMarkerEnd.size(), CopyMarkerEnd.size(), CopyMarkerEnd);
-}
-
 }  // namespace
 
 EntryResult PrintRun(Context& ctx, BetweenLabels check) {
     ProgramState& s = ctx.state;
     const RunEnd end(ctx);
-    while (s.print.LabelsRequested > s.print.LabelsPrinted) {
+    for (bool first = true; s.print.LabelsRequested > s.print.LabelsPrinted; first = false) {
         ++s.print.LabelsPrinted;
-        if (PrintLabel(ctx, check) == EntryResult::Escape) return EntryResult::Escape;
-        MarkAsCopy(s.label.LabelTitle);
+        if (PrintLabel(ctx, check, LabelOfRun(ctx, first)) == EntryResult::Escape)
+            return EntryResult::Escape;
     }
     return EntryResult::Forward;
 }

@@ -6,6 +6,7 @@
 #include "app/program.h"
 #include "app/settings_keys.h"
 #include "foundation/context.h"
+#include "label/label_layout.h"
 #include "printing/epson_codes.h"
 #include "support/test_platform.h"
 
@@ -47,8 +48,8 @@ TEST(CountFlow, MoreLabelsForTheSameDiskStartsTheCountAgain) {
         const ProgramState& s = ctx.state;
         EXPECT_EQ(s.print.LabelsPrinted, 0);
         EXPECT_EQ(s.print.LabelsRequested, 2);
-        EXPECT_EQ(s.label.SavedTitle, Title);
-        EXPECT_EQ(s.label.LabelTitle.substr(0, 18), Title);
+        EXPECT_EQ(s.label.LabelTitle, Title);
+        EXPECT_EQ(TitleLineOf(s, s.print.MasterLabel).substr(0, 18), Title);
         EXPECT_EQ(s.label.LibraryCode, Code);
         EXPECT_EQ(ctx.catalogue.NoteLines[1], "Note one");
         EXPECT_EQ(ctx.ui.helpPage, HelpPage::Printing);
@@ -83,8 +84,8 @@ TEST(CountFlow, EscapeAtTheReadinessPromptGoesBackToTheCount) {
     tp.keyboard.Press(F(6));  // the date toggle is back
     RunUntilScriptEnds(tp, [&](Context& ctx) {
         const ProgramState& s = ctx.state;
-        EXPECT_EQ(s.label.LabelTitle, Title) << "the marked title line is dropped";
-        EXPECT_EQ(s.label.TitleMarked, 2);
+        EXPECT_EQ(s.label.LabelTitle, Title) << "the typed title stays as typed";
+        EXPECT_TRUE(s.print.MasterLabel) << "the master answer stands";
         EXPECT_FALSE(s.settings.PrintDate);
         EXPECT_FALSE(ctx.functionKeys.IsArmed(FunctionKey::F8));
         EXPECT_EQ(ctx.ui.Kept().InputRow, 10);

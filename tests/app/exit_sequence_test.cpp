@@ -25,7 +25,7 @@ const std::string TurnPrinterOn = " ** Turn Your Printer ON! ** ";
 // and the clock have recorded nothing yet, and F1 is armed.
 struct Leaving {
     explicit Leaving(DisplayMode mode = DisplayMode::Cga, bool sound = false) {
-        StartUp(ctx);
+        EXPECT_TRUE(StartUp(ctx));
         ctx.state.settings.DisplayMode = mode;
         ApplyDisplayPalette(ctx);
         ctx.state.settings.SoundPrompts = sound;

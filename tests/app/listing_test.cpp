@@ -4,8 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "catalogue/scan_disk.h"
-#include "foundation/context.h"
+#include "foundation/disk_catalogue.h"
+#include "label/read_volume.h"
 #include "support/test_platform.h"
 
 namespace tabry {
@@ -13,15 +13,14 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Drive A of the test platform scanned as the listing scans it.
+// Drive A of the test platform read as the listing reads it.
 struct ListingRig {
-    ListingRig() { SettleForListing(ctx); }
     std::string Scan(std::string_view source = "disk.img") {
-        ScanDisk(ctx, "A:*.*", &listing);
-        return listing.Line(ctx, source);
+        (void)ReadVolume(tp.disk, 'A', ListingReadChoices(), catalogue, &listing);
+        return listing.Line(catalogue, tp.disk, source);
     }
     test::TestPlatform tp;
-    Context ctx{tp.platform};
+    DiskCatalogue catalogue;
     DiskListing listing;
 };
 

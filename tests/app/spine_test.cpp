@@ -19,7 +19,7 @@ TEST(StartUp, ShowsThePrinterReminderWhileSendingTheFirstCode) {
         reminder = ctx.screen.RowText(12, 30, 49);
         reminderAttr = ctx.screen.At(12, 30).attr;
     };
-    StartUp(ctx);
+    EXPECT_TRUE(StartUp(ctx));
     EXPECT_EQ(tp.printer.bytes,
               "\x1B"
               "O");
@@ -33,7 +33,7 @@ TEST(StartUp, DrawsTheMainWindowInColourOrMonochrome) {
         TestPlatform tp;
         tp.display.monochrome = mono;
         Context ctx(tp.platform);
-        StartUp(ctx);
+        EXPECT_TRUE(StartUp(ctx));
         SCOPED_TRACE(mono ? "mono" : "colour");
         EXPECT_EQ(ctx.state.settings.DisplayMode, mono ? DisplayMode::Mono : DisplayMode::Cga);
         EXPECT_EQ(ctx.screen.At(20, 8).attr, mono ? 0x70 : 0x00);  // shadow (mono: white frame)
@@ -52,7 +52,7 @@ TEST(StartUp, LoadsTheTablesAndReadsTheCommandLine) {
     TestPlatform tp;
     tp.system.tail = "/Q2B";
     Context ctx(tp.platform);
-    StartUp(ctx);
+    EXPECT_TRUE(StartUp(ctx));
     EXPECT_EQ(ctx.tables.Code(PrinterCode::FormFeed), "\x0C");
     EXPECT_EQ(ctx.tables.SizeName(LabelSize::In35x15), " 3.5 x 1.5  Label");
     EXPECT_EQ(Capacity(ctx.tables.FileRowTable, 6, LabelType::OnlyFiles), 10);

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "catalogue/text_files.h"
-#include "catalogue/text_items.h"
 #include "catalogue_rig.h"
+#include "label/text_items.h"
 
 namespace tabry {
 namespace {

@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 
 #include "app/settings_keys.h"
-#include "catalogue/get_vol.h"
 #include "catalogue_rig.h"
+#include "label/get_vol.h"
 
 namespace tabry {
 namespace {
@@ -19,10 +19,12 @@ std::string At(Screen& s, int row, int col, std::size_t length) {
     return s.RowText(row, col, col + static_cast<int>(length) - 1);
 }
 
-// Runs the scan of drive A to its end: normal return, or the unwinding that ends it.
-std::optional<Unwind> Scan(CatalogueRig& rig) {
+// Runs the scan of drive A to its end: normal return (its result in `result` when given), or
+// the unwinding that ends it.
+std::optional<Unwind> Scan(CatalogueRig& rig, ScanResult* result = nullptr) {
     try {
-        ScanDisk(rig.ctx, "A:*.*");
+        const ScanResult read = ScanDisk(rig.ctx, "A:*.*");
+        if (result != nullptr) *result = read;
     } catch (const Unwind& u) {
         return u;
     }
@@ -77,7 +79,7 @@ TEST_F(ScanOfImage, ReportsEveryStageAndTheSummary) {
     for (const auto& t : rig.tp.speaker.tones) EXPECT_EQ(t.hz, 2500);
     EXPECT_NEAR(rig.tp.clock.slept, 2.0, 1e-9);
     std::string label(12, ' ');
-    GetVol(rig.ctx, "a", label);
+    GetVol(rig.ctx.platform.disk, "a", label);
     EXPECT_EQ(label, "MYDISK      ");
 }
 
@@ -254,9 +256,9 @@ TEST(ScanDisk, ABlankDiskOrAnEmptyDriveRestartsAfterAKey) {
         FatImage img;
         CatalogueRig rig(c.make(img));
         rig.tp.keyboard.Press(Ch(' '));
-        const auto end = Scan(rig);
-        ASSERT_TRUE(end);
-        EXPECT_EQ(end->reason, Unwind::Reason::Restart);
+        ScanResult result = ScanResult::Read;
+        EXPECT_FALSE(Scan(rig, &result));
+        EXPECT_EQ(result, ScanResult::Blank) << "the program starts again";
         EXPECT_EQ(At(rig.screen(), 15, 23, 35), "Disk is blank or Drive door is open");
         EXPECT_EQ(At(rig.screen(), 16, 24, 33), "Any key will restart this program");
         EXPECT_EQ(rig.screen().At(16, 24).attr, Stage);
@@ -276,19 +278,19 @@ TEST(GetVol, LeavesTheLabelStringAloneWithoutAVolumeLabel) {
     img.File("A.TXT");
     CatalogueRig rig(img.Path());
     std::string label(12, ' ');
-    GetVol(rig.ctx, "A", label);
+    GetVol(rig.ctx.platform.disk, "A", label);
     EXPECT_EQ(label, std::string(12, ' '));
     FatImage named;
     named.Label("NAMED");
     CatalogueRig rig2(named.Path());
     std::string shortLabel = "0123456789";
-    GetVol(rig2.ctx, "A:", shortLabel);
+    GetVol(rig2.ctx.platform.disk, "A:", shortLabel);
     EXPECT_EQ(shortLabel, "0123456789");
     std::string longLabel = "-------------";
-    GetVol(rig2.ctx, "a", longLabel);
+    GetVol(rig2.ctx.platform.disk, "a", longLabel);
     EXPECT_EQ(longLabel, "NAMED      --");
-    GetVol(rig2.ctx, "", longLabel);
-    GetVol(rig2.ctx, "B", longLabel);
+    GetVol(rig2.ctx.platform.disk, "", longLabel);
+    GetVol(rig2.ctx.platform.disk, "B", longLabel);
     EXPECT_EQ(longLabel, "NAMED      --");
 }
 

@@ -1,12 +1,12 @@
-#include "catalogue/text_items.h"
+#include "label/text_items.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "catalogue/text_encoding.h"
 #include "catalogue/text_files.h"
 #include "catalogue_rig.h"
+#include "label/text_encoding.h"
 
 namespace tabry {
 namespace {
@@ -149,7 +149,7 @@ TEST(LoadLogoFile, ThirtyLinesLeaveTheRestEmpty) {
     for (int i = 1; i <= 30; ++i)
         logo += (i == 2 ? "\"  spaced\"" : "  line " + std::to_string(i)) + "\r\n";
     rig.start.Write("WIDELOGO.TXT", logo);
-    LoadLogoFile(rig.ctx);
+    EXPECT_TRUE(LoadLogoFile(rig.ctx));
     EXPECT_EQ(rig.ctx.logoLines[1], "line 1");
     EXPECT_EQ(rig.ctx.logoLines[2], "  spaced");
     EXPECT_EQ(rig.ctx.logoLines[30], "line 30");
@@ -161,7 +161,7 @@ TEST(LoadLogoFile, AUnicodeLogoBecomesCodePage437) {
     ScratchDir a;
     CatalogueRig rig(a.Path());
     rig.start.Write("WIDELOGO.TXT", "\"\xE2\x96\x88\xE2\x96\x88 Caf\xC3\xA9\"\r\n");
-    LoadLogoFile(rig.ctx);
+    EXPECT_TRUE(LoadLogoFile(rig.ctx));
     EXPECT_EQ(rig.ctx.logoLines[1], "\xDB\xDB Caf\x82");
 }
 
@@ -172,13 +172,8 @@ TEST(LoadLogoFile, AMissingLogoShowsTheNoticeAndEndsWithStatus1) {
         std::filesystem::remove(rig.start.Path() + "/WIDELOGO.TXT");
         if (hidden)
             rig.start.Write(".widelogo.txt", "x");  // a dot-file is hidden: it does not count
-        try {
-            LoadLogoFile(rig.ctx);
-            ADD_FAILURE() << "returned";
-        } catch (const Unwind& u) {
-            EXPECT_EQ(u.reason, Unwind::Reason::End);
-            EXPECT_EQ(u.status, 1);
-        }
+        EXPECT_FALSE(LoadLogoFile(rig.ctx)) << "the program is to end";
+        EXPECT_EQ(MissingLogoStatus, 1);
         const std::string notice = " The logo file WIDELOGO.TXT is missing ";
         EXPECT_EQ(rig.screen().RowText(12, 20, 20 + static_cast<int>(notice.size()) - 1), notice);
         EXPECT_EQ(rig.screen().At(12, 20).attr, MakeAttr(31, 4));
@@ -196,7 +191,7 @@ TEST(LoadLogoFile, TheInstalledCopyStandsInOnlyWhenTheStartDirectoryHasNone) {
         } else {
             std::filesystem::remove(rig.start.Path() + "/WIDELOGO.TXT");
         }
-        LoadLogoFile(rig.ctx);
+        EXPECT_TRUE(LoadLogoFile(rig.ctx));
         EXPECT_EQ(rig.ctx.logoLines[1], own ? "own" : "installed");
     }
 }

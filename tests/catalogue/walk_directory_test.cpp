@@ -1,11 +1,13 @@
-#include "catalogue/walk_directory.h"
+#include "label/walk_directory.h"
 
 #include <gtest/gtest.h>
 
-#include "catalogue/disk_directory.h"
-#include "catalogue/file_list.h"
+#include "catalogue/scan_disk.h"
 #include "catalogue_rig.h"
 #include "disk/fat_volume.h"
+#include "label/disk_directory.h"
+#include "label/file_list.h"
+#include "label/volume_observer.h"
 
 namespace tabry {
 namespace {
@@ -13,12 +15,13 @@ namespace {
 using namespace test;
 using Names = std::vector<std::string>;
 
-// Walks drive A from its root, as the scan does.
+// Walks drive A from its root, as the full-screen scan does.
 void WalkA(CatalogueRig& rig) {
-    SelectDefaultDrive(rig.ctx, "A");
-    ChangeDirectory(rig.ctx, "\\");
+    SelectDefaultDrive(rig.ctx.platform.disk, "A");
+    ChangeDirectory(rig.ctx.platform.disk, "\\");
     rig.ctx.screen.Locate(7, 1);
-    WalkDirectory(rig.ctx, RootDepth);
+    ScanScreen screen(rig.ctx, nullptr);
+    WalkDirectory(rig.ctx.platform.disk, rig.ctx.catalogue, RootDepth, &screen);
 }
 
 TEST(WalkDirectory, DepthFirstOwnFilesFirstInDirectoryOrder) {
@@ -68,16 +71,17 @@ TEST(WalkDirectory, AnObserverSeesEveryFileWithItsDirectorySizeAndAttributes) {
         std::uint8_t attribute;
         bool operator==(const Seen&) const = default;
     };
-    struct Observer : WalkObserver {
+    struct Observer : VolumeObserver {
+        bool SeesFiles() const override { return true; }
         void File(std::string_view directory, const SearchRecord& r) override {
             seen.push_back({std::string(directory), r.name.String(), r.size, r.attribute});
         }
         std::vector<Seen> seen;
     } observer;
     CatalogueRig rig(img.Path());
-    SelectDefaultDrive(rig.ctx, "A");
-    ChangeDirectory(rig.ctx, "\\");
-    WalkDirectory(rig.ctx, RootDepth, &observer);
+    SelectDefaultDrive(rig.ctx.platform.disk, "A");
+    ChangeDirectory(rig.ctx.platform.disk, "\\");
+    WalkDirectory(rig.ctx.platform.disk, rig.ctx.catalogue, RootDepth, &observer);
     const std::vector<Seen> expected = {
         {"", "B.TXT", 12, attr::Archive},
         {"", "A.TXT", 1, attr::Archive},
@@ -133,7 +137,7 @@ TEST(WalkDirectory, MoreThan750FilesAreAllCountedAndTheFirst750Kept) {
     ASSERT_EQ(rig.ctx.catalogue.FileNames.size(), 750u);
     EXPECT_EQ(rig.ctx.catalogue.FileNames[749], "F750.TXT");
     rig.ctx.state.settings.SortFiles = false;
-    ArrangeFileList(rig.ctx);
+    ArrangeFileList(rig.ctx.catalogue, FileListChoicesOf(rig.ctx.state));
     // R = 188: the fourth column holds files 565 to 750.
     EXPECT_EQ(rig.ctx.catalogue.FileLines[186].substr(45, 12), "F750    .TXT");
     EXPECT_EQ(rig.ctx.catalogue.FileLines[187].substr(45, 12), std::string(12, ' '));
@@ -146,12 +150,12 @@ TEST(WalkDirectory, CurrentDirectoryTexts) {
     FatImage img;
     img.Dir("SUB1").Dir("SUB1/SUB2");
     CatalogueRig rig(img.Path());
-    EXPECT_EQ(GetCurrentDirectory(rig.ctx, "a"), "");
-    ChangeDirectory(rig.ctx, "A:\\SUB1\\SUB2");
-    EXPECT_EQ(GetCurrentDirectory(rig.ctx, "A"), "SUB1\\SUB2");
-    EXPECT_EQ(GetCurrentDirectory(rig.ctx, "B"), "*");  // an empty drive
-    EXPECT_EQ(GetCurrentDirectory(rig.ctx, ""), "");    // C, the start directory
-    EXPECT_EQ(GetDefaultDrive(rig.ctx), 'C');
+    EXPECT_EQ(GetCurrentDirectory(rig.ctx.platform.disk, "a"), "");
+    ChangeDirectory(rig.ctx.platform.disk, "A:\\SUB1\\SUB2");
+    EXPECT_EQ(GetCurrentDirectory(rig.ctx.platform.disk, "A"), "SUB1\\SUB2");
+    EXPECT_EQ(GetCurrentDirectory(rig.ctx.platform.disk, "B"), "*");  // an empty drive
+    EXPECT_EQ(GetCurrentDirectory(rig.ctx.platform.disk, ""), "");    // C, the start directory
+    EXPECT_EQ(GetDefaultDrive(rig.ctx.platform.disk), 'C');
 }
 
 }  // namespace

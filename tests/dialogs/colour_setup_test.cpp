@@ -325,7 +325,6 @@ TEST(SpecialSetups, BackOrEscapeAtTheConfirmationGoesBackWithTheColoursChosen) {
 TEST_F(LabelFixture, ColoursAndRulesFromTheSetupReachTheLabel) {
     ChooseLabel(PrinterModel::Lq, 3, 1);
     const std::string title = "WORK DISK          LIB001 M ";
-    ctx.state.label.LabelTitle = title;
     for (const Key key : KeyList{Ch('n')} + FirstColours + KeyList{Ch('y')}) tp.keyboard.Press(key);
     RunSpecialSetups(ctx);
     EXPECT_TRUE(tp.printer.bytes.empty());

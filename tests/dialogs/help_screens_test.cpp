@@ -159,7 +159,7 @@ TEST(HelpInTheProgram, F1AtTheTitleShowsTheTitlePageAndGoesBackToTheField) {
 class InformationTest : public HelpScreensTest {
   protected:
     InformationTest() {
-        StartUp(ctx);
+        EXPECT_TRUE(StartUp(ctx));
         ScrnSave(ctx.screen, WholeScreen, ctx.BaseSnapshot);
     }
 };
@@ -324,7 +324,7 @@ TEST_F(FileViewerTest, MonochromeClearsToWhiteOnBlack) {
 }
 
 TEST_F(FileViewerTest, AKeyReturnsToTheScanSnapshot) {
-    StartUp(ctx);
+    EXPECT_TRUE(StartUp(ctx));
     FillPattern(ctx.screen);
     ScrnSave(ctx.screen, WholeScreen, ctx.ScanSnapshot);
     Fill(3);

@@ -9,6 +9,7 @@
 #include "app/settings_keys.h"
 #include "dialogs/entry_rig.h"
 #include "foundation/timing.h"
+#include "label/label_layout.h"
 #include "printing/epson_codes.h"
 #include "printing/primitives.h"
 
@@ -178,13 +179,14 @@ TEST(LabelCount, TitleLineBySizeAndDate) {
         s.menu.LabelSize = LabelSizeOf(c.size);
         s.settings.PrintDate = c.printDate;
         s.print.ContinuationLabels = true;
-        s.label.LabelTitle = Title + "  LIB001* ";  // as the last run left it: marks do not pile up
+        s.label.LabelTitle = Title + "  LIB001* ";  // only the first 18 characters are the title
         rig.Keys({Ch('1'), Enter, Ch('y')});
         EXPECT_EQ(rig.Run(), EntryResult::Forward);
-        EXPECT_EQ(s.label.LabelTitle, Title + c.pad + "LIB001 M ");
-        EXPECT_EQ(s.label.LabelTitle.size(), c.length);
-        EXPECT_EQ(s.label.SavedTitle, Title);
-        EXPECT_EQ(s.label.TitleMarked, 2);
+        const std::string line = TitleLineOf(s, s.print.MasterLabel);
+        EXPECT_EQ(line, Title + c.pad + "LIB001 M ");
+        EXPECT_EQ(line.size(), c.length);
+        EXPECT_EQ(FittedTo(s.label.LabelTitle, TitleWidth), Title);
+        EXPECT_TRUE(s.print.MasterLabel);
         EXPECT_FALSE(s.print.ContinuationLabels);
         EXPECT_EQ(s.print.LabelsRequested, 1);
         EXPECT_EQ(rig.screen().At(12, 67).ch, 'Y');
@@ -209,7 +211,8 @@ TEST(LabelCount, BackFromTheMasterQuestionToTheCount) {
     again.Keys({Ch('1'), Enter, Ext(scan::ShiftTab), Ch('3'), Ch('n')});
     EXPECT_EQ(again.Run(), EntryResult::Forward);
     EXPECT_EQ(again.ctx.state.print.LabelsRequested, 3);
-    EXPECT_EQ(again.ctx.state.label.LabelTitle, Title + "  LIB001 * ");
+    EXPECT_EQ(TitleLineOf(again.ctx.state, again.ctx.state.print.MasterLabel),
+              Title + "  LIB001 * ");
 }
 
 // 20 files on a label for 12: 8 go on file labels.
@@ -224,8 +227,9 @@ TEST(LabelCount, FileLabelsQuestionAndBackToTheMasterQuestion) {
     EXPECT_EQ(rig.Run(), EntryResult::Forward);
     const ProgramState& s = rig.ctx.state;
     const Screen& screen = rig.screen();
-    EXPECT_EQ(s.label.LabelTitle, Title + "  LIB001 * ") << "the master answer changed to N";
-    EXPECT_EQ(s.label.SavedTitle, Title);
+    EXPECT_EQ(TitleLineOf(s, s.print.MasterLabel), Title + "  LIB001 * ")
+        << "the master answer changed to N";
+    EXPECT_EQ(s.label.LabelTitle, Title);
     EXPECT_TRUE(s.print.ContinuationLabels);
     EXPECT_EQ(s.print.LabelsRequested, 2);
     EXPECT_EQ(screen.RowText(14, 17, 69), "Do you want file labels for    8 other files? (Y/N) Y");
@@ -245,7 +249,7 @@ TEST(LabelCount, NoFileLabelsWhenDeclined) {
     rig.Keys({Ch('2'), Enter, Ch('y'), Enter});
     EXPECT_EQ(rig.Run(), EntryResult::Forward);
     EXPECT_FALSE(rig.ctx.state.print.ContinuationLabels);
-    EXPECT_EQ(rig.ctx.state.label.LabelTitle, Title + "  LIB001 M ");
+    EXPECT_EQ(TitleLineOf(rig.ctx.state, rig.ctx.state.print.MasterLabel), Title + "  LIB001 M ");
     EXPECT_EQ(rig.screen().At(14, 69).ch, 'N');
 }
 
@@ -254,12 +258,12 @@ TEST(LabelCount, EscapeFromEachQuestion) {
         const char* name;
         std::vector<Key> keys;
         bool helpArmed;
-        int titleMarked;
+        bool masterAnswered;
     };
     const std::vector<Case> cases = {
-        {"Count", {Esc}, true, 1},
-        {"Master", {Ch('1'), Enter, Esc}, true, 1},
-        {"FileLabels", {Ch('1'), Enter, Ch('y'), Esc}, false, 2},
+        {"Count", {Esc}, true, false},
+        {"Master", {Ch('1'), Enter, Esc}, true, false},
+        {"FileLabels", {Ch('1'), Enter, Ch('y'), Esc}, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -267,8 +271,8 @@ TEST(LabelCount, EscapeFromEachQuestion) {
         rig.Keys(c.keys);
         EXPECT_EQ(rig.Run(), EntryResult::Escape);
         EXPECT_EQ(rig.ctx.functionKeys.IsArmed(FunctionKey::F1), c.helpArmed);
-        EXPECT_EQ(rig.ctx.state.label.TitleMarked, c.titleMarked);
-        EXPECT_EQ(rig.ctx.state.label.SavedTitle, c.titleMarked == 2 ? Title : "");
+        EXPECT_EQ(rig.ctx.state.print.MasterLabel, c.masterAnswered);
+        EXPECT_EQ(rig.ctx.state.label.LabelTitle, Title);
     }
 }
 

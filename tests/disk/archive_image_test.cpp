@@ -15,13 +15,13 @@
 #include <utility>
 
 #include "catalogue/catalogue_rig.h"
-#include "catalogue/disk_directory.h"
-#include "catalogue/walk_directory.h"
 #include "disk/archive_decoder.h"
 #include "disk/archive_format.h"
 #include "disk/dos_disk.h"
 #include "disk/isolated_decode.h"
 #include "disk/libdsk_decoder.h"
+#include "label/disk_directory.h"
+#include "label/walk_directory.h"
 #include "support/archive_fixture.h"
 #include "support/fat_fixture.h"
 
@@ -219,10 +219,10 @@ TEST_P(MissingTracks, ListTheDirectoriesThatCanBeReadAndCountTheOthers) {
     const auto raw = LateDirectoryDisk();
     const std::string archive = Archive(*raw, GetParam(), "partial.bin", {"-last", "20"});
     CatalogueRig rig(archive);
-    SelectDefaultDrive(rig.ctx, "A");
-    ChangeDirectory(rig.ctx, "\\");
+    SelectDefaultDrive(rig.ctx.platform.disk, "A");
+    ChangeDirectory(rig.ctx.platform.disk, "\\");
     rig.ctx.screen.Locate(7, 1);
-    WalkDirectory(rig.ctx, RootDepth);
+    WalkDirectory(rig.ctx.platform.disk, rig.ctx.catalogue, RootDepth);
     EXPECT_EQ(rig.Names(), (std::vector<std::string>{"README.TXT", "FILL.DAT", "E.TXT"}));
     EXPECT_EQ(rig.ctx.catalogue.DirCount, 2);
 }

@@ -41,8 +41,11 @@ class LabelFixture : public ::testing::Test {
         c.FileLines[1] = "AUTOEXEC.BAT" BAR "CONFIG.SYS";
         c.FileLines[2] = "LETTER.TXT";
         c.FileLines[3] = "README.DOC";
-        // The 18-character title, the 2-space pad, the library code and the master marker.
-        ctx.state.label.LabelTitle = "WORK DISK           LIB001 M ";
+        // The title, the library code and the master answer: the title line is composed from
+        // them as each label prints.
+        ctx.state.label.LabelTitle = "WORK DISK";
+        ctx.state.label.LibraryCode = "LIB001";
+        ctx.state.print.MasterLabel = true;
         ctx.state.print.LabelsRequested = 1;
         ChooseLabel(PrinterModel::Fx, 2, 1);
     }

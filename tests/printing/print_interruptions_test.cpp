@@ -102,7 +102,6 @@ TEST_F(Interruptions, RestartAndExitStopThePrinterAtOnce) {
         SCOPED_TRACE(c.key);
         tp.printer.bytes.clear();
         ctx.state.print.LabelsPrinted = 0;
-        ctx.state.label.LabelTitle = "WORK DISK           LIB001 M ";
         tp.keyboard.Press(F(c.key));
         ReleaseKeysWhenPrinted("LOGO 12");
         try {
@@ -145,7 +144,6 @@ TEST_F(Interruptions, TheRunEndsOnceAtItsLastByteHoweverItEnds) {
         tp.printer.bytes.clear();
         tp.printer.runEnds.clear();
         ctx.state.print.LabelsPrinted = 0;
-        ctx.state.label.LabelTitle = "WORK DISK           LIB001 M ";
         if (c.key) {
             tp.keyboard.Press(*c.key);
             ReleaseKeysWhenPrinted("LOGO 12");

@@ -44,7 +44,7 @@ TEST_F(LabelFixture, WorkedExampleRunOfTwoLabelsIsExact) {
 
     EXPECT_EQ(tp.printer.bytes, WorkedLabel(" M ") + WorkedLabel(" * "));
     EXPECT_EQ(ctx.state.print.LabelsPrinted, 2);
-    EXPECT_EQ(ctx.state.label.LabelTitle, "WORK DISK           LIB001 * ");
+    EXPECT_EQ(ctx.state.label.LabelTitle, "WORK DISK") << "the typed title stays as it was";
 }
 
 // A disk is outside input: its notes and volume label (the title) reach the printer with every
@@ -56,8 +56,10 @@ TEST_F(LabelFixture, ControlBytesOfNotesAndTitlePrintAsUnderscores) {
     ctx.catalogue.NoteLines[2] = "a\tb\x7f";
     ctx.state.label.LabelTitle =
         "WORK\x1b"
-        "DISK\x07          LIB\x0c"
-        "01 M ";
+        "DISK\x07";
+    ctx.state.label.LibraryCode =
+        "LIB\x0c"
+        "01";
     ctx.logoLines[11] =
         "LOGO\x1b"
         "E";
@@ -81,7 +83,7 @@ TEST_F(LabelFixture, OnlyTheFirstLabelOfARunCarriesTheMasterMarker) {
     for (const Case c : {Case{" M ", 1, 2}, Case{" * ", 0, 3}}) {
         SCOPED_TRACE(c.marker);
         tp.printer.bytes.clear();
-        ctx.state.label.LabelTitle = std::string("WORK DISK           LIB001") + c.marker;
+        ctx.state.print.MasterLabel = std::string_view(c.marker) == " M ";
         ctx.state.print.LabelsPrinted = 0;
         ctx.state.print.LabelsRequested = 3;
         (void)PrintRun(ctx, EscapeBetweenLabels);
@@ -120,7 +122,6 @@ TEST_F(LabelFixture, DateEndsTheSummaryOnNarrowLabelsAndTheTitleLineOnWideOnes) 
         tp.printer.bytes.clear();
         ctx.state.print.LabelsPrinted = 0;
         ctx.state.settings.PrintDate = c.date;
-        ctx.state.label.LabelTitle = "WORK DISK           LIB001 M ";
         ChooseLabel(PrinterModel::Fx, c.size, 1);
         (void)PrintRun(ctx, EscapeBetweenLabels);
         const auto lines = PrintedLines();
@@ -150,7 +151,6 @@ TEST_F(LabelFixture, LqPrintsTitleInItsColourAndTheDateAfterItInTheRestColour) {
     ChooseLabel(PrinterModel::Lq, 3, 1);
     ctx.state.settings.PrintColours = {1, 2, 3};
     const std::string title = "WORK DISK          LIB001 M ";
-    ctx.state.label.LabelTitle = title;
     (void)PrintRun(ctx, EscapeBetweenLabels);
     const auto lines = PrintedLines();
     ASSERT_GT(lines.size(), 2u);

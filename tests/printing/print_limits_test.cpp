@@ -33,10 +33,7 @@ TEST_F(LabelFixture, NoLineReachesHundredBytesAndFxNeverGetsColourCodes) {
                     tp.printer.bytes.clear();
                     ChooseLabel(model, size, type);
                     ctx.state.settings.PrintDate = date;
-                    const std::size_t pad =
-                        TitlePad(LabelSizeOf(size)) + (size >= 3 && !date ? 6 : 0);
-                    ctx.state.label.LabelTitle =
-                        std::string(18, 'T') + std::string(pad, ' ') + "LIB001 M ";
+                    ctx.state.label.LabelTitle = std::string(18, 'T');
                     ctx.state.print.LabelsPrinted = 0;
                     (void)PrintRun(ctx, EscapeBetweenLabels);
                     std::size_t longest = 0;

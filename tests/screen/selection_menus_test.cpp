@@ -38,7 +38,7 @@ class MenusTest : public ::testing::Test {
   protected:
     explicit MenusTest(bool mono = false) {
         tp.display.monochrome = mono;
-        StartUp(ctx);
+        EXPECT_TRUE(StartUp(ctx));
     }
     // Runs a menu until it waits for a key that never comes, to look at the screen then.
     void ShowMenu(void (*menu)(Context&)) { EXPECT_THROW(menu(ctx), ScriptEnded); }

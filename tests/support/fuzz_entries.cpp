@@ -10,10 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "catalogue/get_vol.h"
 #include "catalogue/scan_disk.h"
-#include "catalogue/text_encoding.h"
-#include "catalogue/text_items.h"
 #include "disk/archive_decoder.h"
 #include "disk/archive_format.h"
 #include "disk/dos_disk.h"
@@ -22,6 +19,9 @@
 #include "disk/isolated_decode.h"
 #include "flux/flux_format.h"
 #include "foundation/context.h"
+#include "label/get_vol.h"
+#include "label/text_encoding.h"
+#include "label/text_items.h"
 #include "platform/byte_source.h"
 #include "platform/sector_image.h"
 #include "support/test_platform.h"
@@ -103,12 +103,12 @@ void ExerciseSource(const std::shared_ptr<ByteSource>& source) {
     ctx.state.menu.LabelSize = LabelSizeOf(4);
     ctx.state.menu.LabelWidth = 80;
     try {
-        ScanDisk(ctx, "A:*.*");
+        (void)ScanDisk(ctx, "A:*.*");
     } catch (const Unwind&) {
     } catch (const test::ScriptEnded&) {
     }
     std::string label(12, ' ');
-    GetVol(ctx, "A", label);
+    GetVol(ctx.platform.disk, "A", label);
     Check(label.size() == 12);
     Check(ctx.catalogue.FileNames.size() <= static_cast<std::size_t>(MaxCatalogueFiles));
 }

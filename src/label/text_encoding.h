@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string>
 
-#include "catalogue/text_items.h"
+#include "label/text_items.h"
 #include "platform/platform.h"
 
 namespace tabry {

@@ -6,11 +6,11 @@
 
 namespace tabry {
 
-struct Context;
+class DiskServices;
 
 // The first letter of a non-empty drive string names the drive. If that disk has a volume
 // label and `label` is at least 11 long, the label's 11 characters overwrite its first 11;
 // otherwise `label` is left as it was.
-void GetVol(Context& ctx, std::string_view drive, std::string& label);
+void GetVol(DiskServices& disk, std::string_view drive, std::string& label);
 
 }  // namespace tabry

@@ -1,4 +1,4 @@
-#include "catalogue/text_items.h"
+#include "label/text_items.h"
 
 namespace tabry {
 

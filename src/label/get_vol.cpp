@@ -1,8 +1,8 @@
-#include "catalogue/get_vol.h"
+#include "label/get_vol.h"
 
 #include <cctype>
 
-#include "foundation/context.h"
+#include "platform/platform.h"
 
 namespace tabry {
 
@@ -10,10 +10,10 @@ namespace {
 constexpr std::size_t VolumeLabelLength = 11;
 }  // namespace
 
-void GetVol(Context& ctx, std::string_view drive, std::string& label) {
+void GetVol(DiskServices& disk, std::string_view drive, std::string& label) {
     if (drive.empty() || label.size() < VolumeLabelLength) return;
     const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(drive[0])));
-    auto volume = ctx.platform.disk.GetVolumeLabel(letter);
+    auto volume = disk.GetVolumeLabel(letter);
     if (!volume) return;
     volume->resize(VolumeLabelLength, ' ');
     label.replace(0, VolumeLabelLength, *volume);

@@ -1,4 +1,4 @@
-#include "catalogue/file_list.h"
+#include "label/file_list.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "foundation/context.h"
+#include "foundation/program_state.h"
 
 namespace tabry {
 
@@ -137,37 +137,42 @@ int ListedFileCount(const DiskCatalogue& catalogue) {
     return std::clamp(std::min(catalogue.FileCount, held), 0, MaxCatalogueFiles);
 }
 
-void SortFileNames(Context& ctx) {
-    const int count = ListedFileCount(ctx.catalogue);
-    if (count > 0) Sort(ctx.catalogue.FileNames, 0, static_cast<std::size_t>(count - 1));
+FileListChoices FileListChoicesOf(const ProgramState& s) {
+    return {s.menu.LabelSize, s.menu.LabelWidth, s.settings.VerticalRule, s.settings.SortFiles,
+            s.settings.StackFiles};
 }
 
-FileLayout CountFileRows(Context& ctx) {
+void SortFileNames(DiskCatalogue& catalogue) {
+    const int count = ListedFileCount(catalogue);
+    if (count > 0) Sort(catalogue.FileNames, 0, static_cast<std::size_t>(count - 1));
+}
+
+FileLayout CountFileRows(const DiskCatalogue& catalogue, LabelSize labelSize) {
     FileLayout layout;
-    layout.columns = ShapeFor(ctx.state.menu.LabelSize).columns;
-    const int files = ListedFileCount(ctx.catalogue);
+    layout.columns = ShapeFor(labelSize).columns;
+    const int files = ListedFileCount(catalogue);
     layout.rows = (files + layout.columns - 1) / layout.columns;
     return layout;
 }
 
-void BuildNameSlots(Context& ctx, FileLayout& layout) {
-    const int files = ListedFileCount(ctx.catalogue);
+void BuildNameSlots(const DiskCatalogue& catalogue, FileLayout& layout) {
+    const int files = ListedFileCount(catalogue);
     layout.slots.assign(static_cast<std::size_t>(files) * NameSlotWidth, ' ');
     for (int i = 1; i <= files; ++i) {
-        FillNameSlot(ctx.catalogue.FileNames[static_cast<std::size_t>(i - 1)],
+        FillNameSlot(catalogue.FileNames[static_cast<std::size_t>(i - 1)],
                      layout.slots.data() + (i - 1) * NameSlotWidth);
     }
 }
 
-void BuildFileLines(Context& ctx, const FileLayout& layout) {
-    const LineShape& shape = ShapeFor(ctx.state.menu.LabelSize);
-    const char bar = ctx.state.settings.VerticalRule;
+void BuildFileLines(DiskCatalogue& catalogue, const FileLayout& layout,
+                    const FileListChoices& choices) {
+    const LineShape& shape = ShapeFor(choices.labelSize);
+    const char bar = choices.verticalRule;
     const std::string separator =
         shape.wideSeparator ? std::string(" ") + bar + "  " : std::string(1, bar) + " ";
     const std::string blank(NameSlotWidth, ' ');
     const int files = layout.SlotCount();
-    const auto cut =
-        static_cast<std::size_t>(std::max(0, ctx.state.menu.LabelWidth - shape.cutLess));
+    const auto cut = static_cast<std::size_t>(std::max(0, choices.labelWidth - shape.cutLess));
     auto slot = [&](int n) {
         return (n >= 1 && n <= files) ? layout.slots.data() + (n - 1) * NameSlotWidth
                                       : blank.data();
@@ -185,23 +190,22 @@ void BuildFileLines(Context& ctx, const FileLayout& layout) {
         return std::string_view(joined).substr(0, length);
     };
     const int across = (files + layout.columns - 1) / layout.columns;
-    const int named = std::min(ctx.state.settings.StackFiles ? layout.rows : across, FileLineCount);
+    const int named = std::min(choices.stackFiles ? layout.rows : across, FileLineCount);
     for (int k = 1; k <= named; ++k) {
-        ctx.catalogue.FileLines[k].assign(join([&](int j) {
-            return ctx.state.settings.StackFiles ? (j - 1) * layout.rows + k
-                                                 : (k - 1) * layout.columns + j;
+        catalogue.FileLines[k].assign(join([&](int j) {
+            return choices.stackFiles ? (j - 1) * layout.rows + k : (k - 1) * layout.columns + j;
         }));
     }
     // Past the names every line is the same blank line.
     const std::string blankLine(join([](int) { return 0; }));
-    for (int k = named + 1; k <= FileLineCount; ++k) ctx.catalogue.FileLines[k].assign(blankLine);
+    for (int k = named + 1; k <= FileLineCount; ++k) catalogue.FileLines[k].assign(blankLine);
 }
 
-void ArrangeFileList(Context& ctx) {
-    if (ctx.state.settings.SortFiles) SortFileNames(ctx);
-    FileLayout layout = CountFileRows(ctx);
-    BuildNameSlots(ctx, layout);
-    BuildFileLines(ctx, layout);
+void ArrangeFileList(DiskCatalogue& catalogue, const FileListChoices& choices) {
+    if (choices.sortFiles) SortFileNames(catalogue);
+    FileLayout layout = CountFileRows(catalogue, choices.labelSize);
+    BuildNameSlots(catalogue, layout);
+    BuildFileLines(catalogue, layout, choices);
 }
 
 }  // namespace tabry

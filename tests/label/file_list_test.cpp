@@ -1,4 +1,4 @@
-#include "catalogue/file_list.h"
+#include "label/file_list.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ struct Layout {
         ctx.state.settings.SortFiles = false;
         for (int i = 1; i <= files; ++i) ctx.catalogue.FileNames.push_back("F" + std::to_string(i));
         ctx.catalogue.FileCount = files;
-        ArrangeFileList(ctx);
+        ArrangeFileList(ctx.catalogue, FileListChoicesOf(ctx.state));
     }
     const std::string& Line(int k) const { return ctx.catalogue.FileLines[k]; }
 };
@@ -129,7 +129,7 @@ TEST(FileList, PlainRuleAndSortedNames) {
     ctx.state.settings.VerticalRule = '|';
     ctx.catalogue.FileNames = {"B.TXT", "A.TXT", "AB", "A"};
     ctx.catalogue.FileCount = 4;
-    ArrangeFileList(ctx);
+    ArrangeFileList(ctx.catalogue, FileListChoicesOf(ctx.state));
     EXPECT_EQ(ctx.catalogue.FileLines[1],
               "A            | A       .TXT | AB           | B       .TXT");
     EXPECT_EQ(ctx.catalogue.FileLines[2], std::string(13, ' ') + "| " + std::string(13, ' ') +

@@ -1,4 +1,4 @@
-#include "catalogue/text_encoding.h"
+#include "label/text_encoding.h"
 
 #include "codepage/cp437.h"
 #include "disk/dos_names.h"

@@ -14,8 +14,6 @@
 
 namespace tabry {
 
-struct Context;
-
 // The attribute mask of a search that finds the plain files and the subdirectories both.
 inline constexpr std::uint8_t FilesAndSubdirectories = attr::Directory;
 // How many records a search fetches at once.
@@ -53,19 +51,19 @@ void SearchDirectory(DiskServices& disk, std::string_view pattern, std::uint8_t 
 }
 // Enters a subdirectory that a search of the current directory found, by its place there;
 // false when it cannot be entered (the current directory then stays).
-[[nodiscard]] bool EnterFound(Context& ctx, const SearchRecord& record);
+[[nodiscard]] bool EnterFound(DiskServices& disk, const SearchRecord& record);
 
 // The current directory of a drive ("" for the default drive): no drive letter, no leading
 // backslash, "" for the root; "*" when the drive cannot tell.
-std::string GetCurrentDirectory(Context& ctx, std::string_view drive);
-char GetDefaultDrive(Context& ctx);
-void SelectDefaultDrive(Context& ctx, std::string_view drive);
+std::string GetCurrentDirectory(DiskServices& disk, std::string_view drive);
+char GetDefaultDrive(DiskServices& disk);
+void SelectDefaultDrive(DiskServices& disk, std::string_view drive);
 // False when the directory cannot be entered; the current one then stays.
-bool ChangeDirectory(Context& ctx, std::string_view path);
+bool ChangeDirectory(DiskServices& disk, std::string_view path);
 // True when a plain file of that name is in the current directory of the default drive.
-[[nodiscard]] bool FileExists(Context& ctx, std::string_view name);
+[[nodiscard]] bool FileExists(DiskServices& disk, std::string_view name);
 // Sectors per cluster, bytes per sector, available and total clusters; all 0 when the drive
 // cannot be read.
-DiskFree GetDiskFreeSpace(Context& ctx, std::string_view drive);
+DiskFree GetDiskFreeSpace(DiskServices& disk, std::string_view drive);
 
 }  // namespace tabry

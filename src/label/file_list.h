@@ -8,10 +8,23 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/disk_catalogue.h"
+#include "foundation/menu_choices.h"
+
 namespace tabry {
 
-struct Context;
-struct DiskCatalogue;
+struct ProgramState;
+
+// What the layout depends on: the label the lines are for and the settings in force at the scan.
+struct FileListChoices {
+    LabelSize labelSize = LabelSize::In35x15;
+    int labelWidth = 57;
+    char verticalRule = '\xB3';
+    bool sortFiles = true;
+    bool stackFiles = true;
+};
+// The choices of the program's state.
+FileListChoices FileListChoicesOf(const ProgramState& s);
 
 // Sorts strings[first] .. strings[first + lastOffset] in place, ascending by unsigned byte
 // values, a prefix before the longer text. Offsets beyond the list are ignored.
@@ -34,11 +47,12 @@ struct FileLayout {
 };
 
 // The stages of the arrangement, in the order the scan reports them.
-void SortFileNames(Context& ctx);
-FileLayout CountFileRows(Context& ctx);
-void BuildNameSlots(Context& ctx, FileLayout& layout);
-void BuildFileLines(Context& ctx, const FileLayout& layout);
-// All of them: sorts when SortFiles is on, then lays out all 250 FileLines.
-void ArrangeFileList(Context& ctx);
+void SortFileNames(DiskCatalogue& catalogue);
+FileLayout CountFileRows(const DiskCatalogue& catalogue, LabelSize labelSize);
+void BuildNameSlots(const DiskCatalogue& catalogue, FileLayout& layout);
+void BuildFileLines(DiskCatalogue& catalogue, const FileLayout& layout,
+                    const FileListChoices& choices);
+// All of them: sorts when sortFiles is on, then lays out all 250 FileLines.
+void ArrangeFileList(DiskCatalogue& catalogue, const FileListChoices& choices);
 
 }  // namespace tabry

@@ -1,4 +1,4 @@
-#include "printing/summary_line.h"
+#include "label/summary_line.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@ std::string Migration(int from, const SchemaTypes& types) {
     const std::pair<std::string_view, std::string_view> words[] = {
         {"{int}", types.integer},        {"{key}", types.key},
         {"{blob}", types.blob},          {"{keyed}", types.keyedTable},
-        {"{prefix}", types.prefixIndex},
+        {"{prefix}", types.prefixIndex}, {"{names}", types.nameIndex},
     };
     std::string sql = Migrations.at(static_cast<std::size_t>(from));
     for (const auto& [word, type] : words) {
@@ -64,6 +64,15 @@ std::string FilesMatching(std::string_view matches) {
     const std::string m(matches);
     return std::string("SELECT ") + FileColumns + FileJoins + " WHERE f.folded " + m +
            " ?1 OR f.folded_long " + m + " ?1 ORDER BY f.disk_id, f.seq";
+}
+
+std::string FilesMatchingAmong(std::string_view matches, std::string_view candidates) {
+    const std::string m(matches);
+    return std::string("SELECT ") + FileColumns + " FROM " + std::string(candidates) +
+           " n JOIN files f ON f.disk_id = n.rowid >> 32 AND f.seq = (n.rowid & 4294967295)"
+           " JOIN directories d ON d.id = f.directory_id"
+           " LEFT JOIN contents c ON c.id = f.content_id WHERE (f.folded " +
+           m + " ?1 OR f.folded_long " + m + " ?1) ORDER BY f.disk_id, f.seq";
 }
 
 std::string DuplicateFiles() {

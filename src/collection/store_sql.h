@@ -77,6 +77,9 @@ inline constexpr const char* DropUnheldContents =
 [[nodiscard]] std::string FilesOfDisk();
 // `matches` is the backend's operator of a pattern (its one parameter, used twice).
 [[nodiscard]] std::string FilesMatching(std::string_view matches);
+// FilesMatching among `candidates`: a subquery whose rowid column names files by
+// disk_id << 32 | seq.
+[[nodiscard]] std::string FilesMatchingAmong(std::string_view matches, std::string_view candidates);
 // Each row has the content's id first, then the file from column 1 on.
 [[nodiscard]] std::string DuplicateFiles();
 // The key's parameters as BindKey gives them.

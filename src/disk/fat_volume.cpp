@@ -226,11 +226,26 @@ void FatVolume::CountFreeClusters() {
         // Clusters c and c + 1 (c even) share the three bytes from 3c / 2.
         const std::size_t pairs =
             std::min<std::size_t>((last - c) / 2, fatBytes_ >= 3 ? (fatBytes_ - 3) / 3 : 0);
-        for (const std::uint8_t* p = f + 3; p < f + 3 + 3 * pairs; p += 3) {
+        const auto countPair = [&free](const std::uint8_t* p) {
             const std::uint32_t both = p[0] | (p[1] << 8) | (p[2] << 16);
             free += (both & 0xFFF) == 0;
             free += (both >> 12) == 0;
+        };
+        // Sixteen entries a step where their 24 bytes are all zero (a disk's free clusters
+        // mostly lie in long runs), pair by pair elsewhere.
+        constexpr std::size_t GroupPairs = 8;
+        const std::uint8_t* p = f + 3;
+        const std::uint8_t* const end = p + 3 * pairs;
+        for (; p + 3 * GroupPairs <= end; p += 3 * GroupPairs) {
+            std::uint64_t words[3];
+            std::memcpy(words, p, sizeof words);
+            if ((words[0] | words[1] | words[2]) == 0) {
+                free += 2 * GroupPairs;
+                continue;
+            }
+            for (std::size_t i = 0; i < GroupPairs; ++i) countPair(p + 3 * i);
         }
+        for (; p < end; p += 3) countPair(p);
         c += static_cast<std::uint32_t>(2 * pairs);
     }
     for (; c < last; ++c) free += Next(c) == 0;
@@ -380,7 +395,9 @@ void FatVolume::ReadSubdirectory(std::uint32_t firstCluster) {
          followed < limit && IsDataCluster(cluster) && !seen_[cluster];) {
         seen_[cluster] = true;
         ++followed;
-        if (!ReadCluster(cluster, block) || !ParseBlock(block, false)) break;
+        if (!ReadCluster(cluster, block)) break;
+        if (keepBytes_) lastBytes_.insert(lastBytes_.end(), block.begin(), block.end());
+        if (!ParseBlock(block, false)) break;
         const std::uint32_t next = Next(cluster);
         if (next >= endMark) break;
         cluster = next;
@@ -393,10 +410,13 @@ const Listing* FatVolume::Load(std::uint32_t firstCluster) {
     if (const auto it = listings_.find(firstCluster); it != listings_.end()) return &it->second;
     entries_.clear();
     directoryKeys_.clear();
+    lastBytes_.clear();
+    lastBytesOf_.reset();
     if (firstCluster == 0) {
         if (!ReadRoot()) return nullptr;
     } else {
         ReadSubdirectory(firstCluster);
+        if (keepBytes_) lastBytesOf_ = firstCluster;
     }
     MarkSharedDirectoryNames(entries_, directoryKeys_);
     Listing& listing = NewListing(firstCluster);

@@ -92,6 +92,11 @@ class FatVolume : public Volume, public std::enable_shared_from_this<FatVolume> 
     std::size_t blockBytes_ = 0;
     std::vector<DirEntry> entries_;
     DirectoryKeys directoryKeys_;
+    // Once details have been asked for, the bytes of the last subdirectory read are kept, so
+    // that a walk asking for the details of the directory it has just entered reads it once.
+    mutable bool keepBytes_ = false;
+    std::vector<std::uint8_t> lastBytes_;
+    std::optional<std::uint32_t> lastBytesOf_;
     std::optional<std::string> label_;
 };
 

@@ -42,6 +42,9 @@ class SourceDisk : public DiskServices {
     std::size_t FindNextMany(SearchRecord& record, std::span<SearchRecord> out) override {
         return disk_->FindNextMany(record, out);
     }
+    std::optional<FoundEntryDetails> FoundDetails(const SearchRecord& record) override {
+        return disk_->FoundDetails(record);
+    }
     std::optional<DiskFree> GetDiskFreeSpace(char drive) override {
         return disk_->GetDiskFreeSpace(drive);
     }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "flux/flux_container.h"
@@ -40,7 +41,9 @@ class FluxDisk : public ByteSource, public SectorStatusSource {
   private:
     FluxDisk(std::unique_ptr<FluxContainer> container, const FluxGeometry& geometry,
              SectorImageFile file);
-    void Decode(std::uint32_t track);
+    // Decodes `tracks` (logical: cylinder * heads + head) and keeps their sectors.
+    void Decode(std::span<const std::uint32_t> tracks);
+    void Keep(std::uint32_t track, const std::vector<FoundSector>& sectors);
     void Place(std::uint32_t track, const std::vector<FoundSector>& sectors);
 
     std::unique_ptr<FluxContainer> container_;

@@ -13,14 +13,21 @@
 namespace tabry::collection {
 namespace {
 
-constexpr SchemaTypes SqliteWords = {"INTEGER", "INTEGER PRIMARY KEY", "BLOB", " WITHOUT ROWID",
-                                     ""};
+// The first schema's words as SQLite has them (it names no index of its own kind).
+SchemaTypes SqliteWords() {
+    SchemaTypes words{};
+    words.integer = "INTEGER";
+    words.key = "INTEGER PRIMARY KEY";
+    words.blob = "BLOB";
+    words.keyedTable = " WITHOUT ROWID";
+    return words;
+}
 
 TEST(CatalogueSchema, ACatalogueOfTheFirstSchemaIsTakenForwardWithoutHealth) {
     test::ScratchDir scratch;
     const std::string db = scratch.Path() + "/old.sqlite";
     const std::string sql =
-        Migration(0, SqliteWords) +
+        Migration(0, SqliteWords()) +
         "INSERT INTO disks(id, image_bytes, image_crc32, image_md5, image_sha1, geometry, oem, "
         "file_count, directory_count, free_bytes, total_bytes, notes, added_at) VALUES(1, 368640, "
         "0, x'00', x'00', '360 KB FAT12', 'mkfs.fat', 1, 0, 1000, 362496, '', "

@@ -1,15 +1,19 @@
-// The front ends without a terminal as whole processes: tabry --list of the benchmark image
-// beside mdir of mtools on the same image (their ratio is part of the summary), and tabry
-// --batch over a folder of disk images: the time per disk and the peak memory, which must not
-// grow with the number of disks.
+// The front ends without a terminal as whole processes, each run in turn with its peers:
+// tabry --version with mdir -V and /bin/true; tabry --list of each tree image with its floor, a
+// minimal walk that writes the same line, and with mdir of mtools on the same image (their
+// ratios are part of the summary), with its peak memory; and tabry --batch over a folder of disk
+// images: the time per disk and the peak memory, which must not grow with the number of disks.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench_image.h"
@@ -35,9 +39,11 @@ double Seconds(const timeval& t) {
 }
 
 // Runs a program in `directory` with the environment of this process plus `environment`,
-// standard streams on /dev/null, and takes its resource use when it ends.
+// standard streams on /dev/null (its output in `output`, when one is named), and takes its
+// resource use when it ends.
 ProcessEnd RunMeasured(const std::vector<std::string>& argv, const std::string& directory,
-                       const std::vector<std::string>& environment = {}) {
+                       const std::vector<std::string>& environment = {},
+                       const std::string& output = "/dev/null") {
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -48,9 +54,10 @@ ProcessEnd RunMeasured(const std::vector<std::string>& argv, const std::string& 
     envp.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    for (const int fd : {0, 1, 2})
-        posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY,
-                                         0);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
     pid_t pid = 0;
     const int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data());
@@ -66,29 +73,83 @@ ProcessEnd RunMeasured(const std::vector<std::string>& argv, const std::string& 
     return end;
 }
 
-// tabry --list of the 1.2 MB image of 750 files, the whole process: start, scan, JSON out.
-void BM_ListProcess(benchmark::State& state) {
-    const std::string image = bench::BenchImage().Path();
-    const test::ScratchDir start;
-    double cpu = 0;
-    for (auto _ : state) {
-        const ProcessEnd end = RunMeasured({TABRY_BINARY, "--list", image}, start.Path());
-        if (end.status != 0) state.SkipWithError("tabry --list failed");
-        cpu += end.cpuSeconds;
-    }
-    state.counters["child_cpu_us"] = benchmark::Counter(cpu * 1e6 / state.iterations());
+// The wall time of one run of a program, in microseconds; negative when it failed.
+double WallMicroseconds(const std::vector<std::string>& argv, const std::string& directory) {
+    const auto start = std::chrono::steady_clock::now();
+    const bool ran = RunMeasured(argv, directory).status == 0;
+    const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
+    return ran ? took.count() : -1;
 }
-BENCHMARK(BM_ListProcess)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// The floor of any run of the program: tabry --version, start to end.
-void BM_VersionProcess(benchmark::State& state) {
+// Programs run in turn, one after another in each round, so that a change in the machine's load
+// falls on all of them alike: each one's median wall time over the rounds goes to the counters
+// (in microseconds, under its name). The benchmark's own time is that of whole rounds.
+void RunInTurn(benchmark::State& state,
+               const std::vector<std::pair<std::string, std::vector<std::string>>>& programs) {
     const test::ScratchDir start;
+    std::vector<std::vector<double>> times(programs.size());
     for (auto _ : state) {
-        if (RunMeasured({TABRY_BINARY, "--version"}, start.Path()).status != 0)
-            state.SkipWithError("tabry --version failed");
+        for (std::size_t i = 0; i < programs.size(); ++i) {
+            const double us = WallMicroseconds(programs[i].second, start.Path());
+            if (us < 0) state.SkipWithError((programs[i].first + " failed").c_str());
+            times[i].push_back(us);
+        }
+    }
+    for (std::size_t i = 0; i < programs.size(); ++i) {
+        std::vector<double>& t = times[i];
+        if (t.empty()) continue;
+        std::nth_element(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(t.size() / 2), t.end());
+        state.counters[programs[i].first + "_us"] = t[t.size() / 2];
     }
 }
-BENCHMARK(BM_VersionProcess)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+constexpr int StartRounds = 201;
+constexpr int ListRounds = 41;
+
+// The start-up floor of every run of Tabry, tabry --version, in turn with mdir -V of mtools and
+// /bin/true.
+void BM_StartInTurn(benchmark::State& state) {
+    RunInTurn(state, {{"tabry", {TABRY_BINARY, "--version"}},
+                      {"mdir", {"/usr/bin/mdir", "-V"}},
+                      {"true", {"/bin/true"}}});
+}
+BENCHMARK(BM_StartInTurn)->Iterations(StartRounds)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The line a program writes for an image, caught whole.
+std::string LineOf(const std::vector<std::string>& argv) {
+    const test::ScratchDir dir;
+    const std::string out = dir.Path() + "/line.json";
+    if (RunMeasured(argv, dir.Path(), {}, out).status != 0) return {};
+    return test::ReadWholeFile(out);
+}
+
+// tabry --list of each tree image, a whole process, in turn with its floor, a minimal walk that
+// writes the same line (bench/minimal_list.cpp; the two lines are checked to be the same bytes),
+// and with mdir -/ -a of mtools on the same image. The peak memory of one more run of tabry
+// --list is taken outside the timed ones.
+void BM_ListInTurn(benchmark::State& state) {
+    const std::string image = bench::TreeImage(static_cast<int>(state.range(0)));
+    const std::vector<std::string> list = {TABRY_BINARY, "--list", image};
+    const std::vector<std::string> floor = {TABRY_MINIMAL_LIST, image};
+    const std::string line = LineOf(list);
+    if (line.empty() || line != LineOf(floor))
+        state.SkipWithError("the floor does not write the listing's line");
+    RunInTurn(state, {{"tabry", list},
+                      {"floor", floor},
+                      {"mdir", {"/usr/bin/mdir", "-/", "-a", "-i", image, "::"}}});
+    const test::ScratchDir dir;
+    const std::string report = dir.Path() + "/peak.txt";
+    if (RunMeasured(bench::UnderTime(list, report), dir.Path()).status == 0)
+        state.counters["max_rss_kb"] = static_cast<double>(bench::PeakKilobytes(report));
+}
+BENCHMARK(BM_ListInTurn)
+    ->ArgName("files")
+    ->Apply([](benchmark::internal::Benchmark* b) {
+        for (const int files : bench::TreeSizes) b->Arg(files);
+    })
+    ->Iterations(ListRounds)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // A folder of MostBatchDisks copies of a 360 KB disk of 100 files with a notes file, and a
 // logo file beside it; made once.

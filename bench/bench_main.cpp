@@ -41,11 +41,24 @@ class SummaryReporter : public benchmark::ConsoleReporter {
         const auto it = figures.find(name);
         return it == figures.end() ? nullptr : &it->second;
     }
+    // The first figure whose name starts so (a benchmark whose name goes on with the number of
+    // its iterations).
+    const Figures* FindStarting(const std::string& start) const {
+        const auto it = figures.lower_bound(start);
+        return it == figures.end() || it->first.rfind(start, 0) != 0 ? nullptr : &it->second;
+    }
     std::map<std::string, Figures> figures;
 };
 
 void Figure(const char* what, const std::string& value, const char* budget = "") {
     std::printf("@ %s | %s | %s\n", what, value.c_str(), budget);
+}
+
+// A figure beside its peer or floor from the same run, and their ratio.
+void Compared(const std::string& what, const std::string& value, const std::string& peer,
+              double ratio, const char* goal) {
+    std::printf("@ %s | %s | %s | %.2fx | %s\n", what.c_str(), value.c_str(), peer.c_str(), ratio,
+                goal);
 }
 
 std::string Micro(double microseconds) {
@@ -161,19 +174,48 @@ void HostDirectorySummary(const SummaryReporter& reporter) {
 }
 
 // The front ends without a terminal, as whole processes.
-void FrontEndSummary(const SummaryReporter& reporter) {
-    const Figures* list = reporter.Find("BM_ListProcess/real_time");
-    const Figures* mdir = reporter.Find("BM_MdirRecursive/files:750/real_time");
-    if (list != nullptr && mdir != nullptr && list->realMicroseconds > 0) {
-        Figure("tabry --list of that image, whole process, wall", Micro(list->realMicroseconds));
-        char ratio[32];
-        std::snprintf(ratio, sizeof ratio, "%.1fx",
-                      mdir->realMicroseconds / list->realMicroseconds);
-        Figure("mdir -/ -a wall over tabry --list wall", ratio, ">= 2x");
+std::string Megabytes(double kilobytes) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f MB", kilobytes / 1024);
+    return text;
+}
+
+// tabry --list at each size of disk beside the minimal walk writing the same line and beside
+// mdir (medians of runs made in turn), and its peak memory from the smallest disk to the
+// largest.
+void ListSummary(const SummaryReporter& reporter) {
+    double least = -1, most = -1;
+    for (const int files : tabry::bench::TreeSizes) {
+        const Figures* f =
+            reporter.FindStarting("BM_ListInTurn/files:" + std::to_string(files) + "/");
+        if (f == nullptr) continue;
+        const double list = Counter(*f, "tabry_us"), floor = Counter(*f, "floor_us");
+        const double mdir = Counter(*f, "mdir_us"), peak = Counter(*f, "max_rss_kb");
+        if (list <= 0 || floor <= 0) continue;
+        Compared("tabry --list of " + std::to_string(files) + " files, wall",
+                 Micro(list) + " (peak " + Megabytes(peak) + ")",
+                 "minimal walk writing the same line: " + Micro(floor), list / floor,
+                 "within 1.5x");
+        Compared("  mdir -/ -a of that disk, wall, over tabry --list", Micro(mdir),
+                 "tabry --list: " + Micro(list), mdir / list, ">= 2x from 750 files");
+        least = least < 0 ? peak : std::min(least, peak);
+        most = std::max(most, peak);
     }
-    if (const Figures* version = reporter.Find("BM_VersionProcess/real_time"))
-        Figure("tabry --version, whole process, wall (the start-up floor)",
-               Micro(version->realMicroseconds));
+    if (most > 0)
+        Figure("tabry --list peak memory, 100 to 16,000 files",
+               Megabytes(least) + " to " + Megabytes(most), "flat within 0.5 MB");
+}
+
+// The front ends without a terminal, as whole processes.
+void FrontEndSummary(const SummaryReporter& reporter) {
+    ListSummary(reporter);
+    const Figures* start = reporter.FindStarting("BM_StartInTurn/");
+    if (start != nullptr && Counter(*start, "mdir_us") > 0) {
+        const double version = Counter(*start, "tabry_us"), mdir = Counter(*start, "mdir_us");
+        Compared("tabry --version, whole process, wall (the start-up floor)", Micro(version),
+                 "mdir -V: " + Micro(mdir) + "; /bin/true: " + Micro(Counter(*start, "true_us")),
+                 version / mdir, "at most 1.0x mdir -V");
+    }
     const Figures* few = reporter.Find("BM_BatchProcess/20/real_time");
     const Figures* many = reporter.Find("BM_BatchProcess/200/real_time");
     if (few == nullptr || many == nullptr) return;

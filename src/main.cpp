@@ -12,6 +12,7 @@
 #include "app/batch.h"
 #include "app/command_line.h"
 #include "app/drive_notice.h"
+#include "app/health_command.h"
 #include "app/listing.h"
 #include "app/printer_notices.h"
 #include "app/program.h"
@@ -26,8 +27,10 @@ constexpr int CannotRun = 2;
 
 constexpr const char* HelpText =
     "Usage: tabry [/OPTIONS] [SOURCE_A [SOURCE_B]]\n"
-    "       tabry --batch[=/OPTIONS] [--count=N] [--continuation] SOURCE...\n"
-    "       tabry --list SOURCE...\n"
+    "       tabry --batch[=/OPTIONS] [--count=N] [--continuation] [--mark-damaged]\n"
+    "             [--map=FILE] SOURCE...\n"
+    "       tabry --list [--map=FILE] SOURCE...\n"
+    "       tabry --health [--map=FILE] SOURCE...\n"
     "       tabry --help | -h | --version\n"
     "\n"
     "Prints labels for 5.25-inch floppy disks on an Epson FX or LQ dot-matrix printer.\n"
@@ -56,8 +59,15 @@ constexpr const char* HelpText =
     "                      code and the notes come from the disk's THIS525.TXT.\n"
     "  --count=N           N labels per disk (1 to 99, default 1), no master label\n"
     "  --continuation      continuation labels for the files that do not fit\n"
+    "  --mark-damaged      a damaged file's name gets ! in place of the dot before its\n"
+    "                      extension on the label (ALPHA   !DAT)\n"
     "  --list              one JSON object a line on standard output for each SOURCE:\n"
-    "                      volume label, counts, sizes, notes and every file\n"
+    "                      volume label, counts, sizes, notes and every file; on a disk\n"
+    "                      with bad sectors also its health and each file's damage\n"
+    "  --health            for each SOURCE the sectors that could not be read: a map of\n"
+    "                      its tracks by sides, then the damaged directories and files\n"
+    "  --map=FILE          the GNU ddrescue mapfile of the one SOURCE, a raw image (else\n"
+    "                      NAME.map or NAME.img.map beside each is read when there is one)\n"
     "  Progress and problems go to standard error. Exit status: 0 every source done,\n"
     "  1 a source skipped or the printer failed, 2 a usage error or a printer that\n"
     "  would write into a source.\n"
@@ -158,6 +168,8 @@ int main(int argc, char** argv) {
             return tabry::RunBatch(line);
         case tabry::FrontEnd::List:
             return tabry::RunListing(line);
+        case tabry::FrontEnd::Health:
+            return tabry::RunHealth(line);
         case tabry::FrontEnd::FullScreen:
             break;
     }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/command_line.h"
+#include "app/damage_marks.h"
 #include "app/options.h"
 #include "app/prepare_label.h"
 #include "app/printer_notices.h"
@@ -184,6 +185,7 @@ class BatchRun {
             progress_.Skipped(source, *problem);
             return true;
         }
+        if (line_.markDamaged) MarkDamage(choices);
         AnswerAsAsked(source);
         if (!Job(Writes(PrinterCode::PaperOutOff))) return LabelsLost(source, 0);
         // What follows the readiness answer, the body mode and every copy, is one job.
@@ -200,6 +202,15 @@ class BatchRun {
                        state_.print.LabelsPrinted);
         ReportFilesLeftOff(source);
         return true;
+    }
+
+    // The damaged files of the disk just read, marked on its label.
+    void MarkDamage(const ReadChoices& choices) {
+        const auto health = machine_.disk.Health({line_.mapFile});
+        if (!health || !choices.fileList) return;
+        if (!health->mapProblem.empty())
+            progress_.Report(TerminalSafe(health->mapProblem, LocaleIsUtf8()) + " (not taken)");
+        MarkDamagedFiles(catalogue_, *choices.fileList, *health);
     }
 
     // The body mode, then every label of the count with its continuation labels (no master

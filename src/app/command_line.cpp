@@ -18,6 +18,9 @@ enum Option : int {
     Count = 'c',
     Continuation = 'C',
     List = 'l',
+    HealthMap = 'H',
+    Map = 'm',
+    MarkDamaged = 'M',
     Help = 'h',
     Version = 'V'
 };
@@ -27,6 +30,9 @@ constexpr option LongOptions[] = {
     {"count", required_argument, nullptr, Count},
     {"continuation", no_argument, nullptr, Continuation},
     {"list", no_argument, nullptr, List},
+    {"health", no_argument, nullptr, HealthMap},
+    {"map", required_argument, nullptr, Map},
+    {"mark-damaged", no_argument, nullptr, MarkDamaged},
     {"help", no_argument, nullptr, Help},
     {"version", no_argument, nullptr, Version},
     {nullptr, 0, nullptr, 0},
@@ -58,16 +64,34 @@ bool PrintsLabels(const std::string& optionString) {
     return state.presets.PresetLabelType != LabelType::ViewFiles;
 }
 
+// Which front ends the options ask for, and the options that go with only some of them.
+struct Asked {
+    bool batch = false, list = false, health = false;
+    bool batchOnly = false;  // --count, --continuation
+    bool marking = false;    // --mark-damaged
+    bool map = false;
+};
+
 // What the options ask for, once getopt has read them all.
-CommandLine Settle(CommandLine line, bool batch, bool list, bool batchOnly) {
+CommandLine Settle(CommandLine line, const Asked& asked) {
+    const bool batch = asked.batch, list = asked.list, batchOnly = asked.batchOnly;
     if (line.frontEnd == FrontEnd::Help || line.frontEnd == FrontEnd::Version) return line;
     if (batch && list) return Usage("--batch and --list cannot go together");
-    if (!batch && !list) return Usage("--count and --continuation go with --batch");
+    if (asked.health && (batch || list))
+        return Usage("--health goes with neither --batch nor --list");
+    if (asked.marking && !batch) return Usage("--mark-damaged goes with --batch");
+    if (asked.health && batchOnly) return Usage("--count and --continuation go with --batch");
+    if (!batch && !list && !asked.health) {
+        if (asked.map && !batchOnly) return Usage("--map goes with --batch, --list or --health");
+        return Usage("--count and --continuation go with --batch");
+    }
     if (list && batchOnly) return Usage("--count and --continuation go with --batch, not --list");
     if (line.sources.empty()) return Usage("no source given");
+    // One image's mapfile says nothing of another's sectors.
+    if (asked.map && line.sources.size() > 1) return Usage("--map goes with one source");
     if (batch && !PrintsLabels(line.optionString))
         return Usage("label type 7 (View Files) prints no labels");
-    line.frontEnd = batch ? FrontEnd::Batch : FrontEnd::List;
+    line.frontEnd = batch ? FrontEnd::Batch : list ? FrontEnd::List : FrontEnd::Health;
     return line;
 }
 
@@ -144,7 +168,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, PathChec
     argv.push_back(nullptr);
 
     CommandLine line;
-    bool batch = false, list = false, batchOnly = false;
+    Asked asked;
+    bool &batch = asked.batch, &list = asked.list, &batchOnly = asked.batchOnly;
     // getopt keeps its place between calls: 0 starts it afresh. Its own messages would show
     // the arguments unescaped, so it stays quiet and the usage errors are told here.
     optind = 0;
@@ -168,6 +193,18 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, PathChec
             case List:
                 list = true;
                 break;
+            case HealthMap:
+                asked.health = true;
+                break;
+            case Map:
+                asked.map = true;
+                line.mapFile = optarg;
+                if (line.mapFile.empty()) return Usage("--map wants the name of a mapfile");
+                break;
+            case MarkDamaged:
+                asked.marking = true;
+                line.markDamaged = true;
+                break;
             case Help:
                 line.frontEnd = FrontEnd::Help;
                 break;
@@ -180,7 +217,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, PathChec
     }
     for (int k = optind; k < argc; ++k)
         line.sources.emplace_back(argv[static_cast<std::size_t>(k)]);
-    return Settle(std::move(line), batch, list, batchOnly);
+    return Settle(std::move(line), asked);
 }
 
 }  // namespace tabry

@@ -26,6 +26,8 @@ int AddCommand(Store& store, const std::vector<std::string>& sources, const Stre
 int DisksCommand(Store& store, bool json, const Streams& io);
 int FindCommand(Store& store, const std::string& pattern, bool json, const Streams& io);
 int DuplicatesCommand(Store& store, bool json, const Streams& io);
+// The disks with damage, the most bad sectors first, each with the files it lost.
+int HealthCommand(Store& store, bool json, const Streams& io);
 int VerifyCommand(Store& store, const std::vector<std::string>& sources, const Streams& io);
 int MatchCommand(Store& store, const std::vector<std::string>& dats, const Streams& io);
 int ExportCommand(Store& store, const std::string& format, const std::vector<std::string>& disks,

@@ -100,6 +100,45 @@ void FileFields(Writer& out, const FileRecord& f) {
     }
 }
 
+// The health of a damaged disk, named as tabry --list names it.
+void HealthFields(Writer& out, const HealthRecord& h) {
+    Key(out, "sectors");
+    out.StartObject();
+    for (std::size_t k = 0; k < h.sectors.size(); ++k)
+        Number(out, HealthStatusNames[k], h.sectors[k]);
+    out.EndObject();
+    Number(out, "bad_sectors", h.BadSectors());
+    Number(out, "boot_bad_sectors", h.bootBadSectors);
+    Key(out, "fat_bad_sectors");
+    out.StartArray();
+    for (const std::uint32_t n : h.fatBadSectors) out.Uint(n);
+    out.EndArray();
+    Key(out, "fat_copies_differ");
+    out.Bool(h.fatCopiesDiffer);
+    Key(out, "damaged_directories");
+    out.StartArray();
+    for (const DamagedDirectoryRecord& d : h.directories) {
+        out.StartObject();
+        Text(out, "directory", d.path);
+        Number(out, "bad_sectors", d.badSectors);
+        Number(out, "unlisted_entries", d.unlistedEntries);
+        out.EndObject();
+    }
+    out.EndArray();
+}
+
+bool DiskDamaged(const StoredDisk& disk) {
+    return disk.facts.health && disk.facts.health->Damaged();
+}
+
+// On a damaged disk every file tells whether it is damaged too.
+void FileDamage(Writer& out, const StoredDisk& disk, const FileRecord& f) {
+    if (!DiskDamaged(disk)) return;
+    Key(out, "damaged");
+    out.Bool(f.badSectors > 0);
+    Number(out, "bad_sectors", f.badSectors);
+}
+
 // DEL and the C1 controls, which the writer leaves as they are, escaped.
 std::string Finish(const rapidjson::StringBuffer& buffer) {
     const std::string_view text(buffer.GetString(), buffer.GetSize());
@@ -149,6 +188,12 @@ std::string DiskLine(const StoredDisk& disk) {
     Checksums(out, d.imageDigests);
     Text(out, "added", disk.addedAt);
     TextOrNull(out, "verified", disk.verifiedAt);
+    if (DiskDamaged(disk)) {
+        Key(out, "health");
+        out.StartObject();
+        HealthFields(out, *d.health);
+        out.EndObject();
+    }
     out.EndObject();
     return Finish(buffer);
 }
@@ -160,6 +205,29 @@ std::string FileLine(const StoredDisk& disk, const FileRecord& file) {
     DiskPlace(out, disk);
     Sources(out, disk, false);
     FileFields(out, file);
+    FileDamage(out, disk, file);
+    out.EndObject();
+    return Finish(buffer);
+}
+
+std::string HealthLine(const StoredDisk& disk, const std::vector<FileRecord>& lost) {
+    rapidjson::StringBuffer buffer;
+    Writer out(buffer);
+    out.StartObject();
+    DiskPlace(out, disk);
+    Sources(out, disk, false);
+    if (disk.facts.health) HealthFields(out, *disk.facts.health);
+    Key(out, "damaged_files");
+    out.StartArray();
+    for (const FileRecord& f : lost) {
+        out.StartObject();
+        Text(out, "directory", f.directory);
+        Text(out, "name", f.name);
+        TextOrNull(out, "long_name", f.longName);
+        Number(out, "bad_sectors", f.badSectors);
+        out.EndObject();
+    }
+    out.EndArray();
     out.EndObject();
     return Finish(buffer);
 }

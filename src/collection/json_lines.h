@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "collection/store.h"
 
@@ -13,6 +14,8 @@ namespace tabry::collection {
 [[nodiscard]] std::string DiskLine(const StoredDisk& disk);
 // A file with the disk it lies on.
 [[nodiscard]] std::string FileLine(const StoredDisk& disk, const FileRecord& file);
+// A damaged disk with its health and the files its bad sectors hit.
+[[nodiscard]] std::string HealthLine(const StoredDisk& disk, const std::vector<FileRecord>& lost);
 using DiskLookup = std::function<const StoredDisk&(std::int64_t)>;
 [[nodiscard]] std::string DuplicateLine(const DuplicateGroup& group, const DiskLookup& disk);
 

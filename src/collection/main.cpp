@@ -46,6 +46,7 @@ int Run(CLI::App& app, const Arguments& a) {
         if (app.got_subcommand("disks")) return DisksCommand(*store, a.json, io);
         if (app.got_subcommand("find")) return FindCommand(*store, a.pattern, a.json, io);
         if (app.got_subcommand("duplicates")) return DuplicatesCommand(*store, a.json, io);
+        if (app.got_subcommand("health")) return HealthCommand(*store, a.json, io);
         if (app.got_subcommand("verify")) return VerifyCommand(*store, a.items, io);
         if (app.got_subcommand("match")) return MatchCommand(*store, a.items, io);
         if (app.got_subcommand("export")) return ExportCommand(*store, a.format, a.items, io);
@@ -77,6 +78,9 @@ int main(int argc, char** argv) try {
     find->add_option("PATTERN", a.pattern, "a shell pattern (* ? [...])")->required();
     auto* duplicates = app.add_subcommand("duplicates", "the same contents on several disks");
     duplicates->add_flag("--json", a.json, "one JSON object a line");
+    auto* health = app.add_subcommand(
+        "health", "the disks with sectors that could not be read, worst first, and the files lost");
+    health->add_flag("--json", a.json, "one JSON object a line");
     auto* verify = app.add_subcommand("verify", "read sources again and tell what changed");
     verify->add_option("SOURCE", a.items, "disk images, block devices or folders")->required();
     auto* match = app.add_subcommand("match", "name the disks from logiqx XML DAT files");

@@ -17,7 +17,15 @@ constexpr std::int64_t SchemaLockKey = 0x7461627279;
 // Writers take this lock for a disk's transaction, one after the other.
 constexpr const char* WritersLock = "LOCK TABLE disks IN SHARE ROW EXCLUSIVE MODE";
 
-constexpr SchemaTypes Types = {"BIGINT", "BIGSERIAL PRIMARY KEY", "BYTEA", "", " text_pattern_ops"};
+// The index of names: pg_trgm's trigrams of the folded names, which a regular expression's
+// search reads (pg_trgm is one of the server's own modules, trusted to a database's owner).
+constexpr const char* NameIndex =
+    "CREATE EXTENSION IF NOT EXISTS pg_trgm;\n"
+    "CREATE INDEX files_folded_trigrams ON files USING gin(folded gin_trgm_ops);\n"
+    "CREATE INDEX files_folded_long_trigrams ON files USING gin(folded_long gin_trgm_ops);";
+
+constexpr SchemaTypes Types = {"BIGINT", "BIGSERIAL PRIMARY KEY", "BYTEA",
+                               "",       " text_pattern_ops",     NameIndex};
 
 struct ResultFree {
     void operator()(PGresult* r) const { PQclear(r); }
@@ -94,14 +102,16 @@ class Rows {
     Result result_;
 };
 
-// A shell pattern (folded, "[^" for negation) as an anchored POSIX regular expression.
+// A shell pattern (folded, "[^" for negation) as an anchored regular expression, its classes
+// read as SQLite's GLOB reads them: a ']' right after the '[' (or the "[^") is a member.
 std::string RegexOfGlob(const std::string& glob) {
     std::string re = "^";
     bool inClass = false;
-    for (const char c : glob) {
+    for (std::size_t i = 0; i < glob.size(); ++i) {
+        const char c = glob[i];
         if (inClass) {
             if (c == ']') inClass = false;
-            if (c == '\\') re.push_back('\\');
+            if (c == '\\' || c == '[') re.push_back('\\');
             re.push_back(c);
             continue;
         }
@@ -115,6 +125,9 @@ std::string RegexOfGlob(const std::string& glob) {
             case '[':
                 inClass = true;
                 re.push_back(c);
+                if (i + 1 < glob.size() && glob[i + 1] == '^') re.push_back(glob[++i]);
+                if (i + 1 < glob.size() && glob[i + 1] == ']')
+                    re += "\\" + std::string(1, glob[++i]);
                 break;
             default:
                 if (std::string_view(".^$+(){}|\\]").find(c) != std::string_view::npos)
@@ -314,6 +327,11 @@ class PgStore : public Store {
         sql::BindDisk(p, disk, now);
         const std::int64_t id = Query(sql::InsertDisk, p).Int(0, 0);
         InsertFiles(id, disk.files);
+        if (disk.health) {
+            Params health;
+            sql::BindHealth(health, id, *disk.health);
+            Run(sql::InsertHealth, health);
+        }
         return id;
     }
 

@@ -9,9 +9,11 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 
 #include "codepage/cp437.h"
 #include "disk/archive_decoder.h"
+#include "disk/disk_health.h"
 #include "disk/disk_image.h"
 #include "disk/fat_boot_facts.h"
 #include "disk/fat_volume.h"
@@ -246,8 +248,35 @@ Digests ImageDigests(ByteSource& source, std::uint64_t bytes, std::uint32_t sect
     return hasher.Finish();
 }
 
+std::string ShownDirectory(const std::string& cp437) {
+    return "\\" + cp437::ToUtf8(cp437);
+}
+
+// The health of the disk into its record, each damaged file's count onto its entry.
+void NoteHealth(const DiskHealth& health, DiskRecord& disk) {
+    HealthRecord& h = disk.health.emplace();
+    // The counts in the record's order, which is the reports' order.
+    static_assert(ReportOrder.size() == HealthStatusNames.size());
+    const auto counts = health.surface.Counts();
+    for (std::size_t k = 0; k < ReportOrder.size(); ++k)
+        h.sectors[k] = counts[static_cast<std::size_t>(ReportOrder[k])];
+    h.bootBadSectors = health.bootBadSectors;
+    h.fatBadSectors = health.fatBadSectors;
+    h.fatCopiesDiffer = health.fatCopiesDiffer;
+    for (const DamagedDirectory& d : health.directories)
+        h.directories.push_back({ShownDirectory(d.directory), d.badSectors, d.unlistedEntries});
+    std::map<std::pair<std::string, std::string>, std::uint32_t> damaged;
+    for (const DamagedFile& f : health.files)
+        damaged[{ShownDirectory(f.directory), cp437::ToUtf8(f.name)}] = f.badSectors;
+    if (damaged.empty()) return;
+    for (FileRecord& f : disk.files) {
+        if (const auto it = damaged.find({f.directory, f.name}); it != damaged.end())
+            f.badSectors = it->second;
+    }
+}
+
 ReadOutcome ReadFat(const std::shared_ptr<ByteSource>& bytes, std::uint64_t size, DiskRecord disk,
-                    const Digests* whole) {
+                    const Digests* whole, bool rawFile) {
     std::array<std::uint8_t, BootSectorSize> boot{};
     const bool haveBoot = bytes->ReadAt(0, boot);
     auto volume = FatVolume::Mount(
@@ -271,6 +300,8 @@ ReadOutcome ReadFat(const std::shared_ptr<ByteSource>& bytes, std::uint64_t size
     NoteVolumeFacts(*volume, disk);
     TreeReader reader(*volume, volume.get(), disk);
     if (!reader.Run()) return {std::nullopt, "its root directory cannot be read"};
+    if (const auto health = SurveyHealth(bytes, disk.source, rawFile, {}))
+        NoteHealth(*health, disk);
     return {std::move(disk), {}};
 }
 
@@ -284,7 +315,7 @@ ReadOutcome ReadDecoded(const ImageFormat& format, const std::string& path, int 
     disk.kind = format.route == ImageRoute::Flux ? SourceKind::FluxImage : SourceKind::ArchiveImage;
     disk.format = format.name.empty() ? "archive" : std::string(format.name);
     return ReadFat(std::shared_ptr<ByteSource>(std::move(decoded.source)), decoded.bytes,
-                   std::move(disk), nullptr);
+                   std::move(disk), nullptr, false);
 }
 
 ReadOutcome ReadImage(const std::string& path, bool regularFile, DiskRecord disk) {
@@ -305,7 +336,7 @@ ReadOutcome ReadImage(const std::string& path, bool regularFile, DiskRecord disk
         const Digests whole = disk.sourceDigests;
         const std::uint64_t size = bytes.size();
         auto source = std::make_shared<ViewByteSource>(bytes);
-        ReadOutcome raw = ReadFat(source, size, disk, &whole);
+        ReadOutcome raw = ReadFat(source, size, disk, &whole, regularFile);
         if (raw.disk || !regularFile) return raw;
     }
     // A flux image is decoded here, by our own decoder. An archive, or a file that holds no FAT
@@ -398,6 +429,16 @@ ReadOutcome ReadDisk(const std::string& source) {
     if (outcome.disk && outcome.disk->files.empty() && !outcome.disk->volumeLabel)
         return {std::nullopt, "it holds no files, no directories and no volume label"};
     return outcome;
+}
+
+std::uint32_t HealthRecord::BadSectors() const {
+    std::uint32_t bad = 0;
+    for (std::size_t k = 1; k < sectors.size(); ++k) bad += sectors[k];
+    return bad;
+}
+
+bool HealthRecord::Damaged() const {
+    return BadSectors() > 0 || fatCopiesDiffer;
 }
 
 bool FileRecord::IsDirectory() const {

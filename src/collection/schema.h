@@ -15,10 +15,13 @@ struct SchemaTypes {
     std::string_view blob;         // {blob}
     std::string_view keyedTable;   // {keyed}: after a table whose primary key is its columns
     std::string_view prefixIndex;  // {prefix}: after an index's column searched by its start
+    // {names}: what finds the folded names by any part of them (the statements that make it and
+    // fill it from the files there are).
+    std::string_view nameIndex;
 };
 
 // Migrations[v] takes a database from version v to v + 1.
-inline constexpr std::array<const char*, 1> Migrations = {
+inline constexpr std::array<const char*, 3> Migrations = {
     // 0 -> 1: the first schema. Contents are kept once however many files share them; the
     // names are kept folded to lower case as well, indexed, so that a search costs its hits.
     R"sql(
@@ -82,6 +85,31 @@ CREATE TABLE files(
 CREATE INDEX files_folded ON files(folded{prefix});
 CREATE INDEX files_folded_long ON files(folded_long{prefix});
 CREATE INDEX files_content ON files(content_id);
+)sql",
+    // 1 -> 2: names found by any part of them, not only by their start: the index of the names'
+    // trigrams serves every pattern with three letters in a row (the start and the end of a
+    // name counted as letters), and so takes the place of the indexes of their starts.
+    R"sql(
+DROP INDEX files_folded;
+DROP INDEX files_folded_long;
+{names}
+)sql",
+    // 2 -> 3: the health of each disk read from sectors: its sectors by status, the system
+    // areas and directories its bad sectors hit (lines of bad sectors, unlisted entries and
+    // path, a tab between), and each file's bad sectors. Disks stored before have none.
+    R"sql(
+CREATE TABLE disk_health(
+    disk_id {int} NOT NULL PRIMARY KEY,
+    read_sectors {int} NOT NULL,
+    unreadable_sectors {int} NOT NULL,
+    missing_sectors {int} NOT NULL,
+    filled_sectors {int} NOT NULL,
+    deleted_sectors {int} NOT NULL,
+    boot_bad_sectors {int} NOT NULL,
+    fat_bad_sectors TEXT NOT NULL,
+    fat_copies_differ {int} NOT NULL,
+    damaged_directories TEXT NOT NULL);
+ALTER TABLE files ADD COLUMN bad_sectors {int} NOT NULL DEFAULT 0;
 )sql",
 };
 

@@ -4,6 +4,7 @@
 
 #include "codepage/terminal_text.h"
 #include "disk/dos_names.h"
+#include "disk/fat_entry_details.h"
 #include "platform/volume.h"
 
 namespace tabry::collection {
@@ -27,11 +28,7 @@ std::string TerminalSafe(std::string_view text) {
 }
 
 std::string DosStamp(std::uint16_t date, std::uint16_t time) {
-    if (date == 0) return {};
-    char text[24];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", 1980 + (date >> 9),
-                  (date >> 5) & 15, date & 31, time >> 11, (time >> 5) & 63, (time & 31) * 2);
-    return text;
+    return std::string(DosStampText(date, time).View());
 }
 
 std::vector<std::string_view> AttributeNames(std::uint8_t attributes) {

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 
+#include "collection/name_trigrams.h"
 #include "collection/schema.h"
 #include "collection/sqlite_statement.h"
 #include "collection/store_sql.h"
@@ -17,7 +18,29 @@ namespace {
 // How long a run waits for another that holds the database.
 constexpr int BusyMilliseconds = 60000;
 
-constexpr SchemaTypes Types = {"INTEGER", "INTEGER PRIMARY KEY", "BLOB", " WITHOUT ROWID", ""};
+// The index of names: a full-text table of the folded names' trigrams that keeps no copy of
+// them and no sizes (only which rows hold each trigram: nothing is ranked), a row a file, its
+// rowid the file's disk and place.
+// Its rows are written from the files' rows, and taken out with the same values before the
+// files go: a table without a copy of its own must be told what it held.
+#define TABRY_NAME_ROWS                                            \
+    "SELECT (disk_id << 32) | seq, char(1) || folded || char(2), " \
+    "char(1) || folded_long || char(2) FROM files"
+static_assert(NameStart == '\x01' && NameEnd == '\x02');
+constexpr const char* NameIndex =
+    "CREATE VIRTUAL TABLE file_names USING fts5(name, long_name, "
+    "tokenize = 'trigram case_sensitive 1', content = '', detail = none, columnsize = 0);\n"
+    "INSERT INTO file_names(rowid, name, long_name) " TABRY_NAME_ROWS ";";
+constexpr const char* IndexNamesOfDisk =
+    "INSERT INTO file_names(rowid, name, long_name) " TABRY_NAME_ROWS " WHERE disk_id = ?";
+constexpr const char* DropNamesOfDisk =
+    "INSERT INTO file_names(file_names, rowid, name, long_name) "
+    "SELECT 'delete', * FROM (" TABRY_NAME_ROWS " WHERE disk_id = ?)";
+#undef TABRY_NAME_ROWS
+constexpr const char* NameCandidates = "(SELECT rowid FROM file_names WHERE file_names MATCH ?2)";
+
+constexpr SchemaTypes Types = {"INTEGER", "INTEGER PRIMARY KEY", "BLOB", " WITHOUT ROWID", "",
+                               NameIndex};
 
 struct Connection {
     sqlite3* db = nullptr;
@@ -93,8 +116,12 @@ class SqliteStore : public Store {
 
     void Find(const std::string& foldedGlob,
               const std::function<void(const FileHit&)>& hit) override {
-        Statement& s = Prepared(sql::FilesMatching("GLOB"));
+        // A pattern without three letters in a row reads every name.
+        const std::vector<std::string> trigrams = TrigramsOfGlob(foldedGlob);
+        Statement& s = Prepared(trigrams.empty() ? sql::FilesMatching("GLOB")
+                                                 : sql::FilesMatchingAmong("GLOB", NameCandidates));
         s.Bind(foldedGlob);
+        if (!trigrams.empty()) s.Bind(AllOf(trigrams));
         while (s.Step()) hit(sql::ReadHit(s));
     }
 
@@ -212,12 +239,19 @@ class SqliteStore : public Store {
         sql::BindDisk(s, disk, now);
         const std::int64_t id = FirstValue(s).value_or(0);
         InsertFiles(id, disk.files);
+        Prepared(IndexNamesOfDisk).Bind(id).Run();
+        if (disk.health) {
+            Statement& health = Prepared(sql::InsertHealth);
+            sql::BindHealth(health, id, *disk.health);
+            health.Run();
+        }
         return id;
     }
 
     // A disk no source holds any more leaves the catalogue, and contents no file has.
     void DropIfUnheld(std::int64_t disk) {
         if (FirstValue(Prepared(sql::SourcesHoldingDisk).Bind(disk)).value_or(0) > 0) return;
+        Prepared(DropNamesOfDisk).Bind(disk).Run();
         for (const char* drop : sql::DropDisk) Prepared(drop).Bind(disk).Run();
         Prepared(sql::DropUnheldContents).Run();
     }

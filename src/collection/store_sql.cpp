@@ -1,5 +1,7 @@
 #include "collection/store_sql.h"
 
+#include <charconv>
+
 #include "collection/schema.h"
 
 namespace tabry::collection {
@@ -8,7 +10,7 @@ std::string Migration(int from, const SchemaTypes& types) {
     const std::pair<std::string_view, std::string_view> words[] = {
         {"{int}", types.integer},        {"{key}", types.key},
         {"{blob}", types.blob},          {"{keyed}", types.keyedTable},
-        {"{prefix}", types.prefixIndex},
+        {"{prefix}", types.prefixIndex}, {"{names}", types.nameIndex},
     };
     std::string sql = Migrations.at(static_cast<std::size_t>(from));
     for (const auto& [word, type] : words) {
@@ -26,12 +28,16 @@ namespace {
 constexpr char NoteSeparator = '\n';
 
 constexpr const char* DiskColumns =
-    "SELECT id, image_bytes, image_crc32, image_md5, image_sha1, geometry, volume, serial, oem, "
-    "file_count, directory_count, free_bytes, total_bytes, notes, added_at, verified_at "
-    "FROM disks ";
+    "SELECT disks.id, image_bytes, image_crc32, image_md5, image_sha1, geometry, volume, serial, "
+    "oem, file_count, directory_count, free_bytes, total_bytes, notes, added_at, verified_at, "
+    "h.read_sectors, h.unreadable_sectors, h.missing_sectors, h.filled_sectors, "
+    "h.deleted_sectors, h.boot_bad_sectors, h.fat_bad_sectors, h.fat_copies_differ, "
+    "h.damaged_directories FROM disks LEFT JOIN disk_health h ON h.disk_id = disks.id ";
+constexpr char ListSeparator = ',';
+constexpr char FieldSeparator = '\t';
 constexpr const char* FileColumns =
     "f.disk_id, d.path, f.name, f.long_name, f.stamp, f.attributes, f.first_cluster, f.readable, "
-    "c.size, c.crc32, c.md5, c.sha1";
+    "c.size, c.crc32, c.md5, c.sha1, f.bad_sectors";
 constexpr const char* FileJoins =
     " FROM files f JOIN directories d ON d.id = f.directory_id"
     " LEFT JOIN contents c ON c.id = f.content_id";
@@ -43,11 +49,11 @@ bool IsDigit(char c) {
 }  // namespace
 
 std::string AllDisks() {
-    return std::string(DiskColumns) + "ORDER BY id";
+    return std::string(DiskColumns) + "ORDER BY disks.id";
 }
 
 std::string DiskWithId() {
-    return std::string(DiskColumns) + "WHERE id = ?";
+    return std::string(DiskColumns) + "WHERE disks.id = ?";
 }
 
 std::string FilesOfDisk() {
@@ -58,6 +64,15 @@ std::string FilesMatching(std::string_view matches) {
     const std::string m(matches);
     return std::string("SELECT ") + FileColumns + FileJoins + " WHERE f.folded " + m +
            " ?1 OR f.folded_long " + m + " ?1 ORDER BY f.disk_id, f.seq";
+}
+
+std::string FilesMatchingAmong(std::string_view matches, std::string_view candidates) {
+    const std::string m(matches);
+    return std::string("SELECT ") + FileColumns + " FROM " + std::string(candidates) +
+           " n JOIN files f ON f.disk_id = n.rowid >> 32 AND f.seq = (n.rowid & 4294967295)"
+           " JOIN directories d ON d.id = f.directory_id"
+           " LEFT JOIN contents c ON c.id = f.content_id WHERE (f.folded " +
+           m + " ?1 OR f.folded_long " + m + " ?1) ORDER BY f.disk_id, f.seq";
 }
 
 std::string DuplicateFiles() {
@@ -115,6 +130,53 @@ std::vector<std::string> SplitNotes(const std::string& text) {
         at = end + 1;
     }
     return notes;
+}
+
+std::string JoinCounts(const std::vector<std::uint32_t>& counts) {
+    std::string out;
+    for (const std::uint32_t n : counts) {
+        if (!out.empty()) out.push_back(ListSeparator);
+        out += std::to_string(n);
+    }
+    return out;
+}
+
+std::vector<std::uint32_t> SplitCounts(const std::string& text) {
+    std::vector<std::uint32_t> counts;
+    for (std::size_t at = 0; at < text.size();) {
+        std::uint32_t n = 0;
+        const auto [end, error] = std::from_chars(text.data() + at, text.data() + text.size(), n);
+        if (error != std::errc{}) break;
+        counts.push_back(n);
+        at = static_cast<std::size_t>(end - text.data()) + 1;
+    }
+    return counts;
+}
+
+std::string JoinDirectories(const std::vector<DamagedDirectoryRecord>& dirs) {
+    std::string out;
+    for (const DamagedDirectoryRecord& d : dirs) {
+        if (!out.empty()) out.push_back(NoteSeparator);
+        out += std::to_string(d.badSectors) + FieldSeparator + std::to_string(d.unlistedEntries) +
+               FieldSeparator + d.path;
+    }
+    return out;
+}
+
+std::vector<DamagedDirectoryRecord> SplitDirectories(const std::string& text) {
+    std::vector<DamagedDirectoryRecord> dirs;
+    for (const std::string& line : SplitNotes(text)) {
+        DamagedDirectoryRecord d;
+        const char* end = line.data() + line.size();
+        const auto bad = std::from_chars(line.data(), end, d.badSectors);
+        if (bad.ec != std::errc{} || bad.ptr == end || *bad.ptr != FieldSeparator) continue;
+        const auto unlisted = std::from_chars(bad.ptr + 1, end, d.unlistedEntries);
+        if (unlisted.ec != std::errc{} || unlisted.ptr == end || *unlisted.ptr != FieldSeparator)
+            continue;
+        d.path.assign(unlisted.ptr + 1, end);
+        dirs.push_back(std::move(d));
+    }
+    return dirs;
 }
 
 void DuplicateGroups::Add(std::int64_t content, FileHit hit) {

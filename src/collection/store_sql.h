@@ -49,16 +49,21 @@ inline constexpr const char* InsertContent =
     "ON CONFLICT(sha1, size) DO UPDATE SET size = excluded.size RETURNING id";
 inline constexpr const char* InsertFile =
     "INSERT INTO files(disk_id, seq, directory_id, name, long_name, folded, folded_long, "
-    "stamp, attributes, first_cluster, readable, content_id) "
-    "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    "stamp, attributes, first_cluster, readable, content_id, bad_sectors) "
+    "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+inline constexpr const char* InsertHealth =
+    "INSERT INTO disk_health(disk_id, read_sectors, unreadable_sectors, missing_sectors, "
+    "filled_sectors, deleted_sectors, boot_bad_sectors, fat_bad_sectors, fat_copies_differ, "
+    "damaged_directories) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 inline constexpr const char* MarkDiskVerified = "UPDATE disks SET verified_at = ? WHERE id = ?";
 inline constexpr const char* MarkSourceVerified =
     "UPDATE sources SET verified_at = ? WHERE path = ?";
 inline constexpr const char* SourcesHoldingDisk = "SELECT count(*) FROM sources WHERE disk_id = ?";
 // A disk no source holds any more: its rows, bound to the disk's id, then the contents no file
 // has (no parameter).
-inline constexpr std::array<const char*, 3> DropDisk = {
+inline constexpr std::array<const char*, 4> DropDisk = {
     "DELETE FROM files WHERE disk_id = ?",
+    "DELETE FROM disk_health WHERE disk_id = ?",
     "DELETE FROM directories WHERE disk_id = ?",
     "DELETE FROM disks WHERE id = ?",
 };
@@ -72,6 +77,9 @@ inline constexpr const char* DropUnheldContents =
 [[nodiscard]] std::string FilesOfDisk();
 // `matches` is the backend's operator of a pattern (its one parameter, used twice).
 [[nodiscard]] std::string FilesMatching(std::string_view matches);
+// FilesMatching among `candidates`: a subquery whose rowid column names files by
+// disk_id << 32 | seq.
+[[nodiscard]] std::string FilesMatchingAmong(std::string_view matches, std::string_view candidates);
 // Each row has the content's id first, then the file from column 1 on.
 [[nodiscard]] std::string DuplicateFiles();
 // The key's parameters as BindKey gives them.
@@ -82,6 +90,11 @@ inline constexpr const char* DropUnheldContents =
 [[nodiscard]] std::string NumberedParameters(std::string_view sql);
 
 [[nodiscard]] std::string JoinNotes(const std::vector<std::string>& notes);
+// A health record's lists as its text columns hold them, and back.
+[[nodiscard]] std::string JoinCounts(const std::vector<std::uint32_t>& counts);
+[[nodiscard]] std::vector<std::uint32_t> SplitCounts(const std::string& text);
+[[nodiscard]] std::string JoinDirectories(const std::vector<DamagedDirectoryRecord>& dirs);
+[[nodiscard]] std::vector<DamagedDirectoryRecord> SplitDirectories(const std::string& text);
 [[nodiscard]] std::vector<std::string> SplitNotes(const std::string& text);
 
 // The values of InsertSource and UpdateSource.
@@ -139,7 +152,19 @@ void BindFile(Binder& b, std::int64_t disk, std::int64_t seq, std::int64_t direc
         .Bind(std::int64_t{f.attributes})
         .Bind(std::int64_t{f.firstCluster})
         .Bind(std::int64_t{f.readable})
-        .Bind(content);
+        .Bind(content)
+        .Bind(std::int64_t{f.badSectors});
+}
+
+// The values of InsertHealth.
+template <typename Binder>
+void BindHealth(Binder& b, std::int64_t disk, const HealthRecord& h) {
+    b.Bind(disk);
+    for (const std::uint32_t n : h.sectors) b.Bind(std::int64_t{n});
+    b.Bind(std::int64_t{h.bootBadSectors})
+        .Bind(JoinCounts(h.fatBadSectors))
+        .Bind(std::int64_t{h.fatCopiesDiffer})
+        .Bind(JoinDirectories(h.directories));
 }
 
 // The values of DisksWithImage and FilesWithContent.
@@ -178,6 +203,9 @@ StoredSource ReadSource(const Row& r) {
     return s;
 }
 
+// Where a disk's row holds its health (null when it has none).
+inline constexpr int HealthColumn = 16;
+
 // A row of AllDisks or DiskWithId, without its sources.
 template <typename Row>
 StoredDisk ReadDisk(const Row& r) {
@@ -199,6 +227,16 @@ StoredDisk ReadDisk(const Row& r) {
     f.notes = SplitNotes(r.Text(13));
     d.addedAt = r.Text(14);
     d.verifiedAt = r.Text(15);
+    if (!r.IsNull(HealthColumn)) {
+        HealthRecord& h = f.health.emplace();
+        for (std::size_t k = 0; k < h.sectors.size(); ++k)
+            h.sectors[k] = static_cast<std::uint32_t>(r.Int(HealthColumn + static_cast<int>(k)));
+        const int after = HealthColumn + static_cast<int>(h.sectors.size());
+        h.bootBadSectors = static_cast<std::uint32_t>(r.Int(after));
+        h.fatBadSectors = SplitCounts(r.Text(after + 1));
+        h.fatCopiesDiffer = r.Int(after + 2) != 0;
+        h.directories = SplitDirectories(r.Text(after + 3));
+    }
     return d;
 }
 
@@ -224,6 +262,7 @@ FileHit ReadHit(const Row& r, int from = 0) {
         f.digests.md5 = r.template Blob<16>(from + 10);
         f.digests.sha1 = r.template Blob<20>(from + 11);
     }
+    f.badSectors = static_cast<std::uint32_t>(Int(12));
     return hit;
 }
 

@@ -10,6 +10,7 @@
 
 #include "disk/disk_image.h"
 #include "disk/dos_names.h"
+#include "disk/fat_volume.h"
 #include "disk/host_volume.h"
 #include "flux/flux_format.h"
 
@@ -96,6 +97,11 @@ void DosDisk::Attach(char letter, std::shared_ptr<Volume> volume) {
     d->volume = std::move(volume);
     d->current.clear();
     d->trail.clear();
+}
+
+std::shared_ptr<Volume> DosDisk::VolumeOf(char letter) {
+    Drive* drive = Find(letter);
+    return drive != nullptr ? drive->volume : nullptr;
 }
 
 std::vector<DosDisk::UnopenedDrive> DosDisk::UnopenedDrives() const {
@@ -377,6 +383,20 @@ std::size_t DosDisk::FindNextMany(SearchRecord& record, std::span<SearchRecord> 
     record.reservedPosition = static_cast<std::uint32_t>(i);
     if (found > 0 && &out[found - 1] != &record) record = out[found - 1];
     return found;
+}
+
+std::optional<FoundEntryDetails> DosDisk::FoundDetails(const SearchRecord& record) {
+    if (record.reservedSearch == 0 || record.reservedPosition == 0) return std::nullopt;
+    const Search& s = searches_[record.reservedSearch % SearchSlots];
+    if (s.id != record.reservedSearch) return std::nullopt;
+    if (detailsSearch_ != s.id) {
+        const auto* fat = dynamic_cast<const FatVolume*>(s.volume.get());
+        details_ = fat != nullptr ? fat->Details(*s.listing) : std::vector<EntryDetails>{};
+        detailsSearch_ = s.id;
+    }
+    if (record.reservedPosition > details_.size()) return std::nullopt;
+    const EntryDetails& d = details_[record.reservedPosition - 1];
+    return FoundEntryDetails{d.date, d.time, d.longName};
 }
 
 std::optional<DiskFree> DosDisk::GetDiskFreeSpace(char drive) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "disk/fat_entry_details.h"
 #include "platform/platform.h"
 #include "platform/volume.h"
 
@@ -37,6 +38,8 @@ class DosDisk : public DiskServices {
     // The drives whose path could not be opened at all when they were last looked at (a
     // missing device, no access): not those that opened and held no disk or no volume.
     std::vector<UnopenedDrive> UnopenedDrives() const;
+    // The volume a drive holds as it was last looked at; nothing when it holds none.
+    std::shared_ptr<Volume> VolumeOf(char letter);
 
     void SetReadingHook(ReadingHook hook) override { *readingHook_ = std::move(hook); }
     // How many entries a host directory drive shows of one directory, from its next read on
@@ -50,6 +53,7 @@ class DosDisk : public DiskServices {
     bool FindFirst(std::string_view pattern, std::uint8_t mask, SearchRecord& record) override;
     bool FindNext(SearchRecord& record) override;
     std::size_t FindNextMany(SearchRecord& record, std::span<SearchRecord> out) override;
+    std::optional<FoundEntryDetails> FoundDetails(const SearchRecord& record) override;
     std::optional<DiskFree> GetDiskFreeSpace(char drive) override;
     std::optional<std::string> GetVolumeLabel(char drive) override;
     std::unique_ptr<TextFile> OpenTextFile(std::string_view name) override;
@@ -111,6 +115,9 @@ class DosDisk : public DiskServices {
     static constexpr std::size_t SearchSlots = 8;
     std::array<Search, SearchSlots> searches_{};
     std::uint32_t lastSearch_ = 0;
+    // The details of the entries of the latest search asked about, read once for all of them.
+    std::uint32_t detailsSearch_ = 0;
+    std::vector<EntryDetails> details_;
 };
 
 // Where the drives come from: TABRY_DRIVE_A and TABRY_DRIVE_B (unset: /dev/fd0 and /dev/fd1),

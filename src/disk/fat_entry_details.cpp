@@ -111,6 +111,7 @@ class LongName {
 
 std::vector<EntryDetails> ParseEntryDetails(std::span<const std::uint8_t> directory) {
     std::vector<EntryDetails> out;
+    out.reserve(std::min(directory.size() / EntryBytes, MaxDirectoryEntries));
     LongName longName;
     for (std::size_t at = 0; at + EntryBytes <= directory.size(); at += EntryBytes) {
         const std::uint8_t* raw = directory.data() + at;
@@ -133,6 +134,37 @@ std::vector<EntryDetails> ParseEntryDetails(std::span<const std::uint8_t> direct
         d.size = Word(raw, SizeAt) | (Word(raw, SizeAt + 2) << 16);
         d.longName = longName.Take(raw);
     }
+    return out;
+}
+
+StampText DosStampText(std::uint16_t date, std::uint16_t time) {
+    StampText out;
+    if (date == 0) return out;
+    // Two digits at a time, from a table of 00 to 99 (every field but the year is below 100).
+    static constexpr auto Pairs = [] {
+        std::array<char, 200> pairs{};
+        for (int n = 0; n < 100; ++n) {
+            pairs[2 * n] = static_cast<char>('0' + n / 10);
+            pairs[2 * n + 1] = static_cast<char>('0' + n % 10);
+        }
+        return pairs;
+    }();
+    char* at = out.text.data();
+    const auto pair = [&at](unsigned value, char after) {
+        at[0] = Pairs[2 * value];
+        at[1] = Pairs[2 * value + 1];
+        at += 2;
+        if (after != 0) *at++ = after;
+    };
+    const unsigned year = 1980u + (date >> 9);
+    pair(year / 100, 0);
+    pair(year % 100, '-');
+    pair((date >> 5) & 15u, '-');
+    pair(date & 31u, 'T');
+    pair(time >> 11, ':');
+    pair((time >> 5) & 63u, ':');
+    pair((time & 31u) * 2, 0);
+    out.size = static_cast<std::size_t>(at - out.text.data());
     return out;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tabry {
@@ -26,5 +27,14 @@ struct EntryDetails {
 // keeps ending the directory. A long name counts only when its pieces run in sequence up to
 // the entry and their checksum is that of the entry's name.
 [[nodiscard]] std::vector<EntryDetails> ParseEntryDetails(std::span<const std::uint8_t> directory);
+
+// An entry's date and time as ISO 8601 text without a zone ("1994-03-01T12:00:00"), as the
+// catalogue and the listing write them; empty when the entry has no date.
+struct StampText {
+    std::array<char, 19> text{};
+    std::size_t size = 0;
+    [[nodiscard]] std::string_view View() const { return {text.data(), size}; }
+};
+[[nodiscard]] StampText DosStampText(std::uint16_t date, std::uint16_t time);
 
 }  // namespace tabry

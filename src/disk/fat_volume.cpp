@@ -156,11 +156,28 @@ bool FatVolume::LoadFat() {
         std::min<std::uint64_t>(needed, std::uint64_t{g.sectorsPerFat} * g.bytesPerSector));
     // Read over at once, so never filled first.
     fat_ = std::make_unique_for_overwrite<std::uint8_t[]>(fatBytes_);
-    if (!source_->ReadAt(g.fatOffset, {fat_.get(), fatBytes_})) return false;
+    if (!source_->ReadAt(g.fatOffset, {fat_.get(), fatBytes_}) && !LoadFatFromCopies())
+        return false;
     CountFreeClusters();
     directoryClusters_ = MaxDirectoryEntries * EntryBytes / g.clusterBytes + 1;
     claimed_.resize(entries);
     seen_.resize(entries);
+    return true;
+}
+
+// The first FAT with a sector that cannot be read: each of its sectors from the first copy
+// that reads, as DOS turns to the next copy; false when a sector reads in none.
+bool FatVolume::LoadFatFromCopies() {
+    const FatGeometry& g = geometry_;
+    const std::uint64_t copyBytes = std::uint64_t{g.sectorsPerFat} * g.bytesPerSector;
+    for (std::size_t at = 0; at < fatBytes_; at += g.bytesPerSector) {
+        const std::span<std::uint8_t> sector(
+            fat_.get() + at, std::min<std::size_t>(g.bytesPerSector, fatBytes_ - at));
+        bool read = false;
+        for (std::uint32_t copy = 0; copy < g.fatCount && !read; ++copy)
+            read = source_->ReadAt(g.fatOffset + copy * copyBytes + at, sector);
+        if (!read) return false;
+    }
     return true;
 }
 
@@ -209,11 +226,26 @@ void FatVolume::CountFreeClusters() {
         // Clusters c and c + 1 (c even) share the three bytes from 3c / 2.
         const std::size_t pairs =
             std::min<std::size_t>((last - c) / 2, fatBytes_ >= 3 ? (fatBytes_ - 3) / 3 : 0);
-        for (const std::uint8_t* p = f + 3; p < f + 3 + 3 * pairs; p += 3) {
+        const auto countPair = [&free](const std::uint8_t* p) {
             const std::uint32_t both = p[0] | (p[1] << 8) | (p[2] << 16);
             free += (both & 0xFFF) == 0;
             free += (both >> 12) == 0;
+        };
+        // Sixteen entries a step where their 24 bytes are all zero (a disk's free clusters
+        // mostly lie in long runs), pair by pair elsewhere.
+        constexpr std::size_t GroupPairs = 8;
+        const std::uint8_t* p = f + 3;
+        const std::uint8_t* const end = p + 3 * pairs;
+        for (; p + 3 * GroupPairs <= end; p += 3 * GroupPairs) {
+            std::uint64_t words[3];
+            std::memcpy(words, p, sizeof words);
+            if ((words[0] | words[1] | words[2]) == 0) {
+                free += 2 * GroupPairs;
+                continue;
+            }
+            for (std::size_t i = 0; i < GroupPairs; ++i) countPair(p + 3 * i);
         }
+        for (; p < end; p += 3) countPair(p);
         c += static_cast<std::uint32_t>(2 * pairs);
     }
     for (; c < last; ++c) free += Next(c) == 0;
@@ -363,7 +395,9 @@ void FatVolume::ReadSubdirectory(std::uint32_t firstCluster) {
          followed < limit && IsDataCluster(cluster) && !seen_[cluster];) {
         seen_[cluster] = true;
         ++followed;
-        if (!ReadCluster(cluster, block) || !ParseBlock(block, false)) break;
+        if (!ReadCluster(cluster, block)) break;
+        if (keepBytes_) lastBytes_.insert(lastBytes_.end(), block.begin(), block.end());
+        if (!ParseBlock(block, false)) break;
         const std::uint32_t next = Next(cluster);
         if (next >= endMark) break;
         cluster = next;
@@ -376,10 +410,13 @@ const Listing* FatVolume::Load(std::uint32_t firstCluster) {
     if (const auto it = listings_.find(firstCluster); it != listings_.end()) return &it->second;
     entries_.clear();
     directoryKeys_.clear();
+    lastBytes_.clear();
+    lastBytesOf_.reset();
     if (firstCluster == 0) {
         if (!ReadRoot()) return nullptr;
     } else {
         ReadSubdirectory(firstCluster);
+        if (keepBytes_) lastBytesOf_ = firstCluster;
     }
     MarkSharedDirectoryNames(entries_, directoryKeys_);
     Listing& listing = NewListing(firstCluster);

@@ -1,7 +1,8 @@
 #pragma once
 // A read-only FAT12/FAT16 volume over a byte source. Only the boot sector, the first FAT and
-// the directory clusters asked for are read, each once; files are read through their cluster
-// chains as they are consumed. A damaged volume never leads a read astray: a chain that loops,
+// the directory clusters asked for are read, each once (a sector of the first FAT that cannot
+// be read is taken from the next copy); files are read through their cluster chains as they
+// are consumed. A damaged volume never leads a read astray: a chain that loops,
 // leaves the FAT or meets a free or bad cluster ends there, as a failing read would.
 
 #include <functional>
@@ -35,6 +36,8 @@ class FatVolume : public Volume, public std::enable_shared_from_this<FatVolume> 
     void Forget(const Listing& listing) override;
 
     const FatGeometry& Geometry() const { return geometry_; }
+    // The bytes the volume is read from (a health survey mounts its own volume over them).
+    const std::shared_ptr<ByteSource>& Source() const { return source_; }
     // The clusters of a chain from `first`, at most `limit` of them; `broken` tells that it
     // ended at a fault rather than at its end mark or the limit.
     std::vector<std::uint32_t> Chain(std::uint32_t first, std::size_t limit, bool& broken) const;
@@ -53,6 +56,7 @@ class FatVolume : public Volume, public std::enable_shared_from_this<FatVolume> 
     FatVolume(std::shared_ptr<ByteSource> source, const FatGeometry& geometry)
         : source_(std::move(source)), geometry_(geometry) {}
     bool LoadFat();
+    bool LoadFatFromCopies();
     void CountFreeClusters();
     std::span<std::uint8_t> Block(std::size_t size);
     std::uint32_t Next(std::uint32_t cluster) const;
@@ -88,6 +92,11 @@ class FatVolume : public Volume, public std::enable_shared_from_this<FatVolume> 
     std::size_t blockBytes_ = 0;
     std::vector<DirEntry> entries_;
     DirectoryKeys directoryKeys_;
+    // Once details have been asked for, the bytes of the last subdirectory read are kept, so
+    // that a walk asking for the details of the directory it has just entered reads it once.
+    mutable bool keepBytes_ = false;
+    std::vector<std::uint8_t> lastBytes_;
+    std::optional<std::uint32_t> lastBytesOf_;
     std::optional<std::string> label_;
 };
 

@@ -11,9 +11,27 @@ namespace {
 // The most bytes read at once along a chain.
 constexpr std::size_t MaxRunBytes = 64 * 1024;
 
+// The details parsed from a directory's bytes, when they are those of its listing's entries.
+std::vector<EntryDetails> DetailsOf(std::span<const std::uint8_t> bytes, const Listing& listing) {
+    auto details = ParseEntryDetails(bytes);
+    const auto same = [](const EntryDetails& d, const DirEntry& e) {
+        return d.attribute == e.attribute && d.size == e.size &&
+               static_cast<std::uint16_t>(d.firstCluster) == e.ref;
+    };
+    if (details.size() != listing.entries.size() ||
+        !std::equal(details.begin(), details.end(), listing.entries.begin(), same))
+        return {};
+    return details;
+}
+
 }  // namespace
 
 std::vector<EntryDetails> FatVolume::Details(const Listing& listing) const {
+    keepBytes_ = true;
+    if (lastBytesOf_ == listing.ref) {
+        auto details = DetailsOf(lastBytes_, listing);
+        if (!details.empty() || listing.entries.empty()) return details;
+    }
     std::vector<std::uint8_t> bytes;
     if (listing.ref == 0) {
         bytes.resize(geometry_.rootBytes);
@@ -32,15 +50,7 @@ std::vector<EntryDetails> FatVolume::Details(const Listing& listing) const {
             }
         }
     }
-    auto details = ParseEntryDetails(bytes);
-    const auto same = [](const EntryDetails& d, const DirEntry& e) {
-        return d.attribute == e.attribute && d.size == e.size &&
-               static_cast<std::uint16_t>(d.firstCluster) == e.ref;
-    };
-    if (details.size() != listing.entries.size() ||
-        !std::equal(details.begin(), details.end(), listing.entries.begin(), same))
-        return {};
-    return details;
+    return DetailsOf(bytes, listing);
 }
 
 bool FatVolume::ReadContents(const DirEntry& entry,

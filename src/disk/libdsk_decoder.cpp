@@ -1,5 +1,6 @@
 #include "disk/libdsk_decoder.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "disk/archive_format.h"
 #include "disk/fat_boot_sector.h"
 #include "disk/libdsk_library.h"
+#include "disk/recorded_status.h"
 
 namespace tabry {
 
@@ -54,19 +56,22 @@ class Reader {
     Reader(const LibdskLibrary& dsk, dsk_driver* driver)
         : dsk_(dsk), driver_(driver), buffer_(ReadBufferBytes) {}
     DSK_GEOMETRY& Geometry() { return geometry_; }
-    // The sector at cylinder, head and 1-based number, or nothing when it cannot be read.
+    // The sector at cylinder, head and 1-based number, or nothing when it cannot be read
+    // (LastError then holds libdsk's reason).
     std::optional<std::span<const std::uint8_t>> Read(std::uint32_t cylinder, std::uint32_t head,
                                                       std::uint32_t sector) {
-        if (dsk_.pread(driver_, &geometry_, buffer_.data(), cylinder, head, sector) != DSK_ERR_OK)
-            return std::nullopt;
+        error_ = dsk_.pread(driver_, &geometry_, buffer_.data(), cylinder, head, sector);
+        if (error_ != DSK_ERR_OK) return std::nullopt;
         return std::span<const std::uint8_t>(buffer_).first(geometry_.dg_secsize);
     }
+    int LastError() const { return error_; }
 
   private:
     const LibdskLibrary& dsk_;
     dsk_driver* driver_;
     DSK_GEOMETRY geometry_{};
     std::vector<std::uint8_t> buffer_;
+    int error_ = DSK_ERR_OK;
 };
 
 // The geometry libdsk sees in the image, held to DOS's numbering and a sector size the first
@@ -91,7 +96,28 @@ std::optional<DiskLayout> FindLayout(Reader& reader) {
     return LayoutFromMediaByte(fat->first<3>());
 }
 
-bool ReadSectors(Reader& reader, const DiskLayout& layout, SectorImageWriter& out) {
+// The archive's own bytes, for the statuses its records keep (the copy is no larger than an
+// archive is taken).
+std::vector<std::uint8_t> ArchiveBytes(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_size <= 0) return {};
+    std::vector<std::uint8_t> bytes(
+        std::min<std::size_t>(static_cast<std::size_t>(st.st_size), MaxArchiveFileBytes));
+    std::size_t size = 0;
+    while (size < bytes.size()) {
+        const ssize_t n =
+            ::pread(fd, bytes.data() + size, bytes.size() - size, static_cast<off_t>(size));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        size += static_cast<std::size_t>(n);
+    }
+    bytes.resize(size);
+    return bytes;
+}
+
+// Every sector of the volume, each with its status: libdsk's answer, then what the archive's
+// own records say of it.
+bool ReadSectors(Reader& reader, const DiskLayout& layout, SectorImageWriter& out, int archive) {
     DSK_GEOMETRY& g = reader.Geometry();
     const std::uint32_t perCylinder = layout.sectorsPerTrack * layout.heads;
     g.dg_secsize = layout.bytesPerSector;
@@ -103,10 +129,14 @@ bool ReadSectors(Reader& reader, const DiskLayout& layout, SectorImageWriter& ou
         const auto sector =
             reader.Read(i / perCylinder, (i / layout.sectorsPerTrack) % layout.heads,
                         i % layout.sectorsPerTrack + 1);
-        if (!sector) continue;
+        if (!sector) {
+            out.MarkStatus(i, StatusOfReadError(reader.LastError()));
+            continue;
+        }
         std::copy(sector->begin(), sector->end(), out.Sector(i).begin());
         out.MarkReadable(i);
     }
+    ApplyRecordedStatuses(RecordedSectors(ArchiveBytes(archive)), layout, out);
     out.Finish();
     return true;
 }
@@ -153,7 +183,7 @@ bool DecodeCopyWith(const LibdskLibrary& dsk, const ArchiveCopy& copy,
     Reader reader(dsk, driver.get());
     ProbeGeometry(dsk, driver.get(), reader.Geometry());
     const auto layout = FindLayout(reader);
-    return layout && ReadSectors(reader, *layout, out);
+    return layout && ReadSectors(reader, *layout, out, copy.Descriptor());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "disk/fat_volume.h"
 #include "platform/unique_fd.h"
 
 namespace tabry {
@@ -35,11 +36,20 @@ SourceDisk::SourceDisk()
                                       StartDrive)) {}
 
 void SourceDisk::Use(const std::string& source) {
+    source_ = source;
     disk_ = std::make_unique<DosDisk>(
         std::vector<DosDisk::DriveSpec>{{SourceDrive, source}, {StartDrive, start_}}, StartDrive);
     disk_->SetReadingHook(hook_);
     disk_->SetHostEntryLimit(hostEntryLimit_);
     disk_->Keep(SourceDrive);
+}
+
+std::optional<DiskHealth> SourceDisk::Health(const HealthOptions& options) {
+    const auto volume = std::dynamic_pointer_cast<FatVolume>(disk_->VolumeOf(SourceDrive));
+    if (!volume) return std::nullopt;
+    struct stat st {};
+    const bool regular = ::stat(source_.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return SurveyHealth(volume->Source(), source_, regular, options);
 }
 
 void SourceDisk::SetReadingHook(ReadingHook hook) {

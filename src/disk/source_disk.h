@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "disk/disk_health.h"
 #include "disk/dos_disk.h"
 
 namespace tabry {
@@ -19,6 +20,10 @@ class SourceDisk : public DiskServices {
     // Puts `source` in drive A, in place of the one before, and reads it once: it is not
     // looked at again (no other program writes to a source while it is read).
     void Use(const std::string& source);
+
+    // The health of the disk in drive A once it has been read; nothing for a directory or a
+    // source that holds no FAT volume.
+    std::optional<DiskHealth> Health(const HealthOptions& options);
 
     void SetReadingHook(ReadingHook hook) override;
     // How many entries of one directory a directory source shows, from the next source on.
@@ -37,6 +42,9 @@ class SourceDisk : public DiskServices {
     std::size_t FindNextMany(SearchRecord& record, std::span<SearchRecord> out) override {
         return disk_->FindNextMany(record, out);
     }
+    std::optional<FoundEntryDetails> FoundDetails(const SearchRecord& record) override {
+        return disk_->FoundDetails(record);
+    }
     std::optional<DiskFree> GetDiskFreeSpace(char drive) override {
         return disk_->GetDiskFreeSpace(drive);
     }
@@ -49,6 +57,7 @@ class SourceDisk : public DiskServices {
 
   private:
     std::string start_;
+    std::string source_;
     ReadingHook hook_;
     std::size_t hostEntryLimit_ = MaxDirectoryEntries;
     std::unique_ptr<DosDisk> disk_;

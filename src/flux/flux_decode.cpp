@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "flux/flux_pll.h"
 
@@ -23,13 +24,11 @@ struct Encoding {
 constexpr std::array<Encoding, 2> Encodings = {{{FluxEncoding::Mfm, 2.0}, {FluxEncoding::Fm, 1.0}}};
 
 // One revolution with the start of the next (or its own start again) after it.
-std::vector<std::uint32_t> WithOverlap(const FluxTrack& track, std::size_t r) {
+FluxStretch WithOverlap(const FluxTrack& track, std::size_t r, double cellNs) {
     const auto rev = track.Revolution(r);
     const auto next = r + 1 < track.Revolutions() ? track.Revolution(r + 1) : rev;
     const std::size_t more = std::min(next.size(), rev.size() / OverlapDivisor);
-    std::vector<std::uint32_t> flux(rev.begin(), rev.end());
-    flux.insert(flux.end(), next.begin(), next.begin() + static_cast<std::ptrdiff_t>(more));
-    return flux;
+    return {rev, next.first(more), cellNs};
 }
 
 bool SameId(const SectorId& a, const SectorId& b) {
@@ -55,21 +54,43 @@ bool AllWhole(const std::vector<FoundSector>& sectors) {
                        [](const FoundSector& s) { return !s.data.empty(); });
 }
 
-}  // namespace
-
-std::vector<FoundSector> DecodeTrack(const FluxTrack& track) {
+// The track's sectors, its cells of the first revolution in the first encoding `first`
+// already there.
+std::vector<FoundSector> Decode(const FluxTrack& track, double shortest, BitCells first) {
     std::vector<FoundSector> sectors;
-    if (track.Revolutions() == 0) return sectors;
-    const double shortest = ShortestInterval(track.Revolution(0));
-    if (shortest <= 0) return sectors;
-    for (const Encoding& e : Encodings) {
+    for (std::size_t e = 0; e < Encodings.size(); ++e) {
+        const double cellNs = shortest / Encodings[e].cellsPerShortest;
         for (std::size_t r = 0; r < track.Revolutions(); ++r) {
-            const BitCells cells =
-                FluxToCells(WithOverlap(track, r), shortest / e.cellsPerShortest);
-            Merge(sectors, FindSectors(cells, e.encoding));
+            const BitCells cells = e == 0 && r == 0 ? std::exchange(first, {})
+                                                    : FluxToCells(WithOverlap(track, r, cellNs));
+            Merge(sectors, FindSectors(cells, Encodings[e].encoding));
             if (!sectors.empty() && AllWhole(sectors)) break;
         }
         if (!sectors.empty()) break;
+    }
+    return sectors;
+}
+
+}  // namespace
+
+std::vector<FoundSector> DecodeTrack(const FluxTrack& track) {
+    return std::move(DecodeTracks(std::span(&track, 1)).front());
+}
+
+std::vector<std::vector<FoundSector>> DecodeTracks(std::span<const FluxTrack> tracks) {
+    std::vector<double> shortest(tracks.size(), 0.0);
+    std::vector<FluxStretch> firsts;
+    for (std::size_t t = 0; t < tracks.size(); ++t) {
+        if (tracks[t].Revolutions() == 0) continue;
+        shortest[t] = ShortestInterval(tracks[t].Revolution(0));
+        if (shortest[t] > 0)
+            firsts.push_back(
+                WithOverlap(tracks[t], 0, shortest[t] / Encodings[0].cellsPerShortest));
+    }
+    std::vector<BitCells> cells = FluxToCellsSideBySide(firsts);
+    std::vector<std::vector<FoundSector>> sectors(tracks.size());
+    for (std::size_t t = 0, f = 0; t < tracks.size(); ++t) {
+        if (shortest[t] > 0) sectors[t] = Decode(tracks[t], shortest[t], std::move(cells[f++]));
     }
     return sectors;
 }

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "flux/flux_decode.h"
+#include "flux/flux_pll.h"
 
 namespace tabry {
 
@@ -42,16 +43,22 @@ bool HoldsCylinder(const std::vector<FoundSector>& sectors, std::uint8_t cylinde
 
 std::unique_ptr<FluxDisk> FluxDisk::Open(std::unique_ptr<FluxContainer> container) {
     if (!container || container->Cylinders() == 0 || container->Heads() == 0) return nullptr;
-    const std::vector<FoundSector> first = DecodeTrack(container->ReadTrack(0, 0));
+    // The tracks the geometry is read from, decoded together: cylinder 0's sides, the probe.
+    std::vector<FluxTrack> look;
+    look.push_back(container->ReadTrack(0, 0));
+    const bool sides = container->Heads() > 1;
+    if (sides) look.push_back(container->ReadTrack(0, 1));
+    const bool probe = container->Cylinders() > ProbeTrack;
+    if (probe) look.push_back(container->ReadTrack(ProbeTrack, 0));
+    const std::vector<std::vector<FoundSector>> found = DecodeTracks(look);
+    const std::vector<FoundSector>& first = found[0];
     auto shape = ShapeOf(first);
     if (!shape) return nullptr;
     FluxGeometry g = *shape;
-    std::vector<FoundSector> second;
-    if (container->Heads() > 1) second = DecodeTrack(container->ReadTrack(0, 1));
+    const std::vector<FoundSector> none;
+    const std::vector<FoundSector>& second = sides ? found[1] : none;
     g.heads = second.empty() ? 1 : 2;
-    if (container->Cylinders() > ProbeTrack &&
-        HoldsCylinder(DecodeTrack(container->ReadTrack(ProbeTrack, 0)), 1))
-        g.step = 2;
+    if (probe && HoldsCylinder(found.back(), 1)) g.step = 2;
     g.cylinders = (container->Cylinders() + g.step - 1) / g.step;
     const std::uint64_t cylinderBytes = std::uint64_t{g.sectorBytes} * g.sectorsPerTrack * g.heads;
     g.cylinders = static_cast<std::uint32_t>(
@@ -60,12 +67,11 @@ std::unique_ptr<FluxDisk> FluxDisk::Open(std::unique_ptr<FluxContainer> containe
     if (!file || g.cylinders == 0) return nullptr;
     std::unique_ptr<FluxDisk> disk(new FluxDisk(std::move(container), g, std::move(*file)));
     if (!disk->image_) return nullptr;
-    disk->Place(0, first);
-    disk->decoded_[0] = true;
-    if (g.heads == 2) {
-        disk->Place(1, second);
-        disk->decoded_[1] = true;
-    }
+    disk->Keep(0, first);
+    if (g.heads == 2) disk->Keep(1, second);
+    // The probe is the first side of cylinder 1 when the drive double-steps, else of cylinder 2.
+    const std::uint32_t probeCylinder = ProbeTrack / g.step;
+    if (probe && probeCylinder < g.cylinders) disk->Keep(probeCylinder * g.heads, found.back());
     return disk;
 }
 
@@ -88,23 +94,39 @@ FluxDisk::FluxDisk(std::unique_ptr<FluxContainer> container, const FluxGeometry&
 void FluxDisk::Place(std::uint32_t track, const std::vector<FoundSector>& sectors) {
     const std::uint32_t cylinder = track / geometry_.heads;
     for (const FoundSector& s : sectors) {
-        if (s.data.size() != geometry_.sectorBytes || s.id.cylinder != cylinder ||
-            s.id.sector == 0 || s.id.sector > geometry_.sectorsPerTrack)
+        if (s.id.cylinder != cylinder || s.id.sector == 0 ||
+            s.id.sector > geometry_.sectorsPerTrack)
             continue;
         const std::uint32_t index = track * geometry_.sectorsPerTrack + s.id.sector - 1;
+        if (s.data.size() != geometry_.sectorBytes) {
+            // An ID without a good data field: unreadable, unless another copy was good.
+            if (writer_.StatusOf(index) == SectorStatus::Missing)
+                writer_.MarkStatus(index, SectorStatus::Unreadable);
+            continue;
+        }
         std::copy(s.data.begin(), s.data.end(), writer_.Sector(index).begin());
         writer_.MarkReadable(index);
     }
 }
 
-void FluxDisk::Decode(std::uint32_t track) {
-    if (decoded_[track]) return;
+void FluxDisk::Keep(std::uint32_t track, const std::vector<FoundSector>& sectors) {
+    Place(track, sectors);
     decoded_[track] = true;
-    const std::uint32_t cylinder = track / geometry_.heads;
-    const std::uint32_t head = track % geometry_.heads;
-    Place(track, DecodeTrack(container_->ReadTrack(cylinder * geometry_.step, head)));
 }
 
+void FluxDisk::Decode(std::span<const std::uint32_t> tracks) {
+    std::vector<FluxTrack> flux;
+    flux.reserve(tracks.size());
+    for (const std::uint32_t track : tracks) {
+        const std::uint32_t cylinder = track / geometry_.heads;
+        const std::uint32_t head = track % geometry_.heads;
+        flux.push_back(container_->ReadTrack(cylinder * geometry_.step, head));
+    }
+    const std::vector<std::vector<FoundSector>> found = DecodeTracks(flux);
+    for (std::size_t i = 0; i < tracks.size(); ++i) Keep(tracks[i], found[i]);
+}
+
+// The tracks the read lies on that are not decoded yet, a few at a time.
 bool FluxDisk::ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) {
     const std::uint64_t trackBytes =
         std::uint64_t{geometry_.sectorBytes} * geometry_.sectorsPerTrack;
@@ -112,9 +134,36 @@ bool FluxDisk::ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) {
     if (offset > size || out.size() > size - offset) return false;
     if (out.empty()) return true;
     const std::uint64_t last = (offset + out.size() - 1) / trackBytes;
-    for (std::uint64_t t = offset / trackBytes; t <= last; ++t)
-        Decode(static_cast<std::uint32_t>(t));
+    std::vector<std::uint32_t> tracks;
+    for (std::uint64_t t = offset / trackBytes; t <= last; ++t) {
+        if (decoded_[t]) continue;
+        tracks.push_back(static_cast<std::uint32_t>(t));
+        if (tracks.size() == LoopsSideBySide) {
+            Decode(tracks);
+            tracks.clear();
+        }
+    }
+    if (!tracks.empty()) Decode(tracks);
     return image_->ReadAt(offset, out);
+}
+
+std::uint32_t FluxDisk::StatusSectorCount() const {
+    return static_cast<std::uint32_t>(decoded_.size()) * geometry_.sectorsPerTrack;
+}
+
+SectorStatus FluxDisk::StatusOf(std::uint32_t index) {
+    if (index >= StatusSectorCount()) return SectorStatus::Missing;
+    const std::uint32_t track = index / geometry_.sectorsPerTrack;
+    if (!decoded_[track]) {
+        // This track and the next ones not decoded yet, as many as decode side by side: a
+        // survey asks of every sector in turn.
+        std::vector<std::uint32_t> tracks;
+        for (std::uint32_t t = track; t < decoded_.size() && tracks.size() < LoopsSideBySide; ++t) {
+            if (!decoded_[t]) tracks.push_back(t);
+        }
+        Decode(tracks);
+    }
+    return image_->StatusOf(index);
 }
 
 }  // namespace tabry

@@ -3,11 +3,13 @@
 // tracks (sectors a track and their size from cylinder 0, a second side when its first track
 // has IDs, double stepping when the third physical track holds cylinder 1), then each track
 // decoded the first time one of its sectors is read. A sector with no good copy, or with no ID
-// at all, stays unreadable, as in an archive image.
+// at all, stays unreadable, as in an archive image: the first is told unreadable (its ID was
+// found, its data's CRC failed), the second missing.
 
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "flux/flux_container.h"
@@ -25,17 +27,23 @@ struct FluxGeometry {
     std::uint32_t step = 1;  // physical tracks a cylinder
 };
 
-class FluxDisk : public ByteSource {
+class FluxDisk : public ByteSource, public SectorStatusSource {
   public:
     // Nothing when the first track holds no sector.
     static std::unique_ptr<FluxDisk> Open(std::unique_ptr<FluxContainer> container);
     bool ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) override;
     const FluxGeometry& Geometry() const { return geometry_; }
+    std::uint32_t StatusSectorBytes() const override { return geometry_.sectorBytes; }
+    std::uint32_t StatusSectorCount() const override;
+    // Decodes the sector's track first.
+    SectorStatus StatusOf(std::uint32_t index) override;
 
   private:
     FluxDisk(std::unique_ptr<FluxContainer> container, const FluxGeometry& geometry,
              SectorImageFile file);
-    void Decode(std::uint32_t track);
+    // Decodes `tracks` (logical: cylinder * heads + head) and keeps their sectors.
+    void Decode(std::span<const std::uint32_t> tracks);
+    void Keep(std::uint32_t track, const std::vector<FoundSector>& sectors);
     void Place(std::uint32_t track, const std::vector<FoundSector>& sectors);
 
     std::unique_ptr<FluxContainer> container_;

@@ -22,7 +22,22 @@ struct BitCells {
 // that is common. Zero when the flux shows none.
 [[nodiscard]] double ShortestInterval(std::span<const std::uint32_t> intervals);
 
-// The cells of `intervals` for a cell of `cellNs` nanoseconds to begin with.
-[[nodiscard]] BitCells FluxToCells(std::span<const std::uint32_t> intervals, double cellNs);
+// Flux for the loop: the intervals of `flux` and then of `more` (a revolution, then the start of
+// the next), with a cell of `cellNs` nanoseconds to begin with.
+struct FluxStretch {
+    std::span<const std::uint32_t> flux;
+    std::span<const std::uint32_t> more;
+    double cellNs = 0;
+};
+
+// The cells of one stretch.
+[[nodiscard]] BitCells FluxToCells(const FluxStretch& stretch);
+
+// How many loops run side by side: each waits on its own divisions most of the time, and the
+// processor works on the others meanwhile.
+inline constexpr std::size_t LoopsSideBySide = 4;
+
+// The cells of each stretch, each exactly as FluxToCells gives them.
+[[nodiscard]] std::vector<BitCells> FluxToCellsSideBySide(std::span<const FluxStretch> stretches);
 
 }  // namespace tabry

@@ -1,6 +1,7 @@
 #include "flux/flux_sectors.h"
 
 #include <array>
+#include <bit>
 #include <cstddef>
 
 #include "flux/flux_crc.h"
@@ -42,7 +43,7 @@ std::uint8_t DataOf(std::uint16_t cells) {
     return byte;
 }
 
-std::uint16_t Interleave(std::uint8_t clock, std::uint8_t data) {
+constexpr std::uint16_t Interleave(std::uint8_t clock, std::uint8_t data) {
     std::uint16_t cells = 0;
     for (int i = 7; i >= 0; --i) {
         cells = static_cast<std::uint16_t>((cells << 2) | (((clock >> i) & 1) << 1) |
@@ -61,36 +62,76 @@ bool Fits(const BitCells& c, std::size_t at, std::size_t bytes) {
     return at <= c.count && (c.count - at) / CellsPerByte >= bytes;
 }
 
+// The 16 cells that end at `end`, cells before the first taken as 0.
+std::uint16_t CellsEndingAt(const BitCells& c, std::size_t end) {
+    const std::size_t byte = end / 8;
+    std::uint32_t word = c.bytes[byte];
+    if (byte >= 1) word |= std::uint32_t{c.bytes[byte - 1]} << 8;
+    if (byte >= 2) word |= std::uint32_t{c.bytes[byte - 2]} << 16;
+    return static_cast<std::uint16_t>(word >> (7 - end % 8));
+}
+
+// Where in a byte each of `patterns` (16 cells) may end, by the byte before it: that byte lies
+// whole inside the pattern, as its cells 7 - j to 14 - j when it ends at the byte's cell j.
+using EndPlaces = std::array<std::uint8_t, 256>;
+template <std::size_t N>
+constexpr EndPlaces EndPlacesOf(const std::array<std::uint16_t, N>& patterns) {
+    EndPlaces places{};
+    for (const std::uint16_t p : patterns) {
+        for (unsigned j = 0; j < 8; ++j) places[(p >> (1 + j)) & 0xFF] |= 1U << j;
+    }
+    return places;
+}
+
+// Each cell, in order, where a pattern of `places` may end, with the 16 cells ending there: a
+// byte at a time, most bytes ruled out by the one before them.
+template <typename OnEnd>
+void ForEachPossibleEnd(const BitCells& c, const EndPlaces& places, OnEnd onEnd) {
+    const std::size_t bytes = (c.count + 7) / 8;
+    for (std::size_t byte = 0; byte < bytes; ++byte) {
+        const std::uint8_t before = byte == 0 ? 0 : c.bytes[byte - 1];
+        for (unsigned ends = places[before]; ends != 0; ends &= ends - 1) {
+            const std::size_t end = 8 * byte + static_cast<unsigned>(std::countr_zero(ends));
+            if (end >= c.count) return;
+            onEnd(end, CellsEndingAt(c, end));
+        }
+    }
+}
+
 std::vector<Mark> MfmMarks(const BitCells& c) {
+    static constexpr EndPlaces Places = EndPlacesOf(std::array{MfmSync});
     std::vector<Mark> marks;
-    std::uint32_t reg = 0;
     int run = 0;  // syncs in a row, each 16 cells after the last
     std::size_t last = 0;
-    for (std::size_t i = 0; i < c.count; ++i) {
-        reg = (reg << 1) | ((c.bytes[i / 8] >> (7 - i % 8)) & 1);
-        if ((reg & 0xFFFF) != MfmSync) continue;
+    ForEachPossibleEnd(c, Places, [&](std::size_t i, std::uint16_t cells) {
+        if (cells != MfmSync) return;
         run = (run > 0 && i == last + CellsPerByte) ? run + 1 : 1;
         last = i;
-        if (run < MfmSyncs || !Fits(c, i + 1, 1)) continue;
+        if (run < MfmSyncs || !Fits(c, i + 1, 1)) return;
         marks.push_back({i + 1, DataOf(Cells16(c, i + 1))});
         run = 0;
-    }
+    });
     return marks;
 }
 
-std::vector<Mark> FmMarks(const BitCells& c) {
-    constexpr std::array<std::uint8_t, 3> FmMarkBytes = {IdMark, DataMark, DeletedDataMark};
+constexpr std::array<std::uint8_t, 3> FmMarkBytes = {IdMark, DataMark, DeletedDataMark};
+
+constexpr std::array<std::uint16_t, 3> FmMarkCells() {
     std::array<std::uint16_t, 3> patterns{};
     for (std::size_t k = 0; k < patterns.size(); ++k)
         patterns[k] = Interleave(FmMarkClock, FmMarkBytes[k]);
+    return patterns;
+}
+
+std::vector<Mark> FmMarks(const BitCells& c) {
+    static constexpr std::array<std::uint16_t, 3> Patterns = FmMarkCells();
+    static constexpr EndPlaces Places = EndPlacesOf(Patterns);
     std::vector<Mark> marks;
-    std::uint32_t reg = 0;
-    for (std::size_t i = 0; i < c.count; ++i) {
-        reg = (reg << 1) | ((c.bytes[i / 8] >> (7 - i % 8)) & 1);
-        for (std::size_t k = 0; k < patterns.size(); ++k) {
-            if ((reg & 0xFFFF) == patterns[k] && i >= 15) marks.push_back({i - 15, FmMarkBytes[k]});
+    ForEachPossibleEnd(c, Places, [&](std::size_t i, std::uint16_t cells) {
+        for (std::size_t k = 0; k < Patterns.size(); ++k) {
+            if (cells == Patterns[k] && i >= 15) marks.push_back({i - 15, FmMarkBytes[k]});
         }
-    }
+    });
     return marks;
 }
 

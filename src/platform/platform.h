@@ -164,6 +164,14 @@ struct SearchRecord {
     std::uint64_t reservedDirectory = 0;
 };
 
+// What a directory entry holds beyond its search record: when it was last written and the
+// long name the entries before it spell.
+struct FoundEntryDetails {
+    std::uint16_t date = 0;     // DOS packed: (year - 1980) << 9 | month << 5 | day; 0: none
+    std::uint16_t time = 0;     // DOS packed: hours << 11 | minutes << 5 | seconds / 2
+    std::string_view longName;  // UTF-8; empty when the entry has none
+};
+
 struct DiskFree {
     std::uint16_t sectorsPerCluster = 0;
     std::uint16_t bytesPerSector = 0;
@@ -221,6 +229,14 @@ class DiskServices {
         std::size_t found = 0;
         while (found < out.size() && FindNext(record)) out[found++] = record;
         return found;
+    }
+    // The details of an entry that the latest search of the current directory found: nothing
+    // when the drive keeps none (a host directory) or the record is of another search. The
+    // long name's text stays valid until the next call.
+    [[nodiscard]] virtual std::optional<FoundEntryDetails> FoundDetails(
+        const SearchRecord& record) {
+        (void)record;
+        return std::nullopt;
     }
     // Free space of a drive (0: the default drive); nothing when it cannot be read.
     [[nodiscard]] virtual std::optional<DiskFree> GetDiskFreeSpace(char drive) = 0;

@@ -18,7 +18,6 @@ constexpr std::size_t MagicAt = 0;
 constexpr std::size_t SectorBytesAt = 4;
 constexpr std::size_t SectorCountAt = 8;
 constexpr std::size_t FlagsAt = 16;
-constexpr std::uint8_t Readable = 1;
 
 std::uint32_t Load32(std::span<const std::uint8_t> bytes, std::size_t at) {
     std::uint32_t v = 0;
@@ -98,8 +97,12 @@ std::span<std::uint8_t> SectorImageWriter::Sector(std::uint32_t index) {
                                     sectorBytes_);
 }
 
-void SectorImageWriter::MarkReadable(std::uint32_t index) {
-    mapping_.Bytes()[FlagsAt + index] = Readable;
+void SectorImageWriter::MarkStatus(std::uint32_t index, SectorStatus status) {
+    mapping_.Bytes()[FlagsAt + index] = static_cast<std::uint8_t>(status);
+}
+
+SectorStatus SectorImageWriter::StatusOf(std::uint32_t index) const {
+    return static_cast<SectorStatus>(mapping_.Bytes()[FlagsAt + index]);
 }
 
 void SectorImageWriter::Finish() {
@@ -135,11 +138,18 @@ bool SectorImageSource::ReadAt(std::uint64_t offset, std::span<std::uint8_t> out
     const std::uint64_t first = offset / sectorBytes_;
     const std::uint64_t last = (offset + out.size() - 1) / sectorBytes_;
     for (std::uint64_t s = first; s <= last; ++s) {
-        if (bytes[FlagsAt + s] != Readable) return false;
+        if (!HoldsData(StatusOf(static_cast<std::uint32_t>(s)))) return false;
     }
     std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(DataAt(sectorCount_) + offset),
                 out.size(), out.begin());
     return true;
+}
+
+SectorStatus SectorImageSource::StatusOf(std::uint32_t index) {
+    if (index >= sectorCount_) return SectorStatus::Missing;
+    const std::uint8_t value = mapping_.Bytes()[FlagsAt + index];
+    if (value >= SectorStatusCount) return SectorStatus::Unreadable;
+    return static_cast<SectorStatus>(value);
 }
 
 }  // namespace tabry

@@ -2,7 +2,7 @@
 // A disk decoded from an archive image: its sectors in the order DOS numbers them, each marked
 // readable or not. It lives in a file in memory laid out as below, so that the process that
 // decodes it writes it in place and the one that reads it maps it without a copy:
-//   header (magic, sector size, sector count), one readable flag per sector, the sectors.
+//   header (magic, sector size, sector count), one status byte per sector, the sectors.
 // The reader trusts nothing in the file but checks the header against the file's size.
 
 #include <cstddef>
@@ -12,6 +12,7 @@
 #include <span>
 
 #include "platform/byte_source.h"
+#include "platform/sector_status.h"
 
 namespace tabry {
 
@@ -63,7 +64,11 @@ class SectorImageWriter {
     // file cannot be sized.
     bool Begin(std::uint32_t sectorBytes, std::uint32_t sectorCount);
     std::span<std::uint8_t> Sector(std::uint32_t index);
-    void MarkReadable(std::uint32_t index);
+    void MarkReadable(std::uint32_t index) { MarkStatus(index, SectorStatus::Read); }
+    // Every sector starts missing.
+    void MarkStatus(std::uint32_t index, SectorStatus status);
+    SectorStatus StatusOf(std::uint32_t index) const;
+    std::uint32_t SectorCount() const { return sectorCount_; }
     void Finish();
 
   private:
@@ -73,15 +78,19 @@ class SectorImageWriter {
     std::uint32_t sectorCount_ = 0;
 };
 
-// The bytes of a decoded disk. A read that touches a sector that could not be read fails, as
-// the read of a damaged sector of a raw image or a device does.
-class SectorImageSource : public ByteSource {
+// The bytes of a decoded disk. A read that touches a sector whose data is not there (missing or
+// unreadable) fails, as the read of a damaged sector of a raw image or a device does.
+class SectorImageSource : public ByteSource, public SectorStatusSource {
   public:
     // Nothing when the file holds no finished, consistent image.
     static std::unique_ptr<SectorImageSource> Adopt(const SectorImageFile& file);
     bool ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) override;
     std::uint32_t SectorBytes() const { return sectorBytes_; }
     std::uint32_t SectorCount() const { return sectorCount_; }
+    std::uint32_t StatusSectorBytes() const override { return sectorBytes_; }
+    std::uint32_t StatusSectorCount() const override { return sectorCount_; }
+    // A status byte of no known value counts as unreadable.
+    SectorStatus StatusOf(std::uint32_t index) override;
 
   private:
     SectorImageSource(Mapping mapping, std::uint32_t sectorBytes, std::uint32_t sectorCount)

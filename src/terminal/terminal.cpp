@@ -14,11 +14,9 @@
 #include <unistd.h>
 
 #include "platform/screen_model.h"
+#include "terminal/curses_library.h"
 #include "terminal/key_decoder.h"
 #include "terminal/terminal_restore.h"
-
-#include <curses.h>
-#include <term.h>
 
 namespace tabry {
 
@@ -72,7 +70,7 @@ termios WithoutFlowControl() {
     tcgetattr(STDOUT_FILENO, &modes);
     modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
     tcsetattr(STDOUT_FILENO, TCSANOW, &modes);
-    def_prog_mode();
+    Curses().def_prog_mode();
     return modes;
 }
 
@@ -117,44 +115,46 @@ Terminal::Terminal() {
     // them also stop it following a resize.)
     ::unsetenv("LINES");
     ::unsetenv("COLUMNS");
-    session_ = newterm(nullptr, stdout, stdin);
+    const CursesLibrary& c = Curses();
+    session_ = c.newterm(nullptr, stdout, stdin);
     // A terminal that cannot place the cursor cannot show the screen either.
     if (session_ == nullptr || TerminfoString("cup").empty()) {
         if (session_ != nullptr) {
-            endwin();
-            delscreen(session_);
+            c.endwin();
+            c.delscreen(session_);
         }
         tcsetattr(STDOUT_FILENO, TCSANOW, &shellModes_);
         DisarmTerminalRestore();
         throw std::runtime_error(UnusableTerminal());
     }
     SetTerminalRestoreSequence(SequenceOf(RestoreCapabilities));
-    set_escdelay(EscapeDelayMs);
-    cbreak();
-    noecho();
-    nonl();
-    intrflush(stdscr, FALSE);
-    keypad(stdscr, TRUE);
-    typeahead(-1);
+    c.set_escdelay(EscapeDelayMs);
+    c.cbreak();
+    c.noecho();
+    c.nonl();
+    c.intrflush(c.Screen(), FALSE);
+    c.keypad(c.Screen(), TRUE);
+    c.typeahead(-1);
     // ncurses' start-up strings went out with the keypad's; where the terminal has no keypad
     // string they are still held, and hiding the cursor sends them. Otherwise the first screen
     // hides it, in the same write.
-    const bool startSent = keypad_xmit != nullptr && keypad_xmit != reinterpret_cast<char*>(-1);
-    if (!startSent) curs_set(0);
+    const char* keypadStart = c.tigetstr("smkx");
+    const bool startSent = keypadStart != nullptr && keypadStart != reinterpret_cast<char*>(-1);
+    if (!startSent) c.curs_set(0);
     // A new window is marked as changed all over (and has not moved): marked as drawn it is
     // never refreshed by wgetch.
-    untouchwin(stdscr);
+    c.wtouchln(c.Screen(), 0, getmaxy(c.Screen()), 0);
     const termios programModes = WithoutFlowControl();
     SetTerminalResumeSequence(SequenceOf(ResumeCapabilities), programModes);
 
     TerminalStrings strings = TerminalStrings::Current();
     // The colours are ANSI ones (setaf, setab); the terminal's own stay for what lies beyond
     // the screen and for the size notice.
-    if (has_colors() && !NoColourWanted() && !strings.setaf.empty() && !strings.setab.empty())
-        depth_ = colour::ChooseDepth(tigetnum("colors"), false);
+    if (c.has_colors() && !NoColourWanted() && !strings.setaf.empty() && !strings.setab.empty())
+        depth_ = colour::ChooseDepth(c.tigetnum("colors"), false);
     output_ =
         std::make_unique<TerminalOutput>(std::move(strings), depth_ != colour::ColourDepth::Mono);
-    output_->SetSize(LINES, COLS);
+    output_->SetSize(Curses().Lines(), Curses().Cols());
     if (!startSent) output_->AssumeCursorMode(CursorMode::Hidden);
     if (!BigEnough()) AskToGrow();
 }
@@ -162,8 +162,9 @@ Terminal::Terminal() {
 // The xterm window-size request (xterm, VTE terminals and others honour it), sent once, at the
 // start: a terminal that grows reports it as a resize. One that does not meets the notice.
 void Terminal::AskToGrow() {
-    const std::string request = "\x1b[8;" + std::to_string(std::max(LINES, Screen::Rows)) + ";" +
-                                std::to_string(std::max(COLS, Screen::Cols)) + "t";
+    const CursesLibrary& c = Curses();
+    const std::string request = "\x1b[8;" + std::to_string(std::max(c.Lines(), Screen::Rows)) +
+                                ";" + std::to_string(std::max(c.Cols(), Screen::Cols)) + "t";
     Flush();
     for (std::size_t sent = 0; sent < request.size();) {
         const ssize_t n = ::write(STDOUT_FILENO, request.data() + sent, request.size() - sent);
@@ -171,12 +172,12 @@ void Terminal::AskToGrow() {
         if (n <= 0) return;
         sent += static_cast<std::size_t>(n);
     }
-    wtimeout(stdscr, GrowWaitMs);
+    c.wtimeout(c.Screen(), GrowWaitMs);
     wint_t ch = 0;
     // Keys typed meanwhile are dropped, as they would be while the notice stands.
-    for (int kind; (kind = wget_wch(stdscr, &ch)) != ERR;) {
+    for (int kind; (kind = c.wget_wch(c.Screen(), &ch)) != ERR;) {
         if (kind == KEY_CODE_YES && ch == KEY_RESIZE) {
-            output_->SetSize(LINES, COLS);
+            output_->SetSize(Curses().Lines(), Curses().Cols());
             KeepNcursesQuiet();
             if (BigEnough()) return;
         }
@@ -189,19 +190,19 @@ Terminal::~Terminal() {
     output_->Normal();
     output_->SetCursorMode(CursorMode::Normal);
     Flush();
-    endwin();
-    delscreen(session_);
+    Curses().endwin();
+    Curses().delscreen(session_);
     tcsetattr(STDOUT_FILENO, TCSANOW, &shellModes_);
     DisarmTerminalRestore();
 }
 
 void Terminal::KeepNcursesQuiet() {
     // A window that is untouched and has not moved is never refreshed by wgetch.
-    wnoutrefresh(stdscr);
+    Curses().wnoutrefresh(Curses().Screen());
 }
 
 bool Terminal::BigEnough() const {
-    return LINES >= Screen::Rows && COLS >= Screen::Cols;
+    return Curses().Lines() >= Screen::Rows && Curses().Cols() >= Screen::Cols;
 }
 
 void Terminal::Flush() {
@@ -212,9 +213,10 @@ void Terminal::WaitUntilBigEnough() {
     KeyDecoder decoder;
     while (!BigEnough()) {
         ShowSizeNotice();
-        wtimeout(stdscr, -1);
+        const CursesLibrary& c = Curses();
+        c.wtimeout(c.Screen(), -1);
         wint_t ch = 0;
-        const int kind = wget_wch(stdscr, &ch);
+        const int kind = c.wget_wch(c.Screen(), &ch);
         if (kind == ERR) {
             // After a stop the notice is drawn again, as the loop goes round.
             if (TakeTerminalResumed()) output_->Forget();
@@ -222,7 +224,7 @@ void Terminal::WaitUntilBigEnough() {
             continue;
         }
         if (kind == KEY_CODE_YES && ch == KEY_RESIZE) {
-            output_->SetSize(LINES, COLS);
+            output_->SetSize(Curses().Lines(), Curses().Cols());
             KeepNcursesQuiet();
             continue;
         }
@@ -235,7 +237,7 @@ void Terminal::WaitUntilBigEnough() {
 }
 
 void Terminal::Resized() {
-    output_->SetSize(LINES, COLS);
+    output_->SetSize(Curses().Lines(), Curses().Cols());
     KeepNcursesQuiet();
     WaitUntilBigEnough();
     if (redraw_) redraw_();
@@ -255,15 +257,17 @@ void Terminal::CheckStillThere() const {
 
 void Terminal::ShowSizeNotice() {
     TerminalOutput& out = *output_;
-    out.SetSize(LINES, COLS);
+    const int lines = Curses().Lines();
+    const int cols = Curses().Cols();
+    out.SetSize(lines, cols);
     out.SetCursorMode(CursorMode::Hidden);
     out.Normal();
     out.ClearScreen();
-    const std::vector<std::string> notice = SizeNoticeLines(COLS, LINES, COLS);
-    for (int row = 0; row < LINES && row < static_cast<int>(notice.size()); ++row) {
+    const std::vector<std::string> notice = SizeNoticeLines(cols, lines, cols);
+    for (int row = 0; row < lines && row < static_cast<int>(notice.size()); ++row) {
         out.MoveTo(row, 0);
         const std::string& line = notice[static_cast<std::size_t>(row)];
-        for (std::size_t col = 0; col < line.size() && static_cast<int>(col) < COLS; ++col)
+        for (std::size_t col = 0; col < line.size() && static_cast<int>(col) < cols; ++col)
             out.Put(std::string_view(&line[col], 1));
     }
     Flush();

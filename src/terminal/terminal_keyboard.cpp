@@ -9,8 +9,7 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <curses.h>
-#include <term.h>
+#include "terminal/curses_library.h"
 
 namespace tabry {
 
@@ -51,10 +50,11 @@ int MillisecondsUntil(SteadyClock::time_point deadline) {
 }  // namespace
 
 TerminalKeyboard::TerminalKeyboard(Terminal& terminal) : terminal_(terminal) {
+    const CursesLibrary& c = Curses();
     for (const NamedKey& named : RunTimeKeys) {
-        const char* sequence = tigetstr(named.capability);
+        const char* sequence = c.tigetstr(named.capability);
         if (sequence == nullptr || sequence == reinterpret_cast<const char*>(-1)) continue;
-        const int code = key_defined(sequence);
+        const int code = c.key_defined(sequence);
         if (code > 0) decoder_.BindCode(code, named.key);
     }
 }
@@ -96,9 +96,10 @@ bool TerminalKeyboard::ReadOne(int milliseconds) {
         poll(&input, 1, milliseconds);
     }
     terminal_.CheckResumed();
-    wtimeout(stdscr, 0);
+    const CursesLibrary& c = Curses();
+    c.wtimeout(c.Screen(), 0);
     wint_t ch = 0;
-    const int kind = wget_wch(stdscr, &ch);
+    const int kind = c.wget_wch(c.Screen(), &ch);
     if (kind == ERR) {
         // ncurses has waited the escape delay after an Esc before handing it over, so an
         // unfinished escape string with nothing after it is complete.

@@ -6,10 +6,8 @@
 
 #include <unistd.h>
 
-#include <curses.h>
-#include <term.h>
-
 #include "platform/screen_model.h"
+#include "terminal/curses_library.h"
 
 namespace tabry {
 
@@ -42,7 +40,8 @@ std::string WithoutPadding(const char* text) {
     return out;
 }
 
-// A string of the current terminal's description (term.h's names reach it without a search).
+// A string capability's value as tigetstr gives it, without padding; empty when the terminal
+// has none.
 std::string StringCap(const char* value) {
     if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
     return WithoutPadding(value);
@@ -62,54 +61,55 @@ std::string Repeated(const std::string& text, int count) {
 }  // namespace
 
 std::string TerminfoString(const char* name) {
-    return StringCap(tigetstr(name));
+    return StringCap(Curses().tigetstr(name));
 }
 
 TerminalStrings TerminalStrings::Current() {
     TerminalStrings s;
-    s.cup = StringCap(cursor_address);
-    s.home = StringCap(cursor_home);
-    s.hpa = StringCap(column_address);
-    s.vpa = StringCap(row_address);
-    s.cuf = StringCap(parm_right_cursor);
-    s.cuf1 = StringCap(cursor_right);
-    s.cub = StringCap(parm_left_cursor);
-    s.cub1 = StringCap(cursor_left);
-    s.cr = StringCap(carriage_return);
-    s.ech = StringCap(erase_chars);
-    s.el = StringCap(clr_eol);
-    s.clear = StringCap(clear_screen);
-    s.sgr0 = StringCap(exit_attribute_mode);
-    s.sgr = StringCap(set_attributes);
-    s.bold = StringCap(enter_bold_mode);
-    s.blink = StringCap(enter_blink_mode);
-    s.rev = StringCap(enter_reverse_mode);
-    s.smacs = StringCap(enter_alt_charset_mode);
-    s.rmacs = StringCap(exit_alt_charset_mode);
-    s.setaf = StringCap(set_a_foreground);
-    s.setab = StringCap(set_a_background);
-    s.op = StringCap(orig_pair);
-    s.civis = StringCap(cursor_invisible);
-    s.cnorm = StringCap(cursor_normal);
-    s.cvvis = StringCap(cursor_visible);
-    s.csr = StringCap(change_scroll_region);
-    s.ri = StringCap(scroll_reverse);
-    s.rin = StringCap(parm_rindex);
-    s.ind = StringCap(scroll_forward);
-    s.indn = StringCap(parm_index);
-    s.rmam = StringCap(exit_am_mode);
-    s.smam = StringCap(enter_am_mode);
-    s.am = auto_right_margin;
-    s.xenl = eat_newline_glitch;
-    s.bce = back_color_erase;
-    s.msgr = move_standout_mode;
-    s.ncv = std::max<int>(0, no_color_video);
+    s.cup = TerminfoString("cup");
+    s.home = TerminfoString("home");
+    s.hpa = TerminfoString("hpa");
+    s.vpa = TerminfoString("vpa");
+    s.cuf = TerminfoString("cuf");
+    s.cuf1 = TerminfoString("cuf1");
+    s.cub = TerminfoString("cub");
+    s.cub1 = TerminfoString("cub1");
+    s.cr = TerminfoString("cr");
+    s.ech = TerminfoString("ech");
+    s.el = TerminfoString("el");
+    s.clear = TerminfoString("clear");
+    s.sgr0 = TerminfoString("sgr0");
+    s.sgr = TerminfoString("sgr");
+    s.bold = TerminfoString("bold");
+    s.blink = TerminfoString("blink");
+    s.rev = TerminfoString("rev");
+    s.smacs = TerminfoString("smacs");
+    s.rmacs = TerminfoString("rmacs");
+    s.setaf = TerminfoString("setaf");
+    s.setab = TerminfoString("setab");
+    s.op = TerminfoString("op");
+    s.civis = TerminfoString("civis");
+    s.cnorm = TerminfoString("cnorm");
+    s.cvvis = TerminfoString("cvvis");
+    s.csr = TerminfoString("csr");
+    s.ri = TerminfoString("ri");
+    s.rin = TerminfoString("rin");
+    s.ind = TerminfoString("ind");
+    s.indn = TerminfoString("indn");
+    s.rmam = TerminfoString("rmam");
+    s.smam = TerminfoString("smam");
+    const CursesLibrary& c = Curses();
+    s.am = c.tigetflag("am") > 0;
+    s.xenl = c.tigetflag("xenl") > 0;
+    s.bce = c.tigetflag("bce") > 0;
+    s.msgr = c.tigetflag("msgr") > 0;
+    s.ncv = std::max<int>(0, c.tigetnum("ncv"));
     // A letter shows in the line-drawing set where ncurses maps it there (the terminal's acsc
     // holds it) to a byte that is plain ASCII: some terminals' sets are made of bytes above 127,
     // which an 8-bit terminal may take for control codes.
     if (!s.smacs.empty()) {
         for (const char letter : AcsLetters) {
-            const chtype mapped = NCURSES_ACS(letter);
+            const chtype mapped = c.acsMap[static_cast<unsigned char>(letter)];
             const chtype byte = mapped & A_CHARTEXT;
             if ((mapped & A_ALTCHARSET) != 0 && byte > ' ' && byte < 0x7F)
                 s.acs[static_cast<unsigned char>(letter)] = static_cast<char>(byte);
@@ -137,7 +137,7 @@ void TerminalOutput::Forget() {
 
 std::string TerminalOutput::Expand(const std::string& cap, int p1, int p2) const {
     if (cap.empty()) return {};
-    return WithoutPadding(tiparm(cap.c_str(), p1, p2));
+    return WithoutPadding(Curses().tiparm(cap.c_str(), p1, p2));
 }
 
 const std::string& TerminalOutput::Cached(std::vector<std::string>& cache, const std::string& cap,
@@ -162,9 +162,9 @@ const std::string& TerminalOutput::Sgr(const Look& look, bool acs) const {
     if (!sgrMade_[key]) {
         sgr_[key] = s_.sgr.empty()
                         ? std::string()
-                        : WithoutPadding(tiparm(s_.sgr.c_str(), 0, 0, look.reverse ? 1 : 0,
-                                                look.blink ? 1 : 0, 0, look.bold ? 1 : 0, 0, 0,
-                                                acs ? 1 : 0));
+                        : WithoutPadding(Curses().tiparm(s_.sgr.c_str(), 0, 0, look.reverse ? 1 : 0,
+                                                         look.blink ? 1 : 0, 0, look.bold ? 1 : 0,
+                                                         0, 0, acs ? 1 : 0));
         sgrMade_[key] = true;
     }
     return sgr_[key];

@@ -96,6 +96,37 @@ TEST(CommandLine, ListTakesSources) {
     EXPECT_EQ(line.sources, (Args{"a.img", "dir"}));
 }
 
+TEST(CommandLine, HealthMapAndMarkingGoWithTheHeadlessFrontEnds) {
+    const CommandLine health = ParseCommandLine({"--health", "--map=disk.log", "a.img"});
+    EXPECT_EQ(health.frontEnd, FrontEnd::Health);
+    EXPECT_EQ(health.mapFile, "disk.log");
+    EXPECT_EQ(health.sources, (Args{"a.img"}));
+    const CommandLine batch = ParseCommandLine({"--batch", "--mark-damaged", "a.img"});
+    EXPECT_EQ(batch.frontEnd, FrontEnd::Batch);
+    EXPECT_TRUE(batch.markDamaged);
+    EXPECT_FALSE(ParseCommandLine({"--batch", "a.img"}).markDamaged);
+    EXPECT_EQ(ParseCommandLine({"--list", "--map", "m", "a.img"}).mapFile, "m");
+
+    const struct {
+        Args args;
+        std::string error;
+    } cases[] = {
+        {{"--health"}, "no source given"},
+        {{"--health", "--list", "a"}, "--health goes with neither --batch nor --list"},
+        {{"--batch", "--health", "a"}, "--health goes with neither --batch nor --list"},
+        {{"--list", "--mark-damaged", "a"}, "--mark-damaged goes with --batch"},
+        {{"--health", "--count=2", "a"}, "--count and --continuation go with --batch"},
+        {{"--map=m", "a"}, "--map goes with --batch, --list or --health"},
+        {{"--health", "--map=", "a"}, "--map wants the name of a mapfile"},
+        {{"--list", "--map=m", "a", "b"}, "--map goes with one source"},
+    };
+    for (const auto& c : cases) {
+        const CommandLine line = ParseCommandLine(c.args);
+        EXPECT_EQ(line.frontEnd, FrontEnd::UsageError) << c.error;
+        EXPECT_EQ(line.error, c.error);
+    }
+}
+
 TEST(CommandLine, UsageErrorsSayWhatIsWrongWithoutLettingControlsThrough) {
     const struct {
         Args args;

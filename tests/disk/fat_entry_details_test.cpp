@@ -129,3 +129,24 @@ TEST(FatBootFacts, SerialOemNameAndLabelFieldOfTheBootSector) {
 
 }  // namespace
 }  // namespace tabry::test
+
+namespace tabry {
+namespace {
+
+TEST(DosStampText, IsoTextOfThePackedDateAndTime) {
+    const struct {
+        std::uint16_t date, time;
+        std::string_view text;
+    } cases[] = {
+        {0, 0x6000, ""},  // no date: nothing, whatever the time
+        {(14 << 9) | (3 << 5) | 1, (12 << 11) | (30 << 5) | 7, "1994-03-01T12:30:14"},
+        {(0 << 9) | (1 << 5) | 1, 0, "1980-01-01T00:00:00"},
+        // Fields out of range are written as they stand, never wider.
+        {0xFFFF, 0xFFFF, "2107-15-31T31:63:62"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DosStampText(c.date, c.time).View(), c.text) << c.date << " " << c.time;
+}
+
+}  // namespace
+}  // namespace tabry

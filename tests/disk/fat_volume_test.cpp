@@ -110,6 +110,23 @@ TEST(FatVolume, FreeClustersOfFat16VolumesAreThoseMdirFinds) {
     }
 }
 
+// FAT12 entries are counted sixteen at a time where they are all free: files that end the used
+// clusters at each place of a step, and one deleted between them, beside what mdir finds free.
+TEST(FatVolume, FreeClustersOfFat12VolumesAreThoseMdirFinds) {
+    TABRY_REQUIRE_FAT_TOOLS();
+    for (const int clusters : {0, 1, 7, 15, 16, 17, 40}) {
+        SCOPED_TRACE(clusters);
+        FatImage img(720);
+        img.File("A.TXT", std::string(1024 * clusters + 1, 'a')).File("B.TXT", "b");
+        if (clusters > 16) img.File("C.TXT", std::string(3000, 'c')).Delete("B.TXT");
+        const auto volume = MountFile(img.Path());
+        ASSERT_TRUE(volume);
+        const DiskFree free = *volume->Free();
+        ASSERT_EQ(free.sectorsPerCluster, 2);
+        EXPECT_EQ(std::uint64_t{free.availableClusters} * 1024, MdirBytesFree(img.Path()));
+    }
+}
+
 TEST(FatVolume, TheBootSectorLabelFieldIsNotTheLabel) {
     TABRY_REQUIRE_FAT_TOOLS();
     FatImage img(360);

@@ -112,6 +112,12 @@ TEST(FuzzCorpus, ArchiveSeedsDecodeToAVolume) {
 TEST(FuzzCorpus, TextItems) {
     Replay("text_items", fuzz::ExerciseTextItems);
 }
+TEST(FuzzCorpus, RescueMaps) {
+    Replay("rescue_map", fuzz::ExerciseRescueMap);
+}
+TEST(FuzzCorpus, SectorRecords) {
+    Replay("sector_records", fuzz::ExerciseSectorRecords);
+}
 TEST(FuzzCorpus, KeyDecoder) {
     Replay("key_decoder", fuzz::ExerciseKeyDecoder);
 }

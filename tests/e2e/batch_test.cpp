@@ -320,14 +320,24 @@ TEST_F(MixedFolder, ListWritesOneJsonLineForEachDiskThatCanBeRead) {
     ASSERT_EQ(work["files"].size(), facts.names.size());
     for (std::size_t k = 0; k < facts.names.size(); ++k)
         EXPECT_EQ(work["files"][k]["name"], facts.names[k]) << k;
-    const Json zip = {
-        {"directory", "\\UTILS"}, {"name", "ZIP.EXE"}, {"size", 1}, {"attributes", {"archive"}}};
+    // The image's files carry the time mtools wrote them; a folder's carry none.
+    Json files = work["files"];
+    for (Json& f : files) {
+        EXPECT_TRUE(f["date"].is_string() && f["date"].get<std::string>().size() == 19) << f;
+        f.erase("date");
+    }
+    const Json zip = {{"directory", "\\UTILS"},
+                      {"name", "ZIP.EXE"},
+                      {"size", 1},
+                      {"attributes", {"archive"}},
+                      {"long_name", nullptr}};
     const Json notesFile = {{"directory", "\\"},
                             {"name", "THIS525.TXT"},
                             {"size", NotesText.size()},
-                            {"attributes", {"archive"}}};
-    EXPECT_EQ(work["files"][9], notesFile);
-    EXPECT_EQ(work["files"][10], zip);
+                            {"attributes", {"archive"}},
+                            {"long_name", nullptr}};
+    EXPECT_EQ(files[9], notesFile);
+    EXPECT_EQ(files[10], zip);
     EXPECT_EQ(work["files"][13]["directory"], "\\UTILS\\OLD");
 
     EXPECT_EQ(lines[1]["source"], "archive/04-old-backup.img");
@@ -338,10 +348,10 @@ TEST_F(MixedFolder, ListWritesOneJsonLineForEachDiskThatCanBeRead) {
     EXPECT_EQ(docs["source"], "archive/06-docs");
     EXPECT_EQ(docs["directory_count"], 1);
     EXPECT_EQ(docs["total_bytes"], DosSpaceOf(folder_.string()).totalBytes);
-    const Json readme = {
-        {"directory", "\\"}, {"name", "README.TXT"}, {"size", 12}, {"attributes", {"archive"}}};
-    const Json sub = {
-        {"directory", "\\SUB"}, {"name", "A.DAT"}, {"size", 1}, {"attributes", {"archive"}}};
+    const Json readme = {{"directory", "\\"},         {"name", "README.TXT"}, {"size", 12},
+                         {"attributes", {"archive"}}, {"long_name", nullptr}, {"date", nullptr}};
+    const Json sub = {{"directory", "\\SUB"},      {"name", "A.DAT"},      {"size", 1},
+                      {"attributes", {"archive"}}, {"long_name", nullptr}, {"date", nullptr}};
     EXPECT_EQ(docs["files"], Json({readme, sub}));
     EXPECT_EQ(SourceBytes(), before);
 }

@@ -116,6 +116,40 @@ TEST_P(ChangedFlux, DecodesFromSuperCardProAndKryoFluxStreams) {
 INSTANTIATE_TEST_SUITE_P(Flux, ChangedFlux, ::testing::ValuesIn(Changes),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// A read of the whole disk decodes its tracks a few at a time; what it leaves is what reads of
+// one sector at a time find.
+TEST(FluxDisk, AWholeReadDecodesAsReadsOfOneSectorDo) {
+    TABRY_REQUIRE_FAT_TOOLS();
+    TABRY_REQUIRE_FLOPTOOL();
+    for (const Change& c : {Changes[4], Changes[6]}) {
+        SCOPED_TRACE(c.name);
+        const Fixture f(c.kilobytes);
+        FluxDump dump = FluxDump::FromMfi(f.Mfi());
+        c.change(dump);
+        WriteScp(dump, f.In("disk.scp"));
+        const auto bySector = DecodeFluxFile(f.In("disk.scp"));
+        ASSERT_TRUE(bySector);
+        const std::string head = ReadWholeFile(f.In("disk.scp")).substr(0, SectorBytes);
+        const FluxFormat* format = DetectFlux(
+            f.In("disk.scp"), {reinterpret_cast<const std::uint8_t*>(head.data()), head.size()});
+        ASSERT_NE(format, nullptr);
+        auto source = DecodeFlux(*format, f.In("disk.scp"));
+        ASSERT_TRUE(source);
+        std::vector<std::uint8_t> whole(bySector->bytes.size());
+        EXPECT_EQ(source->ReadAt(0, whole), bySector->unreadable.empty());
+        std::vector<std::uint8_t> sector(SectorBytes);
+        for (std::size_t s = 0; s * SectorBytes < whole.size(); ++s) {
+            const bool readable = source->ReadAt(s * SectorBytes, sector);
+            EXPECT_EQ(readable, std::find(bySector->unreadable.begin(), bySector->unreadable.end(),
+                                          s) == bySector->unreadable.end());
+            if (!readable) sector.assign(SectorBytes, 0);
+            ASSERT_EQ(std::string(sector.begin(), sector.end()),
+                      bySector->bytes.substr(s * SectorBytes, SectorBytes))
+                << "sector " << s;
+        }
+    }
+}
+
 TEST(HfeImage, WrittenByTheTestsEncoderReadsAsFloptoolReadsIt) {
     TABRY_REQUIRE_FAT_TOOLS();
     TABRY_REQUIRE_FLOPTOOL();

@@ -14,10 +14,12 @@
 #include "catalogue/scan_disk.h"
 #include "disk/archive_decoder.h"
 #include "disk/archive_format.h"
+#include "disk/ddrescue_map.h"
 #include "disk/dos_disk.h"
 #include "disk/dos_names.h"
 #include "disk/fat_volume.h"
 #include "disk/isolated_decode.h"
+#include "disk/recorded_status.h"
 #include "flux/flux_format.h"
 #include "foundation/context.h"
 #include "label/get_vol.h"
@@ -174,6 +176,30 @@ void ExerciseTextItems(const std::uint8_t* data, std::size_t size) {
         Check(item->size() <= MaxTextItem);
         Check(++items <= size + 1);
     }
+}
+
+void ExerciseRescueMap(const std::uint8_t* data, std::size_t size) {
+    const auto map = ParseRescueMap(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (!map) return;
+    Check(map->unfinished.size() <= size);
+    for (const RescueBlock& b : map->unfinished) {
+        Check(b.status != '+' && b.size > 0);
+        Check(b.position + b.size >= b.position);
+    }
+}
+
+void ExerciseSectorRecords(const std::uint8_t* data, std::size_t size) {
+    const std::vector<RecordedSector> records = RecordedSectors({data, size});
+    Check(records.size() <= size);
+    auto file = SectorImageFile::Make();
+    if (!file) return;
+    SectorImageWriter writer(*file);
+    constexpr DiskLayout Disk{512, 9, 2, 720};
+    if (!writer.Begin(Disk.bytesPerSector, Disk.totalSectors)) return;
+    for (std::uint32_t i = 0; i < Disk.totalSectors; ++i) writer.MarkReadable(i);
+    ApplyRecordedStatuses(records, Disk, writer);
+    for (std::uint32_t i = 0; i < Disk.totalSectors; ++i)
+        Check(static_cast<std::size_t>(writer.StatusOf(i)) < SectorStatusCount);
 }
 
 void ExerciseKeyDecoder(const std::uint8_t* data, std::size_t size) {

@@ -28,6 +28,12 @@ void ExerciseArchiveInProcess(const std::uint8_t* data, std::size_t size,
 void ExerciseFlux(const std::uint8_t* data, std::size_t size, std::string_view format);
 // Takes the bytes as a text file and reads every item of it.
 void ExerciseTextItems(const std::uint8_t* data, std::size_t size);
+// Takes the bytes as a ddrescue mapfile: a map read from them holds only unfinished blocks
+// that lie within the numbers.
+void ExerciseRescueMap(const std::uint8_t* data, std::size_t size);
+// Takes the bytes as an ImageDisk or TeleDisk file: reads the status its records give each
+// sector, and lays them over a decoded 360 KB disk.
+void ExerciseSectorRecords(const std::uint8_t* data, std::size_t size);
 // Takes every three bytes as one terminal input for the key decoder (its kind, then a value):
 // characters, keypad codes and time-outs in any order. A time-out always ends an unfinished
 // escape string.

@@ -19,19 +19,14 @@
 #include <string_view>
 #include <vector>
 
-#include "disk/fat_boot_sector.h"
+#include "minimal_fat.h"
 
 namespace {
 
+using namespace tabry::bench;
 using tabry::FatGeometry;
 
-constexpr std::size_t EntryBytes = 32;
-constexpr std::size_t RootPiece = 4096;
-constexpr std::uint8_t NotPlain = 0x1E;  // hidden, system, volume label, directory
-constexpr std::uint8_t DirectoryOnly = 0x10;
 constexpr std::uint8_t LabelOnly = 0x08;
-constexpr int DeepestLevel = 8;
-constexpr char NotesKey[] = "THIS525 TXT";
 constexpr std::size_t ObjectsRoom = 16 << 20;
 
 std::uint32_t Le16(const std::uint8_t* b) {
@@ -60,20 +55,12 @@ std::string_view Name(const std::uint8_t* e, char (&room)[13]) {
     return {room, n};
 }
 
-class Lister {
+class Lister : public MinimalFat {
   public:
-    Lister(int fd, const FatGeometry& g) : fd_(fd), g_(g), block_(g.clusterBytes) {
+    Lister(int fd, const FatGeometry& g) : MinimalFat(fd, g) {
         // Room for the largest disk's objects at once: the pages are touched only as they fill,
         // and never copied on the way.
         objects_.reserve(ObjectsRoom);
-    }
-
-    bool LoadFat() {
-        const std::uint64_t entries = std::uint64_t{g_.clusterCount} + 2;
-        const std::uint64_t needed = g_.fatBits == 12 ? (entries * 3 + 1) / 2 : entries * 2;
-        fat_.resize(
-            std::min<std::uint64_t>(needed, std::uint64_t{g_.sectorsPerFat} * g_.bytesPerSector));
-        return Read(g_.fatOffset, fat_.data(), fat_.size());
     }
 
     void Root() {
@@ -111,25 +98,6 @@ class Lister {
     const std::string& Objects() const { return objects_; }
 
   private:
-    bool Read(std::uint64_t at, std::uint8_t* out, std::size_t size) const {
-        return ::pread(fd_, out, size, static_cast<off_t>(at)) == static_cast<ssize_t>(size);
-    }
-    bool ReadCluster(std::uint32_t cluster) {
-        return Read(g_.dataOffset + std::uint64_t{cluster - 2} * g_.clusterBytes, block_.data(),
-                    block_.size());
-    }
-    std::size_t FatAt(std::uint32_t cluster) const {
-        return g_.fatBits == 12 ? cluster + cluster / 2 : std::size_t{cluster} * 2;
-    }
-    std::uint32_t Next(std::uint32_t cluster) const {
-        const std::uint32_t v = Le16(&fat_[FatAt(cluster)]);
-        if (g_.fatBits == 16) return v;
-        return (cluster & 1) ? v >> 4 : v & 0xFFF;
-    }
-    bool InData(std::uint32_t cluster) const {
-        return cluster >= 2 && cluster < g_.clusterCount + 2 && FatAt(cluster) + 1 < fat_.size();
-    }
-    std::uint32_t EndMark() const { return g_.fatBits == 12 ? 0xFF8 : 0xFFF8; }
     std::uint64_t FreeClusters() const {
         std::uint64_t free = 0;
         for (std::uint32_t c = 2; InData(c); ++c) free += Next(c) == 0;
@@ -235,10 +203,6 @@ class Lister {
         if (!item.empty()) notes_.push_back(item);
     }
 
-    int fd_;
-    const FatGeometry& g_;
-    std::vector<std::uint8_t> fat_;
-    std::vector<std::uint8_t> block_;
     std::uint16_t notesCluster_ = 0;
     std::uint32_t notesSize_ = 0;
     std::uint64_t files_ = 0;

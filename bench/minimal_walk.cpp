@@ -9,30 +9,15 @@
 #include <cstring>
 #include <vector>
 
-#include "disk/fat_boot_sector.h"
+#include "minimal_fat.h"
 
 namespace tabry::bench {
 
 namespace {
 
-constexpr std::size_t EntryBytes = 32;
-constexpr std::size_t RootPiece = 4096;
-constexpr std::uint8_t NotPlain = 0x1E;  // hidden, system, volume label, directory
-constexpr std::uint8_t DirectoryOnly = 0x10;
-constexpr int DeepestLevel = 8;  // the levels below the root that the scan reads
-constexpr char NotesKey[] = "THIS525 TXT";
-
-class Walk {
+class Walk : public MinimalFat {
   public:
-    Walk(int fd, const FatGeometry& g) : fd_(fd), g_(g), block_(g.clusterBytes) {}
-
-    bool LoadFat() {
-        const std::uint64_t entries = std::uint64_t{g_.clusterCount} + 2;
-        const std::uint64_t needed = g_.fatBits == 12 ? (entries * 3 + 1) / 2 : entries * 2;
-        fat_.resize(
-            std::min<std::uint64_t>(needed, std::uint64_t{g_.sectorsPerFat} * g_.bytesPerSector));
-        return Read(g_.fatOffset, fat_.data(), fat_.size());
-    }
+    using MinimalFat::MinimalFat;
 
     void Root() {
         std::vector<std::uint8_t> piece(RootPiece);
@@ -50,27 +35,6 @@ class Walk {
     WalkCounts counts;
 
   private:
-    bool Read(std::uint64_t at, std::uint8_t* out, std::size_t size) const {
-        return ::pread(fd_, out, size, static_cast<off_t>(at)) == static_cast<ssize_t>(size);
-    }
-    bool ReadCluster(std::uint32_t cluster) {
-        return Read(g_.dataOffset + std::uint64_t{cluster - 2} * g_.clusterBytes, block_.data(),
-                    block_.size());
-    }
-    std::size_t FatAt(std::uint32_t cluster) const {
-        return g_.fatBits == 12 ? cluster + cluster / 2 : std::size_t{cluster} * 2;
-    }
-    std::uint32_t Next(std::uint32_t cluster) const {
-        const std::size_t at = FatAt(cluster);
-        const std::uint32_t v = fat_[at] | (fat_[at + 1] << 8);
-        if (g_.fatBits == 16) return v;
-        return (cluster & 1) ? v >> 4 : v & 0xFFF;
-    }
-    bool InData(std::uint32_t cluster) const {
-        return cluster >= 2 && cluster < g_.clusterCount + 2 && FatAt(cluster) + 1 < fat_.size();
-    }
-    std::uint32_t EndMark() const { return g_.fatBits == 12 ? 0xFF8 : 0xFFF8; }
-
     // Counts the entries of a block; false at the end mark.
     bool Count(const std::uint8_t* block, std::size_t size, std::vector<std::uint16_t>& dirs,
                bool root) {
@@ -115,10 +79,6 @@ class Walk {
         }
     }
 
-    int fd_;
-    const FatGeometry& g_;
-    std::vector<std::uint8_t> fat_;
-    std::vector<std::uint8_t> block_;
     std::uint16_t notesCluster_ = 0;
     std::uint32_t notesSize_ = 0;
 };

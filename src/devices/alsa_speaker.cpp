@@ -15,6 +15,8 @@
 #include <vector>
 #endif
 
+#include "platform/loaded_library.h"
+
 namespace tabry {
 
 namespace {
@@ -65,35 +67,30 @@ struct Alsa {
     decltype(&snd_config_update_free_global) freeConfiguration = nullptr;
 };
 
-template <typename Function>
-bool Bind(void* library, const char* name, Function& to) {
-    to = reinterpret_cast<Function>(dlsym(library, name));
-    return to != nullptr;
-}
-
 // The library's functions, or nothing when it is not there; loaded once, kept loaded.
 const Alsa* AlsaLibrary() {
     static const Alsa* const alsa = []() -> const Alsa* {
-        void* library = dlopen(AlsaLibraryName, RTLD_NOW | RTLD_LOCAL);
+        void* library = LoadLibrary(AlsaLibraryName);
         if (library == nullptr) return nullptr;
         static Alsa a;
         const bool all =
-            Bind(library, "snd_pcm_open", a.pcmOpen) &&
-            Bind(library, "snd_pcm_close", a.pcmClose) &&
-            Bind(library, "snd_pcm_set_params", a.setParams) &&
-            Bind(library, "snd_pcm_hw_params_malloc", a.hwMalloc) &&
-            Bind(library, "snd_pcm_hw_params_free", a.hwFree) &&
-            Bind(library, "snd_pcm_hw_params_current", a.hwCurrent) &&
-            Bind(library, "snd_pcm_hw_params_get_rate", a.hwGetRate) &&
-            Bind(library, "snd_pcm_sw_params_malloc", a.swMalloc) &&
-            Bind(library, "snd_pcm_sw_params_free", a.swFree) &&
-            Bind(library, "snd_pcm_sw_params_current", a.swCurrent) &&
-            Bind(library, "snd_pcm_sw_params_set_start_threshold", a.swSetStartThreshold) &&
-            Bind(library, "snd_pcm_sw_params", a.swParams) &&
-            Bind(library, "snd_pcm_writei", a.writei) && Bind(library, "snd_pcm_wait", a.wait) &&
-            Bind(library, "snd_pcm_recover", a.recover) &&
-            Bind(library, "snd_lib_error_set_handler", a.setErrorHandler) &&
-            Bind(library, "snd_config_update_free_global", a.freeConfiguration);
+            BindSymbol(library, "snd_pcm_open", a.pcmOpen) &&
+            BindSymbol(library, "snd_pcm_close", a.pcmClose) &&
+            BindSymbol(library, "snd_pcm_set_params", a.setParams) &&
+            BindSymbol(library, "snd_pcm_hw_params_malloc", a.hwMalloc) &&
+            BindSymbol(library, "snd_pcm_hw_params_free", a.hwFree) &&
+            BindSymbol(library, "snd_pcm_hw_params_current", a.hwCurrent) &&
+            BindSymbol(library, "snd_pcm_hw_params_get_rate", a.hwGetRate) &&
+            BindSymbol(library, "snd_pcm_sw_params_malloc", a.swMalloc) &&
+            BindSymbol(library, "snd_pcm_sw_params_free", a.swFree) &&
+            BindSymbol(library, "snd_pcm_sw_params_current", a.swCurrent) &&
+            BindSymbol(library, "snd_pcm_sw_params_set_start_threshold", a.swSetStartThreshold) &&
+            BindSymbol(library, "snd_pcm_sw_params", a.swParams) &&
+            BindSymbol(library, "snd_pcm_writei", a.writei) &&
+            BindSymbol(library, "snd_pcm_wait", a.wait) &&
+            BindSymbol(library, "snd_pcm_recover", a.recover) &&
+            BindSymbol(library, "snd_lib_error_set_handler", a.setErrorHandler) &&
+            BindSymbol(library, "snd_config_update_free_global", a.freeConfiguration);
         return all ? &a : nullptr;
     }();
     return alsa;

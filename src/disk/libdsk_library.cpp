@@ -5,22 +5,19 @@
 #include <map>
 #include <mutex>
 
+#include "platform/loaded_library.h"
+
 namespace tabry {
 
 namespace {
 
-template <typename Function>
-bool Bind(void* library, const char* name, Function& to) {
-    to = reinterpret_cast<Function>(dlsym(library, name));
-    return to != nullptr;
-}
-
 bool BindAll(void* library, LibdskLibrary& l) {
-    return Bind(library, "dsk_open", l.open) && Bind(library, "dsk_close", l.close) &&
-           Bind(library, "dsk_set_retry", l.setRetry) && Bind(library, "dsk_pread", l.pread) &&
-           Bind(library, "dsk_getgeom", l.getGeometry) &&
-           Bind(library, "dg_stdformat", l.standardFormat) &&
-           Bind(library, "dsk_reportfunc_set", l.setReport);
+    return BindSymbol(library, "dsk_open", l.open) && BindSymbol(library, "dsk_close", l.close) &&
+           BindSymbol(library, "dsk_set_retry", l.setRetry) &&
+           BindSymbol(library, "dsk_pread", l.pread) &&
+           BindSymbol(library, "dsk_getgeom", l.getGeometry) &&
+           BindSymbol(library, "dg_stdformat", l.standardFormat) &&
+           BindSymbol(library, "dsk_reportfunc_set", l.setReport);
 }
 
 std::string Problem(const char* soname, const char* error) {
@@ -36,7 +33,7 @@ struct Loaded {
 };
 
 void Load(const char* soname, Loaded& loaded) {
-    void* handle = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+    void* handle = LoadLibrary(soname);
     if (handle == nullptr) {
         loaded.load.problem = Problem(soname, dlerror());
     } else if (!BindAll(handle, loaded.functions)) {

@@ -35,7 +35,7 @@ void BM_EditLineKeystroke(benchmark::State& state) {
         tp.keyboard.Press(test::Enter);
         title = "BENCH";
         state.ResumeTiming();
-        benchmark::DoNotOptimize(EditLine(ctx, {FieldRow, FieldCol, FieldWidth, {7, 1}}, title));
+        benchmark::DoNotOptimize(EditLine(ctx.ui, {FieldRow, FieldCol, FieldWidth, {7, 1}}, title));
         benchmark::DoNotOptimize(title);
     }
     // Every letter went into the first cell: the last one stands there.
@@ -78,7 +78,7 @@ void BM_RepaintMainWindow(benchmark::State& state) {
     Context ctx(tp.platform);
     ctx.screen.ResetPalette();
     LoadTables(ctx.tables);
-    DrawMainWindow(ctx);
+    DrawMainWindow(ctx.ui);
     DisplayShadow shadow(colour::ColourDepth::Full256);
     TerminalOutput out(test::XtermStrings(), true);
     ScreenPainter painter(out, true);

@@ -108,12 +108,12 @@ constexpr int ListRounds = 41;
 
 // The start-up floor of every run of Tabry, tabry --version, in turn with mdir -V of mtools and
 // /bin/true.
-void BM_StartInTurn(benchmark::State& state) {
+void BmStartInTurn(benchmark::State& state) {
     RunInTurn(state, {{"tabry", {TABRY_BINARY, "--version"}},
                       {"mdir", {"/usr/bin/mdir", "-V"}},
                       {"true", {"/bin/true"}}});
 }
-BENCHMARK(BM_StartInTurn)->Iterations(StartRounds)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BmStartInTurn)->Iterations(StartRounds)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The line a program writes for an image, caught whole.
 std::string LineOf(const std::vector<std::string>& argv) {
@@ -127,7 +127,7 @@ std::string LineOf(const std::vector<std::string>& argv) {
 // writes the same line (bench/minimal_list.cpp; the two lines are checked to be the same bytes),
 // and with mdir -/ -a of mtools on the same image. The peak memory of one more run of tabry
 // --list is taken outside the timed ones.
-void BM_ListInTurn(benchmark::State& state) {
+void BmListInTurn(benchmark::State& state) {
     const std::string image = bench::TreeImage(static_cast<int>(state.range(0)));
     const std::vector<std::string> list = {TABRY_BINARY, "--list", image};
     const std::vector<std::string> floor = {TABRY_MINIMAL_LIST, image};
@@ -142,7 +142,7 @@ void BM_ListInTurn(benchmark::State& state) {
     if (RunMeasured(bench::UnderTime(list, report), dir.Path()).status == 0)
         state.counters["max_rss_kb"] = static_cast<double>(bench::PeakKilobytes(report));
 }
-BENCHMARK(BM_ListInTurn)
+BENCHMARK(BmListInTurn)
     ->ArgName("files")
     ->Apply([](benchmark::internal::Benchmark* b) {
         for (const int files : bench::TreeSizes) b->Arg(files);
@@ -179,7 +179,7 @@ const BatchFolder& Folder() {
 }
 
 // tabry --batch --count=2 over the first N disks of the folder, printer to a file.
-void BM_BatchProcess(benchmark::State& state) {
+void BmBatchProcess(benchmark::State& state) {
     const BatchFolder& folder = Folder();
     const auto disks = static_cast<std::size_t>(state.range(0));
     std::vector<std::string> argv = {TABRY_BINARY, "--batch", "--count=2"};
@@ -197,7 +197,7 @@ void BM_BatchProcess(benchmark::State& state) {
     state.counters["disks"] = static_cast<double>(disks);
     state.counters["max_rss_kb"] = static_cast<double>(peak);
 }
-BENCHMARK(BM_BatchProcess)
+BENCHMARK(BmBatchProcess)
     ->Arg(20)
     ->Arg(MostBatchDisks)
     ->Unit(benchmark::kMillisecond)

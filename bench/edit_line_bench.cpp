@@ -22,7 +22,7 @@ constexpr int FieldWidth = 18;
 constexpr int KeystrokePairs = 16;  // a letter and Left, again and again
 
 // One edit of the title field: 32 keystrokes, each arriving on its own at a wait, then Enter.
-void BM_EditLineKeystroke(benchmark::State& state) {
+void BmEditLineKeystroke(benchmark::State& state) {
     std::string title;
     for (auto _ : state) {
         state.PauseTiming();
@@ -45,11 +45,11 @@ void BM_EditLineKeystroke(benchmark::State& state) {
         benchmark::Counter(2 * KeystrokePairs, benchmark::Counter::kIsIterationInvariantRate |
                                                    benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_EditLineKeystroke)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BmEditLineKeystroke)->Unit(benchmark::kMicrosecond);
 
 // What the display does for a keystroke: the whole model compared with what the terminal
 // shows, and the bytes for the one cell that changed (an xterm's strings, not sent).
-void BM_PresentOneCell(benchmark::State& state) {
+void BmPresentOneCell(benchmark::State& state) {
     DisplayShadow shadow(colour::ColourDepth::Full256);
     TerminalOutput out(test::XtermStrings(), true);
     ScreenPainter painter(out, true);
@@ -69,11 +69,11 @@ void BM_PresentOneCell(benchmark::State& state) {
     state.counters["bytes"] =
         benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_PresentOneCell);
+BENCHMARK(BmPresentOneCell);
 
 // The start's main window drawn on a terminal that showed something else: the compare, and
 // the bytes of the whole screen (an xterm's strings, not sent).
-void BM_RepaintMainWindow(benchmark::State& state) {
+void BmRepaintMainWindow(benchmark::State& state) {
     test::TestPlatform tp;
     Context ctx(tp.platform);
     ctx.screen.ResetPalette();
@@ -90,7 +90,7 @@ void BM_RepaintMainWindow(benchmark::State& state) {
     state.counters["bytes"] =
         benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_RepaintMainWindow)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BmRepaintMainWindow)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tabry

@@ -42,27 +42,27 @@ const FluxBenchDisk& Disk() {
     return disk;
 }
 
-void BM_FloptoolMfiToRaw(benchmark::State& state) {
+void BmFloptoolMfiToRaw(benchmark::State& state) {
     const std::string out = Disk().scratch.Path() + "/out.img";
     for (auto _ : state) {
         if (test::RunProgram({"floptool", "flopconvert", "mfi", "pc", Disk().mfi, out}) != 0)
             state.SkipWithError("floptool failed");
     }
 }
-BENCHMARK(BM_FloptoolMfiToRaw)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BmFloptoolMfiToRaw)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_TabryListFlux(benchmark::State& state, bool scp) {
+void BmTabryListFlux(benchmark::State& state, bool scp) {
     const std::string& path = scp ? Disk().scp : Disk().mfi;
     for (auto _ : state) {
         if (test::RunProgram({TABRY_BINARY, "--list", path}) != 0)
             state.SkipWithError("tabry --list failed");
     }
 }
-BENCHMARK_CAPTURE(BM_TabryListFlux, mfi, false)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_TabryListFlux, scp3, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BmTabryListFlux, mfi, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BmTabryListFlux, scp3, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Every sector decoded, in process.
-void BM_DecodeWholeFlux(benchmark::State& state, bool scp) {
+void BmDecodeWholeFlux(benchmark::State& state, bool scp) {
     const std::string& path = scp ? Disk().scp : Disk().mfi;
     const std::string head = test::ReadWholeFile(path).substr(0, 512);
     const FluxFormat* format =
@@ -73,8 +73,8 @@ void BM_DecodeWholeFlux(benchmark::State& state, bool scp) {
         if (!source || !source->ReadAt(0, disk)) state.SkipWithError("decode failed");
     }
 }
-BENCHMARK_CAPTURE(BM_DecodeWholeFlux, mfi, false)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_DecodeWholeFlux, scp3, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BmDecodeWholeFlux, mfi, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BmDecodeWholeFlux, scp3, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace tabry

@@ -39,7 +39,7 @@ const std::string& SimilarNamesDrive() {
 
 // A fresh volume each time: its directory is read from the host, aliases made anew. A DOS
 // directory ends at 65,536 entries, so that many of the 100,000 are listed.
-void BM_HostDirectoryRead100k(benchmark::State& state) {
+void BmHostDirectoryRead100k(benchmark::State& state) {
     const std::string& path = SimilarNamesDrive();
     std::size_t entries = 0;
     for (auto _ : state) {
@@ -50,16 +50,16 @@ void BM_HostDirectoryRead100k(benchmark::State& state) {
     if (entries != MaxDirectoryEntries) state.SkipWithError("wrong listing");
     state.counters["entries"] = static_cast<double>(entries);
 }
-BENCHMARK(BM_HostDirectoryRead100k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BmHostDirectoryRead100k)->Unit(benchmark::kMillisecond);
 
 // The scan of that drive, as the program runs it (the directory is read more than once).
-void BM_ScanHostDirectory100k(benchmark::State& state) {
+void BmScanHostDirectory100k(benchmark::State& state) {
     test::CatalogueRig rig(SimilarNamesDrive());
     for (auto _ : state) (void)RunScan(rig.ctx, "A:*.*");
-    if (rig.ctx.catalogue.FileCount != static_cast<int>(MaxDirectoryEntries))
+    if (rig.ctx.catalogue.fileCount != static_cast<int>(MaxDirectoryEntries))
         state.SkipWithError("wrong count");
 }
-BENCHMARK(BM_ScanHostDirectory100k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BmScanHostDirectory100k)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tabry

@@ -51,25 +51,24 @@ const std::string& DrivePath(Kind kind, bool fat) {
     return fat ? drives->image.Path() : drives->dir.Path();
 }
 
-void BM_ReadNotesFile50MB(benchmark::State& state, Kind kind, bool fat) {
+void BmReadNotesFile50Mb(benchmark::State& state, Kind kind, bool fat) {
     test::CatalogueRig rig(DrivePath(kind, fat), 2);
     rig.ctx.platform.disk.SelectDefaultDrive('A');
     for (auto _ : state) {
-        ReadNotesFile(rig.ctx.platform.disk, rig.ctx.catalogue.NoteLines,
-                      rig.ctx.state.menu.LabelWidth);
-        benchmark::DoNotOptimize(rig.ctx.catalogue.NoteLines);
+        ReadNotesFile(rig.ctx.platform.disk, rig.ctx.catalogue.noteLines,
+                      rig.ctx.state.menu.labelWidth);
+        benchmark::DoNotOptimize(rig.ctx.catalogue.noteLines);
     }
 }
-BENCHMARK_CAPTURE(BM_ReadNotesFile50MB, one_line_fat, OneLine, true)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_ReadNotesFile50MB, only_lf_fat, OnlyLineFeeds, true)
+BENCHMARK_CAPTURE(BmReadNotesFile50Mb, one_line_fat, OneLine, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BmReadNotesFile50Mb, only_lf_fat, OnlyLineFeeds, true)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_ReadNotesFile50MB, random_fat, RandomBytes, true)
+BENCHMARK_CAPTURE(BmReadNotesFile50Mb, random_fat, RandomBytes, true)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_ReadNotesFile50MB, one_line_dir, OneLine, false)
+BENCHMARK_CAPTURE(BmReadNotesFile50Mb, one_line_dir, OneLine, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BmReadNotesFile50Mb, only_lf_dir, OnlyLineFeeds, false)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_ReadNotesFile50MB, only_lf_dir, OnlyLineFeeds, false)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_ReadNotesFile50MB, random_dir, RandomBytes, false)
+BENCHMARK_CAPTURE(BmReadNotesFile50Mb, random_dir, RandomBytes, false)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -38,7 +38,7 @@ std::vector<std::uint8_t> HundredLabels() {
 }
 
 // Survey, drawing and PNG encoding, as the program does them, but for the file writes.
-void BM_HundredLabelsToPng(benchmark::State& state) {
+void BmHundredLabelsToPng(benchmark::State& state) {
     const auto stream = HundredLabels();
     const Font& font = BuiltInFont();
     const int dpi = static_cast<int>(state.range(0));
@@ -53,10 +53,10 @@ void BM_HundredLabelsToPng(benchmark::State& state) {
     state.counters["bytes_per_label"] =
         static_cast<double>(bytes) / (static_cast<double>(state.iterations()) * Labels);
 }
-BENCHMARK(BM_HundredLabelsToPng)->Arg(144)->Arg(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BmHundredLabelsToPng)->Arg(144)->Arg(300)->Unit(benchmark::kMillisecond);
 
 // The same for a PDF of label-sized pages (drawn for 600 dpi whatever --dpi says).
-void BM_HundredLabelsToPdf(benchmark::State& state) {
+void BmHundredLabelsToPdf(benchmark::State& state) {
     const auto stream = HundredLabels();
     const Font& font = BuiltInFont();
     const auto sheet = static_cast<SheetSize>(state.range(0));
@@ -76,7 +76,7 @@ void BM_HundredLabelsToPdf(benchmark::State& state) {
     state.counters["bytes_per_label"] =
         static_cast<double>(bytes) / (static_cast<double>(state.iterations()) * Labels);
 }
-BENCHMARK(BM_HundredLabelsToPdf)
+BENCHMARK(BmHundredLabelsToPdf)
     ->Arg(static_cast<int>(SheetSize::Label))
     ->Arg(static_cast<int>(SheetSize::A4))
     ->Unit(benchmark::kMillisecond);
@@ -100,7 +100,7 @@ std::pair<int, long> RunProgram(const std::vector<std::string>& args) {
 }
 
 // tabry-preview on the stream of 100 labels in a file: "png" at a resolution, or "pdf".
-void BM_Program(benchmark::State& state, const std::string& format, int dpi) {
+void BmProgram(benchmark::State& state, const std::string& format, int dpi) {
     const char* other = std::getenv("TABRY_PREVIEW_UNDER_TEST");
     const std::string binary = other != nullptr ? other : TABRY_PREVIEW_BINARY;
     const fs::path dir =
@@ -129,15 +129,15 @@ void BM_Program(benchmark::State& state, const std::string& format, int dpi) {
     state.counters["output_bytes"] = static_cast<double>(written);
     fs::remove_all(dir);
 }
-BENCHMARK_CAPTURE(BM_Program, png_144, std::string("png"), 144)
+BENCHMARK_CAPTURE(BmProgram, png_144, std::string("png"), 144)
     ->Iterations(ProgramRuns)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(BM_Program, png_300, std::string("png"), 300)
+BENCHMARK_CAPTURE(BmProgram, png_300, std::string("png"), 300)
     ->Iterations(ProgramRuns)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(BM_Program, pdf, std::string("pdf"), 0)
+BENCHMARK_CAPTURE(BmProgram, pdf, std::string("pdf"), 0)
     ->Iterations(ProgramRuns)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -28,8 +28,8 @@ namespace {
 // reads it whole, while the catalogue keeps the room its lines had.
 struct Run {
     Run() {
-        ctx.state.menu.LabelSize = LabelSize::In35x15;
-        ctx.state.menu.LabelWidth = 57;
+        ctx.state.menu.labelSize = LabelSize::In35x15;
+        ctx.state.menu.labelWidth = 57;
     }
     test::TestPlatform tp;
     SourceDisk disk;
@@ -81,41 +81,41 @@ void CheckTree(benchmark::State& state, int files, int directories) {
 
 // Every iteration meets the image unread: new disk services open it, read its boot sector,
 // FAT and directories.
-void BM_ScanDiskCold(benchmark::State& state) {
+void BmScanDiskCold(benchmark::State& state) {
     const std::string image = bench::TreeImage(static_cast<int>(state.range(0)));
     Run run;
     run.disk.Use(image);
     state.counters["reads"] = ReadsOf([&] { (void)RunScan(run.ctx, "A:*.*"); });
     for (auto _ : state) ScanAnew(state, run, image);
-    CheckTree(state, run.ctx.catalogue.FileCount, run.ctx.catalogue.DirCount);
+    CheckTree(state, run.ctx.catalogue.fileCount, run.ctx.catalogue.dirCount);
 }
-BENCHMARK(BM_ScanDiskCold)->ArgName("files")->Apply(EachTreeSize)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BmScanDiskCold)->ArgName("files")->Apply(EachTreeSize)->Unit(benchmark::kMicrosecond);
 
 // The scan's floor on the same disks.
-void BM_MinimalWalk(benchmark::State& state) {
+void BmMinimalWalk(benchmark::State& state) {
     const std::string image = bench::TreeImage(static_cast<int>(state.range(0)));
     bench::WalkCounts counts;
     state.counters["reads"] = ReadsOf([&] { counts = bench::MinimalWalk(image); });
     for (auto _ : state) benchmark::DoNotOptimize(counts = bench::MinimalWalk(image));
     CheckTree(state, counts.files, counts.directories);
 }
-BENCHMARK(BM_MinimalWalk)->ArgName("files")->Apply(EachTreeSize)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BmMinimalWalk)->ArgName("files")->Apply(EachTreeSize)->Unit(benchmark::kMicrosecond);
 
 // The same disk scanned again: the unchanged image keeps what was read of it.
-void BM_ScanDiskWarm(benchmark::State& state) {
+void BmScanDiskWarm(benchmark::State& state) {
     Run run;
     run.disk.Use(bench::BenchImage().Path());
     (void)RunScan(run.ctx, "A:*.*");
     for (auto _ : state) (void)RunScan(run.ctx, "A:*.*");
 }
-BENCHMARK(BM_ScanDiskWarm)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BmScanDiskWarm)->Unit(benchmark::kMicrosecond);
 
 double ChildCpuSeconds();
 
 // The cold scan of the same disk raw and as archives, side by side, in wall time: an archive
 // is decoded by libdsk in a child process, whose time only the wall clock sees (its CPU is
 // given as child_cpu_us).
-void BM_ScanImageCold(benchmark::State& state, const test::ArchiveType* format) {
+void BmScanImageCold(benchmark::State& state, const test::ArchiveType* format) {
     const std::string image =
         format == nullptr ? bench::BenchImage().Path() : bench::BenchArchive(*format);
     Run run;
@@ -123,20 +123,20 @@ void BM_ScanImageCold(benchmark::State& state, const test::ArchiveType* format) 
     for (auto _ : state) ScanAnew(state, run, image);
     state.counters["child_cpu_us"] =
         benchmark::Counter((ChildCpuSeconds() - before) * 1e6 / state.iterations());
-    if (run.ctx.catalogue.FileCount != bench::BenchFiles ||
-        run.ctx.catalogue.DirCount != bench::BenchDirectories)
+    if (run.ctx.catalogue.fileCount != bench::BenchFiles ||
+        run.ctx.catalogue.dirCount != bench::BenchDirectories)
         state.SkipWithError("wrong tree");
 }
-BENCHMARK_CAPTURE(BM_ScanImageCold, raw, nullptr)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_ScanImageCold, imd, &test::ImageDisk)
+BENCHMARK_CAPTURE(BmScanImageCold, raw, nullptr)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK_CAPTURE(BmScanImageCold, imd, &test::ImageDisk)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(BM_ScanImageCold, tele, &test::TeleDisk)
+BENCHMARK_CAPTURE(BmScanImageCold, tele, &test::TeleDisk)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
 
 // libdsk's share of it: the same archives decoded in this process, with no child, no scan.
-void BM_DecodeArchiveInProcess(benchmark::State& state, const test::ArchiveType* format) {
+void BmDecodeArchiveInProcess(benchmark::State& state, const test::ArchiveType* format) {
     const int fd = ::open(bench::BenchArchive(*format).c_str(), O_RDONLY | O_CLOEXEC);
     for (auto _ : state) {
         const auto image = SectorImageFile::Make();
@@ -145,10 +145,10 @@ void BM_DecodeArchiveInProcess(benchmark::State& state, const test::ArchiveType*
     }
     ::close(fd);
 }
-BENCHMARK_CAPTURE(BM_DecodeArchiveInProcess, imd, &test::ImageDisk)
+BENCHMARK_CAPTURE(BmDecodeArchiveInProcess, imd, &test::ImageDisk)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(BM_DecodeArchiveInProcess, tele, &test::TeleDisk)
+BENCHMARK_CAPTURE(BmDecodeArchiveInProcess, tele, &test::TeleDisk)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
 
@@ -159,7 +159,7 @@ double ChildCpuSeconds() {
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-void BM_MdirRecursive(benchmark::State& state) {
+void BmMdirRecursive(benchmark::State& state) {
     const std::string image = bench::TreeImage(static_cast<int>(state.range(0)));
     const double before = ChildCpuSeconds();
     for (auto _ : state) {
@@ -169,7 +169,7 @@ void BM_MdirRecursive(benchmark::State& state) {
     state.counters["child_cpu_us"] =
         benchmark::Counter((ChildCpuSeconds() - before) * 1e6 / state.iterations());
 }
-BENCHMARK(BM_MdirRecursive)
+BENCHMARK(BmMdirRecursive)
     ->ArgName("files")
     ->Apply(EachTreeSize)
     ->Unit(benchmark::kMicrosecond)

@@ -117,7 +117,7 @@ class BatchRun {
         }
         logo_ = std::move(*logo);
         PrinterWrites setUp;
-        AddResetPrinter(setUp, Printer(), state_.menu.PageLength);
+        AddResetPrinter(setUp, Printer(), state_.menu.pageLength);
         AddLine(setUp, tables_.Code(PrinterCode::Spacing12));
         if (!Job(Writes(PrinterCode::SkipPerforationOff)) || !Job(setUp))
             return PrinterFailed("its set-up");
@@ -151,17 +151,17 @@ class BatchRun {
         ProgramState& s = state_;
         LoadTables(tables_);
         ApplyOptions(line_.optionString, s);
-        s.menu.LabelSize =
-            s.presets.PresetSize != LabelSize::None ? s.presets.PresetSize : DefaultSize;
-        s.menu.LabelType =
-            s.presets.PresetLabelType != LabelType::None ? s.presets.PresetLabelType : DefaultType;
+        s.menu.labelSize =
+            s.presets.presetSize != LabelSize::None ? s.presets.presetSize : DefaultSize;
+        s.menu.labelType =
+            s.presets.presetLabelType != LabelType::None ? s.presets.presetLabelType : DefaultType;
         s.presets = Presets{};
-        s.menu.LabelWidth = LabelWidthOf(s.menu.LabelSize);
-        s.menu.PageLength = static_cast<std::uint8_t>(PageLengthOf(s.menu.LabelSize));
+        s.menu.labelWidth = LabelWidthOf(s.menu.labelSize);
+        s.menu.pageLength = static_cast<std::uint8_t>(PageLengthOf(s.menu.labelSize));
     }
 
     LabelPrinter Printer() const {
-        return PrinterFor(tables_, state_.settings.PrinterModel, state_.settings.PrintColours);
+        return PrinterFor(tables_, state_.settings.printerModel, state_.settings.printColours);
     }
 
     PrinterWrites Writes(PrinterCode code) const {
@@ -198,8 +198,8 @@ class BatchRun {
             completed = job.LabelsCompleted();
         }
         if (lost) return LabelsLost(source, completed);
-        progress_.Done(k, source, FittedTo(state_.label.LabelTitle, TitleWidth),
-                       state_.print.LabelsPrinted);
+        progress_.Done(k, source, FittedTo(state_.label.labelTitle, TitleWidth),
+                       state_.print.labelsPrinted);
         ReportFilesLeftOff(source);
         return true;
     }
@@ -220,15 +220,15 @@ class BatchRun {
         const LabelPrinter printer = Printer();
         PrinterWrites bodyMode;
         AddBodyMode(bodyMode, printer);
-        const LabelSources sources{catalogue_, logo_, tables_.SummaryFormat(s.menu.LabelSize),
+        const LabelSources sources{catalogue_, logo_, tables_.SummaryFormat(s.menu.labelSize),
                                    machine_.system.Today()};
         const LabelWrites writes =
             EncodeLabel(ComposeLabel(sources, LabelChoicesOf(s), TitleLineOf(s, false)), printer);
         // The body mode goes out with the first label.
         std::string lead = machine_.joinsWrites ? Joined(bodyMode) : std::string();
         if (!machine_.joinsWrites) Send(job, bodyMode);
-        while (s.print.LabelsRequested > s.print.LabelsPrinted) {
-            ++s.print.LabelsPrinted;
+        while (s.print.labelsRequested > s.print.labelsPrinted) {
+            ++s.print.labelsPrinted;
             if (machine_.joinsWrites) {
                 job.Write(std::exchange(lead, {}) + Joined(writes.body) + Joined(writes.tail));
             } else {
@@ -271,12 +271,12 @@ class BatchRun {
     void AnswerAsAsked(const std::string& source) {
         ProgramState& s = state_;
         PrepareLabelContent(s, tables_, machine_.disk, catalogue_);
-        if (s.label.VolumeLabel == UnnamedDisk) s.label.LabelTitle = TitleFromName(source);
-        s.print.LabelsRequested = line_.count;
-        s.print.LabelsPrinted = 0;
-        s.print.MasterLabel = false;
-        s.print.ContinuationLabels =
-            line_.continuation && catalogue_.FileCount - s.menu.MaxFiles > 0;
+        if (s.label.volumeLabel == UnnamedDisk) s.label.labelTitle = TitleFromName(source);
+        s.print.labelsRequested = line_.count;
+        s.print.labelsPrinted = 0;
+        s.print.masterLabel = false;
+        s.print.continuationLabels =
+            line_.continuation && catalogue_.fileCount - s.menu.maxFiles > 0;
     }
 
     // "the printer (TABRY_LPT1 ...)", its setting terminal-safe.

@@ -102,7 +102,7 @@ ClosingOutcome ClosingQuestions(Context& ctx) {
                 break;
         }
         if (answer == "Y") {
-            ctx.state.print.LabelsPrinted = 0;
+            ctx.state.print.labelsPrinted = 0;
             return ClosingOutcome::MoreLabels;
         }
         if (answer != "N") continue;

@@ -61,7 +61,7 @@ bool ReadCount(const char* text, int& count) {
 bool PrintsLabels(const std::string& optionString) {
     ProgramState state;
     ApplyOptions(optionString, state);
-    return state.presets.PresetLabelType != LabelType::ViewFiles;
+    return state.presets.presetLabelType != LabelType::ViewFiles;
 }
 
 // Which front ends the options ask for, and the options that go with only some of them.

@@ -28,7 +28,7 @@ void MarkDamagedFiles(DiskCatalogue& catalogue, const FileListChoices& choices,
     if (health.files.empty()) return;
     std::map<std::string, int> left;
     for (const DamagedFile& f : health.files) ++left[f.name];
-    auto& names = catalogue.FileNames;
+    auto& names = catalogue.fileNames;
     const auto listed = static_cast<std::size_t>(ListedFileCount(catalogue));
     for (std::size_t i = 0; i < listed && i < names.size(); ++i) {
         const auto it = left.find(names[i]);

@@ -95,7 +95,7 @@ void ShowCredits(Context& ctx) {
 // Colour 14's random colour is span x r + base, rounded: a colour 1 to 15 on CGA, an EGA code
 // 15 to 63 on EGA. A monochrome screen keeps it.
 void CycleYellow(Context& ctx) {
-    const DisplayMode mode = ctx.state.settings.DisplayMode;
+    const DisplayMode mode = ctx.state.settings.displayMode;
     if (mode == DisplayMode::Mono) return;
     const RandomColour range = mode == DisplayMode::Ega ? EgaRandomColour : CgaRandomColour;
     const double r = ctx.platform.speaker.Random();
@@ -111,7 +111,7 @@ void CycleUntilKey(Context& ctx) {
 }
 
 void FallingTones(Context& ctx) {
-    if (!ctx.state.settings.SoundPrompts) return;
+    if (!ctx.state.settings.soundPrompts) return;
     for (int hz = ClosingTopHz; hz >= ClosingStepHz; hz -= ClosingStepHz)
         Sound(ctx.ui, hz, ClosingTicks);
 }

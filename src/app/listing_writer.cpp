@@ -207,10 +207,10 @@ void VolumeLabel(Writer& out, DiskServices& disk, char drive) {
 void Notes(Writer& out, const DiskCatalogue& catalogue) {
     int last = 0;
     for (int n = 1; n <= NoteLineTotal; ++n) {
-        if (!catalogue.NoteLines[n].empty()) last = n;
+        if (!catalogue.noteLines[n].empty()) last = n;
     }
     out.StartArray();
-    for (int n = 1; n <= last; ++n) String(out, cp437::ToUtf8(catalogue.NoteLines[n]));
+    for (int n = 1; n <= last; ++n) String(out, cp437::ToUtf8(catalogue.noteLines[n]));
     out.EndArray();
 }
 
@@ -357,17 +357,17 @@ bool DiskListing::Write(const DiskCatalogue& c, DiskServices& disk, std::string_
         out.EndArray();
     }
     Member(out, "volume");
-    VolumeLabel(out, disk, c.Drive);
+    VolumeLabel(out, disk, c.drive);
     Member(out, "file_count");
-    out.Int(c.FileCount);
+    out.Int(c.fileCount);
     Member(out, "directory_count");
-    out.Int(c.DirCount);
+    out.Int(c.dirCount);
     Member(out, "free_bytes");
-    out.Uint(c.FreeBytes);
+    out.Uint(c.freeBytes);
     Member(out, "total_bytes");
-    out.Uint(c.TotalBytes);
+    out.Uint(c.totalBytes);
     Member(out, "too_deep");
-    out.Bool(c.TooDeep);
+    out.Bool(c.tooDeep);
     Member(out, "notes");
     Notes(out, c);
     DiskFields(out, c);

@@ -29,32 +29,32 @@ void WholeScreenRest(Context& ctx, const Snapshot& snapshot) {
 
 Step SizeStep(Context& ctx) {
     ProgramState& s = ctx.state;
-    s.menu.LabelWidth = 66;
+    s.menu.labelWidth = 66;
     RunSizeMenu(ctx);
-    s.menu.PageLength = static_cast<std::uint8_t>(PageLengthOf(s.menu.LabelSize));
+    s.menu.pageLength = static_cast<std::uint8_t>(PageLengthOf(s.menu.labelSize));
     ctx.screen.Locate(6, 36);
     ctx.screen.Print("Turn printer ON");
     ctx.Present();
     SendAsJob(ctx, JobKind::SetUp, [&] {
         ResetPrinter(ctx.printer);
         PrintLine(ctx.printer,
-                  ctx.tables.Code(s.menu.DriveMenuEscaped == 0 ? PrinterCode::Spacing12
+                  ctx.tables.Code(s.menu.driveMenuEscaped == 0 ? PrinterCode::Spacing12
                                                                : PrinterCode::Spacing2));
     });
-    WholeScreenSave(ctx, ctx.BaseSnapshot);
+    WholeScreenSave(ctx, ctx.baseSnapshot);
     return Step::Drive;
 }
 
 Step DriveMenuEscaped(Context& ctx) {
     Screen& screen = ctx.screen;
-    WholeScreenRest(ctx, ctx.BaseSnapshot);
+    WholeScreenRest(ctx, ctx.baseSnapshot);
     screen.SelectColours(ctx.Monochrome() ? theme::Plain : theme::Panel);
     const std::string blank23(23, ' ');
     screen.Locate(4, 12);
     screen.Print(blank23);
     screen.Locate(5, 12);
     screen.Print(blank23);
-    ctx.state.menu.DriveMenuEscaped = 1;
+    ctx.state.menu.driveMenuEscaped = 1;
     screen.Locate(6, 36);
     screen.Print(std::string(15, ' '));
     return Step::Size;
@@ -62,13 +62,13 @@ Step DriveMenuEscaped(Context& ctx) {
 
 Step DriveStep(Context& ctx) {
     ProgramState& s = ctx.state;
-    for (int k = 1; k <= NoteLineTotal; ++k) ctx.catalogue.NoteLines[k].clear();
+    for (int k = 1; k <= NoteLineTotal; ++k) ctx.catalogue.noteLines[k].clear();
     ctx.screen.Locate(1, 1);
     ctx.screen.ShowCursor(false);
     ctx.ui.helpPage = HelpPage::Title;
-    WholeScreenRest(ctx, ctx.BaseSnapshot);
+    WholeScreenRest(ctx, ctx.baseSnapshot);
     RunDriveMenu(ctx);
-    switch (s.menu.DriveChoice) {
+    switch (s.menu.driveChoice) {
         case DriveChoice::None:
             return DriveMenuEscaped(ctx);
         case DriveChoice::Information:
@@ -81,17 +81,17 @@ Step DriveStep(Context& ctx) {
         case DriveChoice::DriveB:
             break;
     }
-    const std::string fileSpec = s.menu.DriveChoice == DriveChoice::DriveA ? "A:*.*" : "B:*.*";
+    const std::string fileSpec = s.menu.driveChoice == DriveChoice::DriveA ? "A:*.*" : "B:*.*";
     ctx.functionKeys.Disarm(FunctionKey::F7);
     ctx.screen.Locate(1, 1);
     if (RunScan(ctx, fileSpec) == ScanResult::Blank) return Step::Restart;
-    WholeScreenSave(ctx, ctx.ScanSnapshot);
+    WholeScreenSave(ctx, ctx.scanSnapshot);
     return Step::Type;
 }
 
 Step TypeStep(Context& ctx) {
     RunTypeMenu(ctx);
-    const LabelType type = ctx.state.menu.LabelType;
+    const LabelType type = ctx.state.menu.labelType;
     if (type == LabelType::None) return Step::Drive;
     if (type == LabelType::ViewFiles) {
         RunFileViewer(ctx);
@@ -104,7 +104,7 @@ Step TypeStep(Context& ctx) {
 Step TitleStep(Context& ctx) {
     if (RunTitleDialog(ctx) != EntryResult::Escape) return Step::Notes;
     ctx.functionKeys.Disarm(FunctionKey::F1);
-    WholeScreenRest(ctx, ctx.ScanSnapshot);
+    WholeScreenRest(ctx, ctx.scanSnapshot);
     return Step::Type;
 }
 
@@ -139,7 +139,7 @@ Step PrintStep(Context& ctx) {
 Step ClosingStep(Context& ctx) {
     switch (ClosingQuestions(ctx)) {
         case ClosingOutcome::MoreLabels:
-            ctx.state.print.LabelsPrinted = 0;
+            ctx.state.print.labelsPrinted = 0;
             return Step::Count;
         case ClosingOutcome::DifferentDisk:
         case ClosingOutcome::Escape:

@@ -23,24 +23,24 @@ char CharAt(std::string_view tail, std::size_t pos) {
 }
 
 void ApplyPrinterOrRules(char c, ProgramState& s) {
-    if (const PrinterFamily* family = FamilyOfLetter(c)) s.settings.PrinterModel = family->model;
+    if (const PrinterFamily* family = FamilyOfLetter(c)) s.settings.printerModel = family->model;
     if (c == 'R') {
-        s.settings.HorizontalRule = '-';
-        s.settings.VerticalRule = '|';
+        s.settings.horizontalRule = '-';
+        s.settings.verticalRule = '|';
     }
 }
 
 void ApplySizeDigit(int d, ProgramState& s) {
     if (d >= 5) {
-        s.settings.SoundPrompts = false;
+        s.settings.soundPrompts = false;
         d -= 5;
     }
-    s.presets.PresetSize = LabelSizeOf(d);  // 0 to 4
+    s.presets.presetSize = LabelSizeOf(d);  // 0 to 4
 }
 
 void ApplySortLetter(char c, ProgramState& s) {
-    if (c == 'U' || c == 'X') s.settings.SortFiles = false;
-    if (c == 'U' || c == 'Z') s.settings.StackFiles = false;
+    if (c == 'U' || c == 'X') s.settings.sortFiles = false;
+    if (c == 'U' || c == 'Z') s.settings.stackFiles = false;
 }
 
 }  // namespace
@@ -54,12 +54,12 @@ void ApplyOptions(std::string_view tail, ProgramState& s) {
     if (length == 2) return;
     ApplySizeDigit(DigitAt(tail, p + 2), s);
     if (length == 3) return;
-    s.presets.PresetDrive = p + 3 <= length ? std::string(1, tail[p + 2]) : std::string();
+    s.presets.presetDrive = p + 3 <= length ? std::string(1, tail[p + 2]) : std::string();
     if (length == 4) return;
     ApplySortLetter(CharAt(tail, p + 4), s);
     if (length == 5) return;
     const int type = DigitAt(tail, p + 5);
-    s.presets.PresetLabelType = LabelTypeOf(type > 7 ? 7 : type);
+    s.presets.presetLabelType = LabelTypeOf(type > 7 ? 7 : type);
 }
 
 void ReadCommandLine(Context& ctx) {

@@ -17,20 +17,20 @@ constexpr std::size_t VolumeLabelField = 12;
 
 void PrepareLabelContent(ProgramState& s, const BuiltInTables& t, DiskServices& disk,
                          const DiskCatalogue& catalogue) {
-    s.menu.TableRow = TableRowOf(s.settings.PrinterModel, s.menu.LabelSize);
-    s.menu.LogoSpan = Capacity(t.LogoTable, s.menu.TableRow, s.menu.LabelType);
-    s.menu.NoteLineCount = Capacity(t.NoteTable, s.menu.TableRow, s.menu.LabelType);
-    s.menu.FileRowCount = Capacity(t.FileRowTable, s.menu.TableRow, s.menu.LabelType);
-    s.menu.MaxFiles = s.menu.FileRowCount * FilesPerRow(s.menu.LabelSize);
-    s.label.CapacitySummary = BuildCapacitySummary(s.menu.LabelType, s.menu.LabelSize,
-                                                   s.menu.NoteLineCount, s.menu.MaxFiles);
-    s.label.VolumeLabel = std::string(VolumeLabelField, ' ');
-    GetVol(disk, std::string(1, catalogue.Drive), s.label.VolumeLabel);
-    if (s.label.VolumeLabel == std::string(VolumeLabelField, ' '))
-        s.label.VolumeLabel = UnnamedDisk;
-    s.label.LabelTitle = s.label.VolumeLabel;
-    s.label.DefaultLibraryCode = catalogue.NoteLines[10].substr(0, 6);
-    s.label.LibraryCode = s.label.DefaultLibraryCode;
+    s.menu.tableRow = TableRowOf(s.settings.printerModel, s.menu.labelSize);
+    s.menu.logoSpan = Capacity(t.logoTable, s.menu.tableRow, s.menu.labelType);
+    s.menu.noteLineCount = Capacity(t.noteTable, s.menu.tableRow, s.menu.labelType);
+    s.menu.fileRowCount = Capacity(t.fileRowTable, s.menu.tableRow, s.menu.labelType);
+    s.menu.maxFiles = s.menu.fileRowCount * FilesPerRow(s.menu.labelSize);
+    s.label.capacitySummary = BuildCapacitySummary(s.menu.labelType, s.menu.labelSize,
+                                                   s.menu.noteLineCount, s.menu.maxFiles);
+    s.label.volumeLabel = std::string(VolumeLabelField, ' ');
+    GetVol(disk, std::string(1, catalogue.drive), s.label.volumeLabel);
+    if (s.label.volumeLabel == std::string(VolumeLabelField, ' '))
+        s.label.volumeLabel = UnnamedDisk;
+    s.label.labelTitle = s.label.volumeLabel;
+    s.label.defaultLibraryCode = catalogue.noteLines[10].substr(0, 6);
+    s.label.libraryCode = s.label.defaultLibraryCode;
 }
 
 void PrepareLabel(Context& ctx) {

@@ -50,10 +50,10 @@ EntryResult PrintRun(Context& ctx, BetweenLabels check) {
     const auto labelOf = [&ctx](bool first) {
         const ProgramState& s = ctx.state;
         const LabelSources sources{ctx.catalogue, ctx.logoLines,
-                                   ctx.tables.SummaryFormat(s.menu.LabelSize),
+                                   ctx.tables.SummaryFormat(s.menu.labelSize),
                                    ctx.platform.system.Today()};
         const ComposedLabel label =
-            ComposeLabel(sources, LabelChoicesOf(s), TitleLineOf(s, first && s.print.MasterLabel));
+            ComposeLabel(sources, LabelChoicesOf(s), TitleLineOf(s, first && s.print.masterLabel));
         return EncodeLabel(label, PrinterOf(ctx.printer));
     };
     return PrintRun(ctx.printer, ctx.state.print, labelOf, check);

@@ -34,7 +34,7 @@ std::optional<std::string> ReadSource(SourceDisk& disk, const std::string& sourc
         return ArchiveProblem(source).value_or(std::string(NoDisk));
     }
     // What belongs to one disk starts empty, as before every drive menu.
-    for (std::string& line : catalogue.NoteLines) line.clear();
+    for (std::string& line : catalogue.noteLines) line.clear();
     if (ReadVolume(disk, SourceDrive, choices, catalogue, observer) == VolumeRead::Blank)
         return std::string(EmptyDisk);
     return std::nullopt;

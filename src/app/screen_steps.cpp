@@ -16,39 +16,39 @@ namespace tabry {
 
 void RunSizeMenu(Context& ctx) {
     MenuChoices& menu = ctx.state.menu;
-    menu.LabelSize = SizeMenu(ctx.ui, ctx.tables, ctx.state.presets.PresetSize);
-    if (menu.LabelSize == LabelSize::None) throw Unwind{Unwind::Reason::ExitSequence};
-    if (menu.LabelSize != LabelSize::In40x15) menu.LabelWidth = LabelWidthOf(menu.LabelSize);
+    menu.labelSize = SizeMenu(ctx.ui, ctx.tables, ctx.state.presets.presetSize);
+    if (menu.labelSize == LabelSize::None) throw Unwind{Unwind::Reason::ExitSequence};
+    if (menu.labelSize != LabelSize::In40x15) menu.labelWidth = LabelWidthOf(menu.labelSize);
 }
 
 void RunDriveMenu(Context& ctx) {
-    ctx.state.menu.DriveChoice = DriveMenu(ctx.ui, ctx.tables, ctx.state.presets.PresetDrive);
+    ctx.state.menu.driveChoice = DriveMenu(ctx.ui, ctx.tables, ctx.state.presets.presetDrive);
 }
 
 void RunTypeMenu(Context& ctx) {
-    ctx.state.menu.LabelType = TypeMenu(ctx.ui, ctx.tables, ctx.state.presets.PresetLabelType);
+    ctx.state.menu.labelType = TypeMenu(ctx.ui, ctx.tables, ctx.state.presets.presetLabelType);
 }
 
 EntryResult RunTitleDialog(Context& ctx) {
     ProgramState& s = ctx.state;
-    const TitleFacts facts{ctx.tables.SizeName(s.menu.LabelSize),
-                           ctx.tables.TypeItem(s.menu.LabelType), ctx.catalogue.Drive,
-                           s.label.VolumeLabel};
-    return TitleDialog(ctx.ui, facts, {s.label.LabelTitle, s.label.LibraryCode});
+    const TitleFacts facts{ctx.tables.SizeName(s.menu.labelSize),
+                           ctx.tables.TypeItem(s.menu.labelType), ctx.catalogue.drive,
+                           s.label.volumeLabel};
+    return TitleDialog(ctx.ui, facts, {s.label.labelTitle, s.label.libraryCode});
 }
 
 EntryResult RunNotesDialog(Context& ctx) {
     const ProgramState& s = ctx.state;
-    const NotesFacts facts{ctx.catalogue.Drive, s.label.LabelTitle, s.label.LibraryCode,
-                           s.menu.LabelSize,    s.menu.LabelWidth,  s.menu.NoteLineCount};
-    return NotesDialog(ctx.ui, facts, ctx.catalogue.NoteLines);
+    const NotesFacts facts{ctx.catalogue.drive, s.label.labelTitle, s.label.libraryCode,
+                           s.menu.labelSize,    s.menu.labelWidth,  s.menu.noteLineCount};
+    return NotesDialog(ctx.ui, facts, ctx.catalogue.noteLines);
 }
 
 EntryResult RunLabelCount(Context& ctx) {
     ProgramState& s = ctx.state;
-    const LabelCountFacts facts{s.label.CapacitySummary, ctx.catalogue.FileCount - s.menu.MaxFiles};
+    const LabelCountFacts facts{s.label.capacitySummary, ctx.catalogue.fileCount - s.menu.maxFiles};
     return AskLabelCount(ctx.ui, facts, s.print,
-                         [&s](bool master) { s.print.MasterLabel = master; });
+                         [&s](bool master) { s.print.masterLabel = master; });
 }
 
 EntryResult RunPrinterReady(Context& ctx) {
@@ -65,17 +65,17 @@ EntryResult RunPrinterReady(Context& ctx) {
 }
 
 ScanResult RunScan(Context& ctx, std::string_view fileSpec, VolumeObserver* observer) {
-    const DiskScan scan{ctx.platform.disk, FileListChoicesOf(ctx.state), ctx.state.menu.LabelWidth,
+    const DiskScan scan{ctx.platform.disk, FileListChoicesOf(ctx.state), ctx.state.menu.labelWidth,
                         ctx.catalogue};
     return ScanDisk(ctx.ui, scan, fileSpec, observer);
 }
 
 void RunInformationScreen(Context& ctx) {
-    InformationScreen(ctx.ui, ctx.BaseSnapshot);
+    InformationScreen(ctx.ui, ctx.baseSnapshot);
 }
 
 void RunFileViewer(Context& ctx) {
-    FileViewer(ctx.ui, ctx.catalogue.FileLines, ctx.state.menu.LabelSize, ctx.ScanSnapshot);
+    FileViewer(ctx.ui, ctx.catalogue.fileLines, ctx.state.menu.labelSize, ctx.scanSnapshot);
 }
 
 void RunSpecialSetups(Context& ctx) {
@@ -83,7 +83,7 @@ void RunSpecialSetups(Context& ctx) {
 }
 
 void ArmHelpKey(Context& ctx) {
-    ctx.functionKeys.Arm(FunctionKey::F1, [&ctx] { HelpScreen(ctx.ui, ctx.HelpSnapshot); });
+    ctx.functionKeys.Arm(FunctionKey::F1, [&ctx] { HelpScreen(ctx.ui, ctx.helpSnapshot); });
 }
 
 }  // namespace tabry

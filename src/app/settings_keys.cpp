@@ -55,21 +55,21 @@ void Remap(Context& ctx, const std::pair<int, int> (&table)[N]) {
 
 void ApplyDisplayPalette(Context& ctx) {
     ctx.screen.ResetPalette();
-    if (ctx.state.settings.DisplayMode == DisplayMode::Ega) Remap(ctx, EgaRemap);
+    if (ctx.state.settings.displayMode == DisplayMode::Ega) Remap(ctx, EgaRemap);
     if (ctx.Monochrome()) Remap(ctx, MonoRemap);
 }
 
 void RefreshStatus(Context& ctx) {
     const ProgramState& s = ctx.state;
-    ShowIndicator(ctx, DisplayIndicator, DisplayText(s.settings.DisplayMode));
-    ShowIndicator(ctx, SoundIndicator, s.settings.SoundPrompts ? "Sound On " : "Sound Off");
-    ShowIndicator(ctx, SortIndicator, s.settings.SortFiles ? "Sort On " : "Sort Off");
-    ShowIndicator(ctx, DateIndicator, s.settings.PrintDate ? "Date On " : "Date Off");
+    ShowIndicator(ctx, DisplayIndicator, DisplayText(s.settings.displayMode));
+    ShowIndicator(ctx, SoundIndicator, s.settings.soundPrompts ? "Sound On " : "Sound Off");
+    ShowIndicator(ctx, SortIndicator, s.settings.sortFiles ? "Sort On " : "Sort Off");
+    ShowIndicator(ctx, DateIndicator, s.settings.printDate ? "Date On " : "Date Off");
     ApplyDisplayPalette(ctx);
 }
 
 void ToggleMonochrome(Context& ctx) {
-    DisplayMode& mode = ctx.state.settings.DisplayMode;
+    DisplayMode& mode = ctx.state.settings.displayMode;
     if (mode == DisplayMode::Ega) return;
     mode = mode == DisplayMode::Cga ? DisplayMode::Mono : DisplayMode::Cga;
     ShowIndicator(ctx, DisplayIndicator, DisplayText(mode));
@@ -77,7 +77,7 @@ void ToggleMonochrome(Context& ctx) {
 }
 
 void ToggleEga(Context& ctx) {
-    DisplayMode& mode = ctx.state.settings.DisplayMode;
+    DisplayMode& mode = ctx.state.settings.displayMode;
     if (mode == DisplayMode::Mono) return;
     mode = mode == DisplayMode::Cga ? DisplayMode::Ega : DisplayMode::Cga;
     ShowIndicator(ctx, DisplayIndicator, DisplayText(mode));
@@ -85,19 +85,19 @@ void ToggleEga(Context& ctx) {
 }
 
 void ToggleSound(Context& ctx) {
-    bool& on = ctx.state.settings.SoundPrompts;
+    bool& on = ctx.state.settings.soundPrompts;
     on = !on;
     ShowIndicator(ctx, SoundIndicator, on ? "Sound On " : "Sound Off");
 }
 
 void ToggleDate(Context& ctx) {
-    bool& on = ctx.state.settings.PrintDate;
+    bool& on = ctx.state.settings.printDate;
     on = !on;
     ShowIndicator(ctx, DateIndicator, on ? "Date On " : "Date Off");
 }
 
 void ToggleSort(Context& ctx) {
-    bool& on = ctx.state.settings.SortFiles;
+    bool& on = ctx.state.settings.sortFiles;
     on = !on;
     ShowIndicator(ctx, SortIndicator, on ? "Sort On " : "Sort Off");
 }

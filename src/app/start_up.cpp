@@ -15,7 +15,7 @@ bool StartUp(Context& ctx) {
     // Every failing operation from here on is absorbed where it happens: platform operations
     // report failure by their results and callers go on.
     screen.ResetPalette();
-    if (ctx.platform.display.IsMonochrome()) s.settings.DisplayMode = DisplayMode::Mono;
+    if (ctx.platform.display.IsMonochrome()) s.settings.displayMode = DisplayMode::Mono;
     screen.SelectColours(7, 1);
     screen.Clear();
     LoadTables(ctx.tables);

@@ -140,10 +140,10 @@ void ScanScreen::ShowSummary() {
     const DiskCatalogue& catalogue = catalogue_;
     ui_.screen.SelectColours(SummaryFg, SummaryBg);
     KeepScanContext(ui_);
-    ShowNumber(ui_, FilesFound, static_cast<std::uint64_t>(catalogue.FileCount));
-    ShowNumber(ui_, DirectoriesFound, static_cast<std::uint64_t>(catalogue.DirCount));
-    ShowNumber(ui_, BytesFree, catalogue.FreeBytes);
-    ShowNumber(ui_, TotalSpace, catalogue.TotalBytes);
+    ShowNumber(ui_, FilesFound, static_cast<std::uint64_t>(catalogue.fileCount));
+    ShowNumber(ui_, DirectoriesFound, static_cast<std::uint64_t>(catalogue.dirCount));
+    ShowNumber(ui_, BytesFree, catalogue.freeBytes);
+    ShowNumber(ui_, TotalSpace, catalogue.totalBytes);
     ui_.screen.Locate(FinalRow, FinalCol);
     KeepScanContext(ui_);
     PromptBeep(ui_);
@@ -177,7 +177,7 @@ ScanResult ScanDisk(Ui& ui, const DiskScan& scan, std::string_view fileSpec,
         BlankDiskNotice(ui);
         return ScanResult::Blank;
     }
-    CutNotesToLabel(scan.catalogue.NoteLines, scan.labelWidth);
+    CutNotesToLabel(scan.catalogue.noteLines, scan.labelWidth);
     return ScanResult::Read;
 }
 

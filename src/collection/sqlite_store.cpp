@@ -68,7 +68,7 @@ class SqliteStore : public Store {
     }
 
     AddOutcome Add(const DiskRecord& disk, const std::string& now) override {
-        Transaction transaction(db());
+        Transaction transaction(Db());
         const AddOutcome outcome = sql::AddDisk(*this, disk, now);
         transaction.Commit();
         return outcome;
@@ -133,7 +133,7 @@ class SqliteStore : public Store {
     }
 
     void MarkVerified(std::int64_t disk, const std::string& path, const std::string& now) override {
-        Transaction transaction(db());
+        Transaction transaction(Db());
         Prepared(sql::MarkDiskVerified).Bind(now).Bind(disk).Run();
         Prepared(sql::MarkSourceVerified).Bind(now).Bind(path).Run();
         transaction.Commit();
@@ -176,7 +176,7 @@ class SqliteStore : public Store {
         bool done_ = false;
     };
 
-    sqlite3* db() { return connection_.db; }
+    sqlite3* Db() { return connection_.db; }
 
     [[noreturn]] void Fail(const std::string& what) {
         throw StoreError(
@@ -187,7 +187,7 @@ class SqliteStore : public Store {
     Statement& Prepared(const std::string& sql) {
         auto it = statements_.find(sql);
         if (it == statements_.end())
-            it = statements_.emplace(sql, std::make_unique<Statement>(db(), sql)).first;
+            it = statements_.emplace(sql, std::make_unique<Statement>(Db(), sql)).first;
         it->second->Reset();
         return *it->second;
     }
@@ -201,25 +201,25 @@ class SqliteStore : public Store {
     }
 
     int UserVersion() {
-        Statement s(db(), "PRAGMA user_version");
+        Statement s(Db(), "PRAGMA user_version");
         return s.Step() ? static_cast<int>(s.Int(0)) : 0;
     }
 
     void Migrate() {
         if (UserVersion() == SchemaVersion) return;
-        Transaction transaction(db());
+        Transaction transaction(Db());
         const int version = UserVersion();
         if (version > SchemaVersion)
             throw StoreError("it was made by a newer tabry-catalogue (schema " +
                              std::to_string(version) + "; this one knows schemas up to " +
                              std::to_string(SchemaVersion) + ")");
         if (version == 0) {
-            Statement tables(db(), "SELECT count(*) FROM sqlite_master");
+            Statement tables(Db(), "SELECT count(*) FROM sqlite_master");
             if (tables.Step() && tables.Int(0) > 0)
                 throw StoreError("it is an SQLite database of something else");
         }
-        for (int v = version; v < SchemaVersion; ++v) Execute(db(), Migration(v, Types).c_str());
-        Execute(db(), ("PRAGMA user_version = " + std::to_string(SchemaVersion)).c_str());
+        for (int v = version; v < SchemaVersion; ++v) Execute(Db(), Migration(v, Types).c_str());
+        Execute(Db(), ("PRAGMA user_version = " + std::to_string(SchemaVersion)).c_str());
         transaction.Commit();
     }
 

@@ -243,26 +243,26 @@ StoredDisk ReadDisk(const Row& r) {
 // A file's columns from column `from` on.
 template <typename Row>
 FileHit ReadHit(const Row& r, int from = 0) {
-    const auto Int = [&r, from](int c) { return r.Int(from + c); };
+    const auto column = [&r, from](int c) { return r.Int(from + c); };
     FileHit hit;
-    hit.disk = Int(0);
+    hit.disk = column(0);
     FileRecord& f = hit.file;
     f.directory = r.Text(from + 1);
     f.name = r.Text(from + 2);
     f.longName = r.Text(from + 3);
-    const std::int64_t stamp = Int(4);
+    const std::int64_t stamp = column(4);
     f.date = static_cast<std::uint16_t>(stamp >> 16);
     f.time = static_cast<std::uint16_t>(stamp & 0xFFFF);
-    f.attributes = static_cast<std::uint8_t>(Int(5));
-    f.firstCluster = static_cast<std::uint32_t>(Int(6));
-    f.readable = Int(7) != 0;
+    f.attributes = static_cast<std::uint8_t>(column(5));
+    f.firstCluster = static_cast<std::uint32_t>(column(6));
+    f.readable = column(7) != 0;
     if (!r.IsNull(from + 8)) {
-        f.size = static_cast<std::uint32_t>(Int(8));
-        f.digests.crc32 = static_cast<std::uint32_t>(Int(9));
+        f.size = static_cast<std::uint32_t>(column(8));
+        f.digests.crc32 = static_cast<std::uint32_t>(column(9));
         f.digests.md5 = r.template Blob<16>(from + 10);
         f.digests.sha1 = r.template Blob<20>(from + 11);
     }
-    f.badSectors = static_cast<std::uint32_t>(Int(12));
+    f.badSectors = static_cast<std::uint32_t>(column(12));
     return hit;
 }
 

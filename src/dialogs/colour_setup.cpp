@@ -57,9 +57,9 @@ struct ColourQuestion {
     bool beep;
 };
 constexpr ColourQuestion ColourQuestions[] = {
-    {8, "What color print for the logo?", &PrintColours::Logo, false},
-    {10, "What color print for the title?", &PrintColours::Title, true},
-    {12, "What color print for the rest?", &PrintColours::Rest, true},
+    {8, "What color print for the logo?", &PrintColours::logo, false},
+    {10, "What color print for the title?", &PrintColours::title, true},
+    {12, "What color print for the rest?", &PrintColours::rest, true},
 };
 
 // The picker: the arrow "<=" in front of the first item, the menu two columns to its right,
@@ -89,13 +89,13 @@ EntryResult AskAt(Ui& ui, int row, int col, Colours colours, std::string& answer
 }
 
 void SetRules(Settings& settings, bool boxDrawing) {
-    settings.HorizontalRule = boxDrawing ? BoxHorizontal : PlainHorizontal;
-    settings.VerticalRule = boxDrawing ? BoxVertical : PlainVertical;
+    settings.horizontalRule = boxDrawing ? BoxHorizontal : PlainHorizontal;
+    settings.verticalRule = boxDrawing ? BoxVertical : PlainVertical;
 }
 
 std::vector<std::string_view> ColourItems(const BuiltInTables& tables) {
     std::vector<std::string_view> items;
-    for (const ColourName& name : tables.ColourNames) items.push_back(name.item);
+    for (const ColourName& name : tables.colourNames) items.push_back(name.item);
     return items;
 }
 
@@ -116,7 +116,7 @@ void AskColour(Ui& ui, const BuiltInTables& tables, Settings& settings, const Co
     ui.screen.Print(q.text);
     const ColourChoice choice = PickColour(ui, tables, q.row - 1);
     if (choice.index == 0) return;
-    settings.PrintColours.*q.colour = tables.Colour(choice.index).colourByte;
+    settings.printColours.*q.colour = tables.Colour(choice.index).colourByte;
     ui.screen.PrintAt(q.row, EchoCol, theme::SheetAccent, choice.echo);
 }
 
@@ -148,7 +148,7 @@ void RunSpecialSetups(Ui& ui, const BuiltInTables& tables, Settings& settings) {
         return;
     SetRules(settings, graphics == "Y");
     SoundEffect(ui, RulesSetTone.hz, RulesSetTone.ticks);
-    if (!FamilyOf(settings.PrinterModel).colour) {
+    if (!FamilyOf(settings.printerModel).colour) {
         Pause(ui, NoColourGoBackSeconds);
         return;
     }

@@ -217,7 +217,7 @@ void HelpScreen(Ui& ui, Snapshot& helpSnapshot) {
     // The key that ended the help, and any typed with it, go no further.
     FlushKeys(ui);
     screen.SelectColours(theme::Panel);
-    screen.Locate(ui.Kept().InputRow, ui.Kept().InputCol);
+    screen.Locate(ui.Kept().inputRow, ui.Kept().inputCol);
     screen.ShowCursor(true);
 }
 

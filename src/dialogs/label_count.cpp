@@ -104,14 +104,14 @@ class Dialog {
 
     Stage Count() {
         PromptBeep(ui_);
-        counters_.LabelsPrinted = 0;
+        counters_.labelsPrinted = 0;
         // The field shows in the colours kept as it opens: the notes' field colours the first
         // time, the dialog's own after a step back from the master question.
         const EntryField field{CountRow, CountFieldCol, CountWidth, ui_.KeptColours()};
-        const EntryResult result = EditNumber(ui_, field, counters_.LabelsRequested);
+        const EntryResult result = EditNumber(ui_, field, counters_.labelsRequested);
         ShowCount();
         if (const auto next = machine_.Divert(result, Stage::Count)) return *next;
-        if (counters_.LabelsRequested < FewestLabels || counters_.LabelsRequested > MostLabels)
+        if (counters_.labelsRequested < FewestLabels || counters_.labelsRequested > MostLabels)
             return Stage::Count;
         return Stage::Master;
     }
@@ -129,7 +129,7 @@ class Dialog {
     }
 
     Stage FileLabels() {
-        counters_.ContinuationLabels = false;
+        counters_.continuationLabels = false;
         const int otherFiles = facts_.otherFiles;
         if (otherFiles <= 0) return Leave(EntryResult::Forward);
         screen_.PrintAt(
@@ -148,7 +148,7 @@ class Dialog {
         }
         if (answer == "N") return Leave(EntryResult::Forward);
         if (answer != "Y") return Stage::FileLabels;
-        counters_.ContinuationLabels = true;
+        counters_.continuationLabels = true;
         return Leave(EntryResult::Forward);
     }
 
@@ -161,7 +161,7 @@ class Dialog {
     }
 
     void ShowCount() {
-        const auto count = static_cast<long long>(std::trunc(counters_.LabelsRequested));
+        const auto count = static_cast<long long>(std::trunc(counters_.labelsRequested));
         screen_.PrintAt(CountRow, CountEchoCol, theme::PanelAnswer,
                         PaddedTo(" " + std::to_string(count), CountEchoWidth));
     }

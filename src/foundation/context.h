@@ -31,9 +31,9 @@ struct Context {
     LogoLines logoLines;
     BuiltInTables tables;
     Screen screen;
-    Snapshot BaseSnapshot{};
-    Snapshot ScanSnapshot{};
-    Snapshot HelpSnapshot{};
+    Snapshot baseSnapshot{};
+    Snapshot scanSnapshot{};
+    Snapshot helpSnapshot{};
 
     // What the screens are handed.
     Ui ui{screen, platform, state.settings};

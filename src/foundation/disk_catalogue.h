@@ -39,17 +39,17 @@ inline constexpr int NoteLineTotal = 11;
 inline constexpr int LogoLineTotal = 47;
 
 struct DiskCatalogue {
-    char Drive = 0;
-    int FileCount = 0;
-    int DirCount = 0;
+    char drive = 0;
+    int fileCount = 0;
+    int dirCount = 0;
     // A directory lay too deep to be read ("Too many levels").
-    bool TooDeep = false;
+    bool tooDeep = false;
     // The first 750 file names of the walk, in walk order until sorted (file k at index k - 1).
-    std::vector<std::string> FileNames;
-    std::uint32_t FreeBytes = 0;
-    std::uint32_t TotalBytes = 0;
-    NumberedLines<FileLineCount> FileLines;
-    NumberedLines<NoteLineTotal> NoteLines;
+    std::vector<std::string> fileNames;
+    std::uint32_t freeBytes = 0;
+    std::uint32_t totalBytes = 0;
+    NumberedLines<FileLineCount> fileLines;
+    NumberedLines<NoteLineTotal> noteLines;
 };
 
 using LogoLines = NumberedLines<LogoLineTotal>;

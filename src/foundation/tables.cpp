@@ -5,15 +5,15 @@
 namespace tabry {
 
 void LoadTables(BuiltInTables& tables) {
-    tables.PrinterCodes = PrinterCodeBytes;
-    tables.SizeNames = SizeNameTexts;
-    tables.SummaryFormats = SummaryFormatTexts;
-    tables.DriveItems = DriveItemTexts;
-    tables.TypeItems = TypeItemTexts;
-    tables.ColourNames = ColourNameTable;
-    tables.LogoTable = LogoTableData;
-    tables.NoteTable = NoteTableData;
-    tables.FileRowTable = FileRowTableData;
+    tables.printerCodes = PrinterCodeBytes;
+    tables.sizeNames = SizeNameTexts;
+    tables.summaryFormats = SummaryFormatTexts;
+    tables.driveItems = DriveItemTexts;
+    tables.typeItems = TypeItemTexts;
+    tables.colourNames = ColourNameTable;
+    tables.logoTable = LogoTableData;
+    tables.noteTable = NoteTableData;
+    tables.fileRowTable = FileRowTableData;
 }
 
 }  // namespace tabry

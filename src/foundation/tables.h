@@ -12,33 +12,33 @@
 namespace tabry {
 
 struct BuiltInTables {
-    std::array<std::string_view, PrinterCodeCount> PrinterCodes{};
-    std::array<std::string_view, LabelSizeCount> SizeNames{};
-    std::array<std::string_view, LabelSizeCount> SummaryFormats{};
-    std::array<std::string_view, DriveItemCount> DriveItems{};
-    std::array<std::string_view, LabelTypeCount> TypeItems{};
-    std::array<ColourName, ColourNameCount> ColourNames{};
-    CapacityTable LogoTable{};
-    CapacityTable NoteTable{};
-    CapacityTable FileRowTable{};
+    std::array<std::string_view, PrinterCodeCount> printerCodes{};
+    std::array<std::string_view, LabelSizeCount> sizeNames{};
+    std::array<std::string_view, LabelSizeCount> summaryFormats{};
+    std::array<std::string_view, DriveItemCount> driveItems{};
+    std::array<std::string_view, LabelTypeCount> typeItems{};
+    std::array<ColourName, ColourNameCount> colourNames{};
+    CapacityTable logoTable{};
+    CapacityTable noteTable{};
+    CapacityTable fileRowTable{};
 
     std::string_view Code(PrinterCode code) const {
-        return NumberedEntry(PrinterCodes, static_cast<int>(code));
+        return NumberedEntry(printerCodes, static_cast<int>(code));
     }
     std::string_view SizeName(LabelSize size) const {
-        return NumberedEntry(SizeNames, Number(size));
+        return NumberedEntry(sizeNames, Number(size));
     }
     std::string_view SummaryFormat(LabelSize size) const {
-        return NumberedEntry(SummaryFormats, Number(size));
+        return NumberedEntry(summaryFormats, Number(size));
     }
     std::string_view DriveItem(DriveChoice drive) const {
-        return NumberedEntry(DriveItems, Number(drive));
+        return NumberedEntry(driveItems, Number(drive));
     }
     std::string_view TypeItem(LabelType type) const {
-        return NumberedEntry(TypeItems, Number(type));
+        return NumberedEntry(typeItems, Number(type));
     }
     // Colour 1..7 of the picker; an empty entry for any other number.
-    ColourName Colour(int number) const { return NumberedEntry(ColourNames, number); }
+    ColourName Colour(int number) const { return NumberedEntry(colourNames, number); }
 };
 
 // Fills every table, in the order PrinterCodes, SizeNames, SummaryFormats, DriveItems,

@@ -33,10 +33,10 @@ struct EntryField {
 // The colours and the place of the field open (or of the step's writing place), which the
 // function-key actions select again after they drew.
 struct ScreenContext {
-    int CurrentFg = 0;
-    int CurrentBg = 0;
-    int InputRow = 1;
-    int InputCol = 1;
+    int currentFg = 0;
+    int currentBg = 0;
+    int inputRow = 1;
+    int inputCol = 1;
 };
 
 class Ui {
@@ -65,8 +65,8 @@ class Ui {
     HelpPage helpPage = HelpPage::None;
 
     // Every screen chooses its colours by this.
-    bool Monochrome() const { return settings_.DisplayMode == DisplayMode::Mono; }
-    bool SoundPrompts() const { return settings_.SoundPrompts; }
+    bool Monochrome() const { return settings_.displayMode == DisplayMode::Mono; }
+    bool SoundPrompts() const { return settings_.soundPrompts; }
     // Shows the screen model on the display.
     void Present() { display.Present(screen); }
 
@@ -77,19 +77,19 @@ class Ui {
         KeepPlace(field.row, field.col);
     }
     void KeepColours(Colours colours) {
-        context_.CurrentFg = colours.fg;
-        context_.CurrentBg = colours.bg;
+        context_.currentFg = colours.fg;
+        context_.currentBg = colours.bg;
     }
     void KeepPlace(int row, int col) {
-        context_.InputRow = row;
-        context_.InputCol = col;
+        context_.inputRow = row;
+        context_.inputCol = col;
     }
-    Colours KeptColours() const { return {context_.CurrentFg, context_.CurrentBg}; }
+    Colours KeptColours() const { return {context_.currentFg, context_.currentBg}; }
     // Selects the kept colours and puts the cursor on the kept place: what an action does
     // after it drew.
     void RestoreContext() {
         screen.SelectColours(KeptColours());
-        screen.Locate(context_.InputRow, context_.InputCol);
+        screen.Locate(context_.inputRow, context_.inputCol);
     }
 
   private:

@@ -133,18 +133,18 @@ std::string NameSlot(std::string_view name) {
 }
 
 int ListedFileCount(const DiskCatalogue& catalogue) {
-    const int held = static_cast<int>(catalogue.FileNames.size());
-    return std::clamp(std::min(catalogue.FileCount, held), 0, MaxCatalogueFiles);
+    const int held = static_cast<int>(catalogue.fileNames.size());
+    return std::clamp(std::min(catalogue.fileCount, held), 0, MaxCatalogueFiles);
 }
 
 FileListChoices FileListChoicesOf(const ProgramState& s) {
-    return {s.menu.LabelSize, s.menu.LabelWidth, s.settings.VerticalRule, s.settings.SortFiles,
-            s.settings.StackFiles};
+    return {s.menu.labelSize, s.menu.labelWidth, s.settings.verticalRule, s.settings.sortFiles,
+            s.settings.stackFiles};
 }
 
 void SortFileNames(DiskCatalogue& catalogue) {
     const int count = ListedFileCount(catalogue);
-    if (count > 0) Sort(catalogue.FileNames, 0, static_cast<std::size_t>(count - 1));
+    if (count > 0) Sort(catalogue.fileNames, 0, static_cast<std::size_t>(count - 1));
 }
 
 FileLayout CountFileRows(const DiskCatalogue& catalogue, LabelSize labelSize) {
@@ -159,7 +159,7 @@ void BuildNameSlots(const DiskCatalogue& catalogue, FileLayout& layout) {
     const int files = ListedFileCount(catalogue);
     layout.slots.assign(static_cast<std::size_t>(files) * NameSlotWidth, ' ');
     for (int i = 1; i <= files; ++i) {
-        FillNameSlot(catalogue.FileNames[static_cast<std::size_t>(i - 1)],
+        FillNameSlot(catalogue.fileNames[static_cast<std::size_t>(i - 1)],
                      layout.slots.data() + (i - 1) * NameSlotWidth);
     }
 }
@@ -192,13 +192,13 @@ void BuildFileLines(DiskCatalogue& catalogue, const FileLayout& layout,
     const int across = (files + layout.columns - 1) / layout.columns;
     const int named = std::min(choices.stackFiles ? layout.rows : across, FileLineCount);
     for (int k = 1; k <= named; ++k) {
-        catalogue.FileLines[k].assign(join([&](int j) {
+        catalogue.fileLines[k].assign(join([&](int j) {
             return choices.stackFiles ? (j - 1) * layout.rows + k : (k - 1) * layout.columns + j;
         }));
     }
     // Past the names every line is the same blank line.
     const std::string blankLine(join([](int) { return 0; }));
-    for (int k = named + 1; k <= FileLineCount; ++k) catalogue.FileLines[k].assign(blankLine);
+    for (int k = named + 1; k <= FileLineCount; ++k) catalogue.fileLines[k].assign(blankLine);
 }
 
 void ArrangeFileList(DiskCatalogue& catalogue, const FileListChoices& choices) {

@@ -68,13 +68,13 @@ std::vector<std::string> NoteBlock(const DiskCatalogue& catalogue, const LabelCh
     const int count = std::min(c.noteLineCount, NoteLineTotal);
     for (int k = 1; k <= count; ++k) {
         lines.push_back(std::string(NoteIndent) +
-                        Printable(Cut(catalogue.NoteLines[k], c.labelWidth - NoteMargin)));
+                        Printable(Cut(catalogue.noteLines[k], c.labelWidth - NoteMargin)));
     }
     return lines;
 }
 
 std::string FileLine(const DiskCatalogue& catalogue, int k, int width) {
-    return k <= FileLineCount ? Cut(catalogue.FileLines[k], width) : "";
+    return k <= FileLineCount ? Cut(catalogue.fileLines[k], width) : "";
 }
 
 std::vector<std::vector<std::string>> ContinuationBlocks(const DiskCatalogue& catalogue,
@@ -82,7 +82,7 @@ std::vector<std::vector<std::string>> ContinuationBlocks(const DiskCatalogue& ca
     std::vector<std::vector<std::string>> labels;
     if (!c.continuationLabels) return labels;
     const int rows = RowsPerContinuationLabel(c.printerModel, c.labelSize);
-    const int count = ContinuationLabelCount(c, catalogue.FileCount);
+    const int count = ContinuationLabelCount(c, catalogue.fileCount);
     for (int number = 1, cursor = c.fileRowCount; number <= count; ++number, cursor += rows) {
         std::vector<std::string>& lines = labels.emplace_back();
         for (int k = cursor + 1; k <= cursor + rows; ++k)
@@ -94,10 +94,10 @@ std::vector<std::vector<std::string>> ContinuationBlocks(const DiskCatalogue& ca
 }  // namespace
 
 LabelChoices LabelChoicesOf(const ProgramState& s) {
-    return {s.settings.PrinterModel,   s.menu.LabelSize,          s.menu.LabelType,
-            s.menu.LabelWidth,         s.menu.LogoSpan,           s.menu.NoteLineCount,
-            s.menu.FileRowCount,       s.settings.PrintDate,      s.settings.StackFiles,
-            s.settings.HorizontalRule, s.print.ContinuationLabels};
+    return {s.settings.printerModel,   s.menu.labelSize,          s.menu.labelType,
+            s.menu.labelWidth,         s.menu.logoSpan,           s.menu.noteLineCount,
+            s.menu.fileRowCount,       s.settings.printDate,      s.settings.stackFiles,
+            s.settings.horizontalRule, s.print.continuationLabels};
 }
 
 std::string FittedTo(std::string_view text, std::size_t width) {
@@ -117,7 +117,7 @@ std::string ComposeTitleLine(std::string_view title, std::string_view libraryCod
 }
 
 std::string TitleLineOf(const ProgramState& s, bool master) {
-    return ComposeTitleLine(s.label.LabelTitle, s.label.LibraryCode, LabelChoicesOf(s), master);
+    return ComposeTitleLine(s.label.labelTitle, s.label.libraryCode, LabelChoicesOf(s), master);
 }
 
 std::string DateText(const Date& date) {
@@ -135,8 +135,8 @@ ComposedLabel ComposeLabel(const LabelSources& sources, const LabelChoices& c,
     if (dated && DateOnTitleLine(c.labelSize)) label.titleDate = DateText(sources.today);
     label.rule.assign(static_cast<std::size_t>(std::max(c.labelWidth, 0)), c.horizontalRule);
     label.summaryLine =
-        FormatSummary(sources.summaryFormat, {Count(catalogue.DirCount), Count(catalogue.FileCount),
-                                              catalogue.TotalBytes, catalogue.FreeBytes});
+        FormatSummary(sources.summaryFormat, {Count(catalogue.dirCount), Count(catalogue.fileCount),
+                                              catalogue.totalBytes, catalogue.freeBytes});
     if (dated && !DateOnTitleLine(c.labelSize)) label.summaryLine += DateText(sources.today);
     label.logo = LogoBlock(sources.logo, c);
     label.notes = NoteBlock(catalogue, c);
@@ -160,11 +160,11 @@ int ContinuationLabelCount(const LabelChoices& c, int fileCount) {
 
 int FilesLeftOff(const LabelChoices& c, const DiskCatalogue& catalogue) {
     if (!c.continuationLabels) return 0;
-    const int lines = c.fileRowCount + ContinuationLabelCount(c, catalogue.FileCount) *
+    const int lines = c.fileRowCount + ContinuationLabelCount(c, catalogue.fileCount) *
                                            RowsPerContinuationLabel(c.printerModel, c.labelSize);
     const int columns = FilesPerRow(c.labelSize);
     const int listed =
-        std::clamp(std::min(catalogue.FileCount, static_cast<int>(catalogue.FileNames.size())), 0,
+        std::clamp(std::min(catalogue.fileCount, static_cast<int>(catalogue.fileNames.size())), 0,
                    MaxCatalogueFiles);
     int printed = 0;
     if (c.stackFiles) {
@@ -175,7 +175,7 @@ int FilesLeftOff(const LabelChoices& c, const DiskCatalogue& catalogue) {
     } else {
         printed = std::min(listed, lines * columns);
     }
-    return std::max(catalogue.FileCount - printed, 0);
+    return std::max(catalogue.fileCount - printed, 0);
 }
 
 }  // namespace tabry

@@ -39,26 +39,26 @@ void AddBodyMode(PrinterWrites& out, const LabelPrinter& printer) {
     AddCode(out, printer, PrinterCode::CondensedOn);
     AddCode(out, printer, PrinterCode::Spacing18);
     AddCode(out, printer, PrinterCode::SubscriptOn);
-    AddColour(out, printer, printer.colours.Rest);
+    AddColour(out, printer, printer.colours.rest);
 }
 
 void AddHeaderMode(PrinterWrites& out, const LabelPrinter& printer) {
     AddCode(out, printer, PrinterCode::Spacing12);
     AddCode(out, printer, PrinterCode::SubscriptOn);
     AddCode(out, printer, PrinterCode::CondensedOn);
-    AddColour(out, printer, printer.colours.Logo);
+    AddColour(out, printer, printer.colours.logo);
 }
 
 void AddBeginTitle(PrinterWrites& out, const LabelPrinter& printer) {
     AddCode(out, printer, PrinterCode::CondensedOn);
     AddCode(out, printer, PrinterCode::DoubleStrikeOn);
     AddCode(out, printer, PrinterCode::DoubleWidthOn);
-    AddColour(out, printer, printer.colours.Title);
+    AddColour(out, printer, printer.colours.title);
 }
 
 void AddEndTitle(PrinterWrites& out, const LabelPrinter& printer) {
     AddCode(out, printer, PrinterCode::DoubleWidthOff);
-    AddColour(out, printer, printer.colours.Rest);
+    AddColour(out, printer, printer.colours.rest);
 }
 
 void AddCancelScript(PrinterWrites& out, const LabelPrinter& printer) {

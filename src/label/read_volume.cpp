@@ -95,7 +95,7 @@ void ReadRootNotes(DiskServices& disk, DiskCatalogue& catalogue, VolumeObserver*
         return;
     }
     Tell(observer, ReadStage::ReadingNotes);
-    ReadNotes(disk, catalogue.NoteLines);
+    ReadNotes(disk, catalogue.noteLines);
 }
 
 // The product of the three 16-bit factors, held at the largest 32-bit value rather than
@@ -110,17 +110,17 @@ std::uint32_t Bytes(const DiskFree& f, std::uint16_t clusters) {
 
 VolumeRead ReadVolume(DiskServices& disk, char drive, const ReadChoices& choices,
                       DiskCatalogue& catalogue, VolumeObserver* observer) {
-    catalogue.Drive = static_cast<char>(std::toupper(static_cast<unsigned char>(drive)));
+    catalogue.drive = static_cast<char>(std::toupper(static_cast<unsigned char>(drive)));
     Tell(observer, ReadStage::Searching);
-    StartDrive start(disk, catalogue.Drive, observer);
+    StartDrive start(disk, catalogue.drive, observer);
     (void)ChangeDirectory(disk, RootDirectory);
-    catalogue.FileCount = 0;
-    catalogue.DirCount = 0;
-    catalogue.TooDeep = false;
-    catalogue.FileNames.clear();
-    catalogue.FileNames.reserve(MaxCatalogueFiles);
+    catalogue.fileCount = 0;
+    catalogue.dirCount = 0;
+    catalogue.tooDeep = false;
+    catalogue.fileNames.clear();
+    catalogue.fileNames.reserve(MaxCatalogueFiles);
     WalkDirectory(disk, catalogue, RootDepth, observer);
-    if (catalogue.FileCount == 0 && catalogue.DirCount == 0) {
+    if (catalogue.fileCount == 0 && catalogue.dirCount == 0) {
         start.Restore();
         return VolumeRead::Blank;
     }
@@ -128,9 +128,9 @@ VolumeRead ReadVolume(DiskServices& disk, char drive, const ReadChoices& choices
     ReadRootNotes(disk, catalogue, observer);
     Tell(observer, ReadStage::Read);
     start.Restore();
-    const DiskFree free = GetDiskFreeSpace(disk, std::string(1, catalogue.Drive));
-    catalogue.FreeBytes = Bytes(free, free.availableClusters);
-    catalogue.TotalBytes = Bytes(free, free.totalClusters);
+    const DiskFree free = GetDiskFreeSpace(disk, std::string(1, catalogue.drive));
+    catalogue.freeBytes = Bytes(free, free.availableClusters);
+    catalogue.totalBytes = Bytes(free, free.totalClusters);
     Tell(observer, ReadStage::Summed);
     return VolumeRead::Read;
 }

@@ -30,9 +30,9 @@ struct Walk {
 };
 
 void AddFileName(DiskCatalogue& catalogue, std::string_view name) {
-    ++catalogue.FileCount;
-    if (catalogue.FileNames.size() < static_cast<std::size_t>(MaxCatalogueFiles))
-        catalogue.FileNames.emplace_back(name);
+    ++catalogue.fileCount;
+    if (catalogue.fileNames.size() < static_cast<std::size_t>(MaxCatalogueFiles))
+        catalogue.fileNames.emplace_back(name);
 }
 
 // One pass over the entries of the current directory: its files go to the catalogue as they
@@ -53,14 +53,14 @@ void ReadEntries(Walk& walk) {
 
 void WalkHere(Walk& walk, int depth) {
     if (depth > MaxDepth) {
-        walk.catalogue.TooDeep = true;
+        walk.catalogue.tooDeep = true;
         if (walk.observer != nullptr) walk.observer->TooDeep();
         return;
     }
     const std::size_t first = walk.pending.size();
     ReadEntries(walk);
     const std::size_t last = walk.pending.size();
-    walk.catalogue.DirCount += static_cast<int>(last - first);
+    walk.catalogue.dirCount += static_cast<int>(last - first);
     for (std::size_t i = first; i < last; ++i) {
         // Each child is entered by its place in this directory and left by "..": one that
         // cannot be entered stays counted but is not walked, so the walk never reads the

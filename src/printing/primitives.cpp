@@ -21,8 +21,8 @@ void SendToPrinter(const PrinterView& printer, std::string_view bytes) {
 }
 
 LabelPrinter PrinterOf(const PrinterView& printer) {
-    return PrinterFor(printer.tables, printer.state.settings.PrinterModel,
-                      printer.state.settings.PrintColours);
+    return PrinterFor(printer.tables, printer.state.settings.printerModel,
+                      printer.state.settings.printColours);
 }
 
 void SendWrites(const PrinterView& printer, const PrinterWrites& writes) {
@@ -69,14 +69,14 @@ void PrintLine(const PrinterView& printer, std::string_view text) {
 }
 
 void ResetPrinter(const PrinterView& printer) {
-    const std::uint8_t pageLength = printer.state.menu.PageLength;
+    const std::uint8_t pageLength = printer.state.menu.pageLength;
     Send(printer, [pageLength](PrinterWrites& out, const LabelPrinter& family) {
         AddResetPrinter(out, family, pageLength);
     });
 }
 
 void AlignmentFeed(const PrinterView& printer) {
-    const std::uint8_t pageLength = printer.state.menu.PageLength;
+    const std::uint8_t pageLength = printer.state.menu.pageLength;
     Send(printer, [pageLength](PrinterWrites& out, const LabelPrinter& family) {
         AddAlignmentFeed(out, family, pageLength);
     });

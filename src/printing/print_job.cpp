@@ -42,8 +42,8 @@ class RunEnd {
 EntryResult PrintRun(const PrinterView& printer, PrintCounters& print, const LabelOfRun& labelOf,
                      BetweenLabels check) {
     const RunEnd end(printer);
-    for (bool first = true; print.LabelsRequested > print.LabelsPrinted; first = false) {
-        ++print.LabelsPrinted;
+    for (bool first = true; print.labelsRequested > print.labelsPrinted; first = false) {
+        ++print.labelsPrinted;
         if (PrintLabel(printer, check, labelOf(first)) == EntryResult::Escape)
             return EntryResult::Escape;
     }

@@ -86,7 +86,7 @@ DriveChoice DriveMenu(Ui& ui, const BuiltInTables& tables, std::string& preset) 
     DriveChoice choice = PresetDriveChoice(preset);
     if (choice == DriveChoice::None) {
         choice = DriveChoiceOf(
-            CursorMenu(ui, MenuField(BoxRow, BoxCol, MenuWidth), MenuItems(tables.DriveItems)));
+            CursorMenu(ui, MenuField(BoxRow, BoxCol, MenuWidth), MenuItems(tables.driveItems)));
         // Esc: the preset, if any, waits for the next time.
         if (choice == DriveChoice::None) return choice;
     }

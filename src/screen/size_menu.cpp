@@ -64,7 +64,7 @@ LabelSize ChooseSize(Ui& ui, const BuiltInTables& tables, LabelSize preset) {
         return preset;
     }
     return LabelSizeOf(
-        CursorMenu(ui, MenuField(BoxRow, BoxCol, MenuWidth), MenuItems(tables.SizeNames)));
+        CursorMenu(ui, MenuField(BoxRow, BoxCol, MenuWidth), MenuItems(tables.sizeNames)));
 }
 
 void ShowEscapePressed(Ui& ui) {

@@ -33,7 +33,7 @@ LabelType TypeMenu(Ui& ui, const BuiltInTables& tables, LabelType& preset) {
         return type;
     }
     return LabelTypeOf(
-        CursorMenu(ui, MenuField(BoxRow, BoxCol, MenuWidth), MenuItems(tables.TypeItems)));
+        CursorMenu(ui, MenuField(BoxRow, BoxCol, MenuWidth), MenuItems(tables.typeItems)));
 }
 
 }  // namespace tabry

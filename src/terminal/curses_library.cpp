@@ -17,19 +17,19 @@ constexpr const char* CursesLibraryName = "libncursesw.so.6";
 bool BindAll(void* library, CursesLibrary& c) {
     return BindSymbol(library, "newterm", c.newterm) && BindSymbol(library, "endwin", c.endwin) &&
            BindSymbol(library, "delscreen", c.delscreen) &&
-           BindSymbol(library, "set_escdelay", c.set_escdelay) &&
+           BindSymbol(library, "set_escdelay", c.setEscdelay) &&
            BindSymbol(library, "cbreak", c.cbreak) && BindSymbol(library, "noecho", c.noecho) &&
            BindSymbol(library, "nonl", c.nonl) && BindSymbol(library, "intrflush", c.intrflush) &&
            BindSymbol(library, "keypad", c.keypad) &&
            BindSymbol(library, "typeahead", c.typeahead) &&
-           BindSymbol(library, "curs_set", c.curs_set) &&
+           BindSymbol(library, "curs_set", c.cursSet) &&
            BindSymbol(library, "wtouchln", c.wtouchln) &&
-           BindSymbol(library, "has_colors", c.has_colors) &&
-           BindSymbol(library, "def_prog_mode", c.def_prog_mode) &&
+           BindSymbol(library, "has_colors", c.hasColors) &&
+           BindSymbol(library, "def_prog_mode", c.defProgMode) &&
            BindSymbol(library, "wtimeout", c.wtimeout) &&
-           BindSymbol(library, "wget_wch", c.wget_wch) &&
+           BindSymbol(library, "wget_wch", c.wgetWch) &&
            BindSymbol(library, "wnoutrefresh", c.wnoutrefresh) &&
-           BindSymbol(library, "key_defined", c.key_defined) &&
+           BindSymbol(library, "key_defined", c.keyDefined) &&
            BindSymbol(library, "tigetstr", c.tigetstr) &&
            BindSymbol(library, "tigetnum", c.tigetnum) &&
            BindSymbol(library, "tigetflag", c.tigetflag) &&

@@ -70,7 +70,7 @@ termios WithoutFlowControl() {
     tcgetattr(STDOUT_FILENO, &modes);
     modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
     tcsetattr(STDOUT_FILENO, TCSANOW, &modes);
-    Curses().def_prog_mode();
+    Curses().defProgMode();
     return modes;
 }
 
@@ -128,7 +128,7 @@ Terminal::Terminal() {
         throw std::runtime_error(UnusableTerminal());
     }
     SetTerminalRestoreSequence(SequenceOf(RestoreCapabilities));
-    c.set_escdelay(EscapeDelayMs);
+    c.setEscdelay(EscapeDelayMs);
     c.cbreak();
     c.noecho();
     c.nonl();
@@ -140,7 +140,7 @@ Terminal::Terminal() {
     // hides it, in the same write.
     const char* keypadStart = c.tigetstr("smkx");
     const bool startSent = keypadStart != nullptr && keypadStart != reinterpret_cast<char*>(-1);
-    if (!startSent) c.curs_set(0);
+    if (!startSent) c.cursSet(0);
     // A new window is marked as changed all over (and has not moved): marked as drawn it is
     // never refreshed by wgetch.
     c.wtouchln(c.Screen(), 0, getmaxy(c.Screen()), 0);
@@ -150,7 +150,7 @@ Terminal::Terminal() {
     TerminalStrings strings = TerminalStrings::Current();
     // The colours are ANSI ones (setaf, setab); the terminal's own stay for what lies beyond
     // the screen and for the size notice.
-    if (c.has_colors() && !NoColourWanted() && !strings.setaf.empty() && !strings.setab.empty())
+    if (c.hasColors() && !NoColourWanted() && !strings.setaf.empty() && !strings.setab.empty())
         depth_ = colour::ChooseDepth(c.tigetnum("colors"), false);
     output_ =
         std::make_unique<TerminalOutput>(std::move(strings), depth_ != colour::ColourDepth::Mono);
@@ -175,7 +175,7 @@ void Terminal::AskToGrow() {
     c.wtimeout(c.Screen(), GrowWaitMs);
     wint_t ch = 0;
     // Keys typed meanwhile are dropped, as they would be while the notice stands.
-    for (int kind; (kind = c.wget_wch(c.Screen(), &ch)) != ERR;) {
+    for (int kind; (kind = c.wgetWch(c.Screen(), &ch)) != ERR;) {
         if (kind == KEY_CODE_YES && ch == KEY_RESIZE) {
             output_->SetSize(Curses().Lines(), Curses().Cols());
             KeepNcursesQuiet();
@@ -216,7 +216,7 @@ void Terminal::WaitUntilBigEnough() {
         const CursesLibrary& c = Curses();
         c.wtimeout(c.Screen(), -1);
         wint_t ch = 0;
-        const int kind = c.wget_wch(c.Screen(), &ch);
+        const int kind = c.wgetWch(c.Screen(), &ch);
         if (kind == ERR) {
             // After a stop the notice is drawn again, as the loop goes round.
             if (TakeTerminalResumed()) output_->Forget();

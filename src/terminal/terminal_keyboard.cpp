@@ -54,7 +54,7 @@ TerminalKeyboard::TerminalKeyboard(Terminal& terminal) : terminal_(terminal) {
     for (const NamedKey& named : RunTimeKeys) {
         const char* sequence = c.tigetstr(named.capability);
         if (sequence == nullptr || sequence == reinterpret_cast<const char*>(-1)) continue;
-        const int code = c.key_defined(sequence);
+        const int code = c.keyDefined(sequence);
         if (code > 0) decoder_.BindCode(code, named.key);
     }
 }
@@ -99,7 +99,7 @@ bool TerminalKeyboard::ReadOne(int milliseconds) {
     const CursesLibrary& c = Curses();
     c.wtimeout(c.Screen(), 0);
     wint_t ch = 0;
-    const int kind = c.wget_wch(c.Screen(), &ch);
+    const int kind = c.wgetWch(c.Screen(), &ch);
     if (kind == ERR) {
         // ncurses has waited the escape delay after an Esc before handing it over, so an
         // unfinished escape string with nothing after it is complete.

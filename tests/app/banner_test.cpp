@@ -32,14 +32,14 @@ class Banner : public testing::Test {
   protected:
     Banner() {
         // The main window as the wipe leaves it: an empty panel.
-        ScrollWindow(ctx.screen, {3, 9, 19, 74}, 0, MakeAttr(1, 3));
+        ScrollWindow(ctx_.screen, {3, 9, 19, 74}, 0, MakeAttr(1, 3));
     }
-    TestPlatform tp;
-    Context ctx{tp.platform};
+    TestPlatform tp_;
+    Context ctx_{tp_.platform};
 };
 
 TEST_F(Banner, EndsSixRowsDownAndSixteenColumnsRight) {
-    ShowBanner(ctx.ui);
+    ShowBanner(ctx_.ui);
     const std::string blank(74 - 9 + 1, ' ');
     for (int row = 3; row <= 19; ++row) {
         SCOPED_TRACE(row);
@@ -47,50 +47,50 @@ TEST_F(Banner, EndsSixRowsDownAndSixteenColumnsRight) {
         std::string expected = blank;
         if (line >= 0 && line < 5)
             expected = std::string(20, ' ') + FinalEmblem[line] + std::string(15, ' ');
-        EXPECT_EQ(cp437::ToUtf8(ctx.screen.RowText(row, 9, 74)), expected);
+        EXPECT_EQ(cp437::ToUtf8(ctx_.screen.RowText(row, 9, 74)), expected);
     }
     for (int col = FinalCol; col < FinalCol + Width; ++col) {
         for (int row = FinalRow; row < FinalRow + 4; ++row)
-            EXPECT_EQ(ctx.screen.At(row, col).attr, MakeAttr(14, 3));
-        EXPECT_EQ(ctx.screen.At(FinalRow + 4, col).attr, MakeAttr(4, 3));
+            EXPECT_EQ(ctx_.screen.At(row, col).attr, MakeAttr(14, 3));
+        EXPECT_EQ(ctx_.screen.At(FinalRow + 4, col).attr, MakeAttr(4, 3));
     }
     // The rows it left at the top are black on cyan.
-    EXPECT_EQ(ctx.screen.At(3, 40).attr, MakeAttr(0, 3));
+    EXPECT_EQ(ctx_.screen.At(3, 40).attr, MakeAttr(0, 3));
 }
 
 TEST_F(Banner, BarSlidesInToColumnFourteenUnderAFallingTone) {
-    ctx.state.settings.SoundPrompts = true;
+    ctx_.state.settings.soundPrompts = true;
     std::vector<std::string> barRows;
-    tp.speaker.onTone = [&] {
-        if (tp.speaker.tones.size() != 56) return;
-        EXPECT_EQ(tp.speaker.tones.back().hz, 2000);
+    tp_.speaker.onTone = [&] {
+        if (tp_.speaker.tones.size() != 56) return;
+        EXPECT_EQ(tp_.speaker.tones.back().hz, 2000);
         for (int row = 4; row <= 9; ++row)
-            barRows.push_back(cp437::ToUtf8(ctx.screen.RowText(row, 12, 71)));
+            barRows.push_back(cp437::ToUtf8(ctx_.screen.RowText(row, 12, 71)));
     };
-    ShowBanner(ctx.ui);
+    ShowBanner(ctx_.ui);
     const std::string blank(60, ' ');
     const std::string bar = "  ██" + std::string(56, ' ');
     EXPECT_EQ(barRows, (std::vector<std::string>{blank, bar, bar, bar, bar, blank}));
 }
 
 TEST_F(Banner, LettersAreWhiteOnBlackInMonochrome) {
-    ctx.state.settings.DisplayMode = DisplayMode::Mono;
-    ShowBanner(ctx.ui);
-    EXPECT_EQ(ctx.screen.At(FinalRow, FinalCol + 3).attr, MakeAttr(7, 0));
-    EXPECT_EQ(ctx.screen.At(FinalRow + 4, FinalCol + 3).attr, MakeAttr(4, 3));
+    ctx_.state.settings.displayMode = DisplayMode::Mono;
+    ShowBanner(ctx_.ui);
+    EXPECT_EQ(ctx_.screen.At(FinalRow, FinalCol + 3).attr, MakeAttr(7, 0));
+    EXPECT_EQ(ctx_.screen.At(FinalRow + 4, FinalCol + 3).attr, MakeAttr(4, 3));
 }
 
 // A settings key served during the first wait puts the colours of the field under way back;
 // the letters drawn after it keep the banner's own.
 TEST_F(Banner, LettersKeepTheirColoursWhenAFunctionKeyActsMeanwhile) {
-    ArmFunctionKeys(ctx);
-    ctx.ui.KeepColours({8, 7});
-    tp.keyboard.Press(F(5));
-    tp.keyboard.ReleaseNext();
-    ShowBanner(ctx.ui);
-    EXPECT_EQ(ctx.screen.RowText(24, 10, 18), "Sound On ");
+    ArmFunctionKeys(ctx_);
+    ctx_.ui.KeepColours({8, 7});
+    tp_.keyboard.Press(F(5));
+    tp_.keyboard.ReleaseNext();
+    ShowBanner(ctx_.ui);
+    EXPECT_EQ(ctx_.screen.RowText(24, 10, 18), "Sound On ");
     for (int row = FinalRow; row < FinalRow + 4; ++row)
-        EXPECT_EQ(ctx.screen.At(row, FinalCol + 3).attr, MakeAttr(14, 3)) << row;
+        EXPECT_EQ(ctx_.screen.At(row, FinalCol + 3).attr, MakeAttr(14, 3)) << row;
 }
 
 double TotalSeconds(const decltype(RecordingSpeaker::tones)& tones) {
@@ -104,7 +104,7 @@ TEST_F(Banner, WaitsTheSameWithSoundOnOrOffAndSoundsOnlyWhenOn) {
         SCOPED_TRACE(sound);
         TestPlatform run;
         Context c{run.platform};
-        c.state.settings.SoundPrompts = sound;
+        c.state.settings.soundPrompts = sound;
         ShowBanner(c.ui);
         EXPECT_NEAR(run.clock.slept, Waits, 1e-9);
         if (!sound) {

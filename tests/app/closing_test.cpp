@@ -24,10 +24,10 @@ void DoNothing(Context&) {}
 struct ClosingRig : EntryRig {
     explicit ClosingRig(bool sound = false) {
         ProgramState& s = ctx.state;
-        s.settings.SoundPrompts = sound;
+        s.settings.soundPrompts = sound;
         ctx.ui.KeepColours({0, 3});
         ctx.ui.helpPage = HelpPage::Printing;
-        s.print.LabelsPrinted = 2;
+        s.print.labelsPrinted = 2;
         ctx.screen.SelectColours(0, 3);
         ctx.screen.Locate(2, 41);
         ctx.screen.Print(RowTwoMark);
@@ -35,21 +35,21 @@ struct ClosingRig : EntryRig {
     }
     // Runs until the questions wait for a key that the script does not hold.
     void RunToWait() { EXPECT_THROW(ClosingQuestions(ctx), ScriptEnded); }
-    const Screen& screen() const { return ctx.screen; }
+    const tabry::Screen& Screen() const { return ctx.screen; }
 };
 
 TEST(ClosingQuestions, FirstQuestionWaitsWithNAtItsAnswerCell) {
     ClosingRig rig(true);
     rig.RunToWait();
-    const Screen& screen = rig.screen();
+    const Screen& screen = rig.Screen();
     EXPECT_EQ(screen.RowText(16, 17, 69), MoreLabelsText + "N");
     EXPECT_TRUE(RowAttrIs(screen, 16, 17, 69, BlackOnCyan));
     EXPECT_EQ(screen.RowText(18, 17, 71), std::string(55, ' '));
     EXPECT_EQ(screen.CursorRow(), 16);
     EXPECT_EQ(screen.CursorCol(), 69);
     EXPECT_TRUE(screen.CursorVisible());
-    EXPECT_EQ(rig.ctx.ui.Kept().InputRow, 16);
-    EXPECT_EQ(rig.ctx.ui.Kept().InputCol, 69);
+    EXPECT_EQ(rig.ctx.ui.Kept().inputRow, 16);
+    EXPECT_EQ(rig.ctx.ui.Kept().inputCol, 69);
     EXPECT_EQ(rig.ToneFrequencies(), std::vector<double>{2500});
 }
 
@@ -87,9 +87,9 @@ TEST(ClosingQuestions, Transitions) {
         rig.Keys(c.keys);
         EXPECT_EQ(ClosingQuestions(rig.ctx), c.outcome);
         const ProgramState& s = rig.ctx.state;
-        const Screen& screen = rig.screen();
+        const Screen& screen = rig.Screen();
         EXPECT_EQ(rig.ctx.functionKeys.IsArmed(FunctionKey::F1), c.helpArmed);
-        EXPECT_EQ(s.print.LabelsPrinted, c.outcome == ClosingOutcome::MoreLabels ? 0 : 2);
+        EXPECT_EQ(s.print.labelsPrinted, c.outcome == ClosingOutcome::MoreLabels ? 0 : 2);
         EXPECT_EQ(rig.ctx.ui.helpPage,
                   c.outcome == ClosingOutcome::Escape ? HelpPage::Title : HelpPage::Printing);
         EXPECT_EQ(screen.At(16, 69).ch, c.firstAnswer);
@@ -117,9 +117,9 @@ TEST(ClosingQuestions, KeysTypedWithTheFirstNoAreDropped) {
     ClosingRig rig;
     rig.tp.keyboard.Press({Ch('n'), Ch('y')});
     rig.RunToWait();  // the y never reaches the second question
-    EXPECT_EQ(rig.ctx.ui.Kept().InputRow, 18);
-    EXPECT_EQ(rig.ctx.ui.Kept().InputCol, 71);
-    EXPECT_EQ(rig.screen().At(18, 71).ch, 'N');
+    EXPECT_EQ(rig.ctx.ui.Kept().inputRow, 18);
+    EXPECT_EQ(rig.ctx.ui.Kept().inputCol, 71);
+    EXPECT_EQ(rig.Screen().At(18, 71).ch, 'N');
     EXPECT_TRUE(rig.ctx.functionKeys.IsArmed(FunctionKey::F1));
 }
 

@@ -46,17 +46,17 @@ TEST(CountFlow, MoreLabelsForTheSameDiskStartsTheCountAgain) {
     tp.keyboard.Press(Ch('y'));  // more labels for this disk
     RunUntilScriptEnds(tp, [](Context& ctx) {
         const ProgramState& s = ctx.state;
-        EXPECT_EQ(s.print.LabelsPrinted, 0);
-        EXPECT_EQ(s.print.LabelsRequested, 2);
-        EXPECT_EQ(s.label.LabelTitle, Title);
-        EXPECT_EQ(TitleLineOf(s, s.print.MasterLabel).substr(0, 18), Title);
-        EXPECT_EQ(s.label.LibraryCode, Code);
-        EXPECT_EQ(ctx.catalogue.NoteLines[1], "Note one");
+        EXPECT_EQ(s.print.labelsPrinted, 0);
+        EXPECT_EQ(s.print.labelsRequested, 2);
+        EXPECT_EQ(s.label.labelTitle, Title);
+        EXPECT_EQ(TitleLineOf(s, s.print.masterLabel).substr(0, 18), Title);
+        EXPECT_EQ(s.label.libraryCode, Code);
+        EXPECT_EQ(ctx.catalogue.noteLines[1], "Note one");
         EXPECT_EQ(ctx.ui.helpPage, HelpPage::Printing);
         EXPECT_TRUE(ctx.functionKeys.IsArmed(FunctionKey::F1));
         // The count field offers the last count, overwritten in place.
-        EXPECT_EQ(ctx.ui.Kept().InputRow, 10);
-        EXPECT_EQ(ctx.ui.Kept().InputCol, 62);
+        EXPECT_EQ(ctx.ui.Kept().inputRow, 10);
+        EXPECT_EQ(ctx.ui.Kept().inputCol, 62);
         EXPECT_EQ(ctx.screen.RowText(10, 17, 63),
                   "How many labels do you want to print? (1-99)  2");
         EXPECT_EQ(ctx.screen.CursorCol(), 63);
@@ -84,12 +84,12 @@ TEST(CountFlow, EscapeAtTheReadinessPromptGoesBackToTheCount) {
     tp.keyboard.Press(F(6));  // the date toggle is back
     RunUntilScriptEnds(tp, [&](Context& ctx) {
         const ProgramState& s = ctx.state;
-        EXPECT_EQ(s.label.LabelTitle, Title) << "the typed title stays as typed";
-        EXPECT_TRUE(s.print.MasterLabel) << "the master answer stands";
-        EXPECT_FALSE(s.settings.PrintDate);
+        EXPECT_EQ(s.label.labelTitle, Title) << "the typed title stays as typed";
+        EXPECT_TRUE(s.print.masterLabel) << "the master answer stands";
+        EXPECT_FALSE(s.settings.printDate);
         EXPECT_FALSE(ctx.functionKeys.IsArmed(FunctionKey::F8));
-        EXPECT_EQ(ctx.ui.Kept().InputRow, 10);
-        EXPECT_EQ(ctx.ui.Kept().InputCol, 62);
+        EXPECT_EQ(ctx.ui.Kept().inputRow, 10);
+        EXPECT_EQ(ctx.ui.Kept().inputCol, 62);
         EXPECT_TRUE(tp.speaker.tones.empty());
         EXPECT_EQ(ctx.screen.RowText(17, 25, 54), std::string(30, ' '));
     });
@@ -119,7 +119,7 @@ TEST(CountFlow, FilesTheContinuationLabelsCannotHoldAreToldAfterTheRun) {
             notices.push_back(row);
     };
     RunUntilScriptEnds(tp, [&](Context& ctx) {
-        EXPECT_EQ(ctx.state.print.LabelsPrinted, 1);
+        EXPECT_EQ(ctx.state.print.labelsPrinted, 1);
         EXPECT_EQ(ctx.screen.RowText(25).find("did not fit"), std::string::npos);
     });
     const std::string notice = " 72 files did not fit on the continuation labels ";

@@ -24,16 +24,16 @@ TEST(DamageMarks, TheMarkTakesTheDotsPlaceInTheSlot) {
 
 TEST(DamageMarks, SharedNamesAreMarkedAsOftenAsTheirDamagedFiles) {
     DiskCatalogue catalogue;
-    catalogue.FileNames = {"A.TXT", "B.TXT", "A.TXT", "A.TXT", "C"};
-    catalogue.FileCount = 5;
+    catalogue.fileNames = {"A.TXT", "B.TXT", "A.TXT", "A.TXT", "C"};
+    catalogue.fileCount = 5;
     DiskHealth health;
     health.files = {{"", "A.TXT", 1}, {"SUB", "A.TXT", 3}, {"", "C", 1}};
     MarkDamagedFiles(catalogue, FileListChoices{}, health);
     const std::vector<std::string> want = {"A       !TXT", "B.TXT", "A       !TXT", "A.TXT",
                                            "C       !"};
-    EXPECT_EQ(catalogue.FileNames, want);
-    EXPECT_NE(catalogue.FileLines[1].find("A       !TXT"), std::string::npos)
-        << catalogue.FileLines[1];
+    EXPECT_EQ(catalogue.fileNames, want);
+    EXPECT_NE(catalogue.fileLines[1].find("A       !TXT"), std::string::npos)
+        << catalogue.fileLines[1];
 }
 
 }  // namespace

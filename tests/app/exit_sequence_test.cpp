@@ -26,9 +26,9 @@ const std::string TurnPrinterOn = " ** Turn Your Printer ON! ** ";
 struct Leaving {
     explicit Leaving(DisplayMode mode = DisplayMode::Cga, bool sound = false) {
         EXPECT_TRUE(StartUp(ctx));
-        ctx.state.settings.DisplayMode = mode;
+        ctx.state.settings.displayMode = mode;
         ApplyDisplayPalette(ctx);
-        ctx.state.settings.SoundPrompts = sound;
+        ctx.state.settings.soundPrompts = sound;
         ctx.functionKeys.Arm(FunctionKey::F1, [] {});
         ctx.exitSequenceRunning = true;
         tp.printer.bytes.clear();

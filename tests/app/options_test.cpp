@@ -36,28 +36,28 @@ TEST(CommandLineOptions, ApplyAtTheirPlaces) {
     };
     for (const OptionCase& c : cases) {
         ProgramState s;
-        s.settings.SoundPrompts = true;  // so that a quiet digit shows
+        s.settings.soundPrompts = true;  // so that a quiet digit shows
         ApplyOptions(c.tail, s);
         SCOPED_TRACE(c.tail);
-        EXPECT_EQ(s.settings.PrinterModel, c.model);
-        EXPECT_EQ(s.settings.HorizontalRule, c.horizontal);
-        EXPECT_EQ(s.settings.VerticalRule, c.horizontal == '-' ? '|' : '\xB3');
-        EXPECT_EQ(s.settings.SoundPrompts, c.sound);
-        EXPECT_EQ(Number(s.presets.PresetSize), c.presetSize);
-        EXPECT_EQ(s.presets.PresetDrive, c.presetDrive);
-        EXPECT_EQ(s.settings.SortFiles, c.sort);
-        EXPECT_EQ(s.settings.StackFiles, c.stack);
-        EXPECT_EQ(Number(s.presets.PresetLabelType), c.presetType);
+        EXPECT_EQ(s.settings.printerModel, c.model);
+        EXPECT_EQ(s.settings.horizontalRule, c.horizontal);
+        EXPECT_EQ(s.settings.verticalRule, c.horizontal == '-' ? '|' : '\xB3');
+        EXPECT_EQ(s.settings.soundPrompts, c.sound);
+        EXPECT_EQ(Number(s.presets.presetSize), c.presetSize);
+        EXPECT_EQ(s.presets.presetDrive, c.presetDrive);
+        EXPECT_EQ(s.settings.sortFiles, c.sort);
+        EXPECT_EQ(s.settings.stackFiles, c.stack);
+        EXPECT_EQ(Number(s.presets.presetLabelType), c.presetType);
     }
 }
 
 TEST(CommandLineOptions, NoTailLeavesStartValues) {
     ProgramState s;
     ApplyOptions("", s);
-    EXPECT_FALSE(s.settings.SoundPrompts);
-    EXPECT_TRUE(s.settings.PrintDate);
-    EXPECT_EQ(Number(s.presets.PresetSize), 0);
-    EXPECT_TRUE(s.presets.PresetDrive.empty());
+    EXPECT_FALSE(s.settings.soundPrompts);
+    EXPECT_TRUE(s.settings.printDate);
+    EXPECT_EQ(Number(s.presets.presetSize), 0);
+    EXPECT_TRUE(s.presets.presetDrive.empty());
 }
 
 }  // namespace

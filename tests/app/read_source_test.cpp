@@ -38,12 +38,12 @@ TEST(ReadSource, WhyASourceIsSkipped) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.source);
         DiskCatalogue catalogue;
-        catalogue.NoteLines[2] = "from the disk before";
+        catalogue.noteLines[2] = "from the disk before";
         EXPECT_EQ(ReadSource(drive, c.source, {}, catalogue), c.problem);
         if (!c.problem) {
-            EXPECT_EQ(catalogue.FileCount, 2);
-            EXPECT_EQ(catalogue.NoteLines[1], "note");
-            EXPECT_EQ(catalogue.NoteLines[2], "") << "the notes of one disk start empty";
+            EXPECT_EQ(catalogue.fileCount, 2);
+            EXPECT_EQ(catalogue.noteLines[1], "note");
+            EXPECT_EQ(catalogue.noteLines[2], "") << "the notes of one disk start empty";
         }
     }
 }

@@ -28,11 +28,11 @@ TEST(SetupsFlow, SpecialSetupsFromTheDriveMenuComeBackToItWithTheNewRulesAndColo
     tp.keyboard.onExhausted = [&] {
         checked = true;
         const Context& ctx = *current;
-        EXPECT_EQ(ctx.state.settings.HorizontalRule, '-');
-        EXPECT_EQ(ctx.state.settings.VerticalRule, '|');
-        EXPECT_EQ(ctx.state.settings.PrintColours.Logo, 1);
-        EXPECT_EQ(ctx.state.settings.PrintColours.Title, 2);
-        EXPECT_EQ(ctx.state.settings.PrintColours.Rest, 6);
+        EXPECT_EQ(ctx.state.settings.horizontalRule, '-');
+        EXPECT_EQ(ctx.state.settings.verticalRule, '|');
+        EXPECT_EQ(ctx.state.settings.printColours.logo, 1);
+        EXPECT_EQ(ctx.state.settings.printColours.title, 2);
+        EXPECT_EQ(ctx.state.settings.printColours.rest, 6);
         // The drive menu waits again, its bar on the first drive; the setup's panel is gone.
         EXPECT_EQ(ctx.screen.RowText(9, 34, 53),
                   std::string(ctx.tables.DriveItem(DriveChoice::DriveA)));

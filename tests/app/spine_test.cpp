@@ -35,7 +35,7 @@ TEST(StartUp, DrawsTheMainWindowInColourOrMonochrome) {
         Context ctx(tp.platform);
         EXPECT_TRUE(StartUp(ctx));
         SCOPED_TRACE(mono ? "mono" : "colour");
-        EXPECT_EQ(ctx.state.settings.DisplayMode, mono ? DisplayMode::Mono : DisplayMode::Cga);
+        EXPECT_EQ(ctx.state.settings.displayMode, mono ? DisplayMode::Mono : DisplayMode::Cga);
         EXPECT_EQ(ctx.screen.At(20, 8).attr, mono ? 0x70 : 0x00);  // shadow (mono: white frame)
         // Outside the window: the screen as cleared after the reminder, in its colours.
         EXPECT_EQ(ctx.screen.At(2, 75).attr, mono ? 0x70 : MakeAttr(31, 1));
@@ -55,10 +55,10 @@ TEST(StartUp, LoadsTheTablesAndReadsTheCommandLine) {
     EXPECT_TRUE(StartUp(ctx));
     EXPECT_EQ(ctx.tables.Code(PrinterCode::FormFeed), "\x0C");
     EXPECT_EQ(ctx.tables.SizeName(LabelSize::In35x15), " 3.5 x 1.5  Label");
-    EXPECT_EQ(Capacity(ctx.tables.FileRowTable, 6, LabelType::OnlyFiles), 10);
-    EXPECT_EQ(ctx.state.settings.PrinterModel, PrinterModel::Lq);
-    EXPECT_EQ(Number(ctx.state.presets.PresetSize), 2);
-    EXPECT_EQ(ctx.state.presets.PresetDrive, "B");
+    EXPECT_EQ(Capacity(ctx.tables.fileRowTable, 6, LabelType::OnlyFiles), 10);
+    EXPECT_EQ(ctx.state.settings.printerModel, PrinterModel::Lq);
+    EXPECT_EQ(Number(ctx.state.presets.presetSize), 2);
+    EXPECT_EQ(ctx.state.presets.presetDrive, "B");
     EXPECT_TRUE(ctx.functionKeys.IsArmed(FunctionKey::F2));
     EXPECT_TRUE(ctx.functionKeys.IsArmed(FunctionKey::F10));
     EXPECT_FALSE(ctx.functionKeys.IsArmed(FunctionKey::F1));
@@ -80,11 +80,11 @@ TEST(MainLoop, RestartDropsTheStateAndAppliesThePresetsAgain) {
     Context* current = nullptr;
     tp.keyboard.onExhausted = [&] {
         EXPECT_EQ(starts, 2);
-        EXPECT_FALSE(current->state.settings.SoundPrompts)
+        EXPECT_FALSE(current->state.settings.soundPrompts)
             << "settings changed with function keys are lost";
-        EXPECT_EQ(Number(current->state.menu.LabelSize), 1) << "the size preset applied again";
-        EXPECT_EQ(Number(current->state.menu.DriveChoice), 1) << "the drive preset applied again";
-        EXPECT_EQ(current->state.settings.PrinterModel, PrinterModel::Lq);
+        EXPECT_EQ(Number(current->state.menu.labelSize), 1) << "the size preset applied again";
+        EXPECT_EQ(Number(current->state.menu.driveChoice), 1) << "the drive preset applied again";
+        EXPECT_EQ(current->state.settings.printerModel, PrinterModel::Lq);
     };
     EXPECT_THROW(RunProgram(tp.platform,
                             [&](Context& ctx) {
@@ -104,7 +104,7 @@ TEST(MainLoop, KeysTypedAheadOfARestartReachTheNewStart) {
     Context* current = nullptr;
     tp.keyboard.onExhausted = [&] {
         EXPECT_EQ(starts, 2);
-        EXPECT_EQ(Number(current->state.menu.LabelSize), 2);
+        EXPECT_EQ(Number(current->state.menu.labelSize), 2);
     };
     EXPECT_THROW(RunProgram(tp.platform,
                             [&](Context& ctx) {
@@ -121,7 +121,7 @@ TEST(MainLoop, EscapeInTheDriveMenuChangesThePaperFeedForTheRun) {
         tp.keyboard.Press(Enter);  // size 1
         tp.keyboard.Press(Esc);    // leave the drive menu
         RunUntilScriptEnds(tp, [&](Context& ctx) {
-            EXPECT_EQ(ctx.state.menu.DriveMenuEscaped, 1);
+            EXPECT_EQ(ctx.state.menu.driveMenuEscaped, 1);
             EXPECT_EQ(ctx.screen.RowText(4, 12, 34), std::string(23, ' '));
             EXPECT_EQ(ctx.screen.At(4, 12).attr, 0x30);
         });
@@ -130,7 +130,7 @@ TEST(MainLoop, EscapeInTheDriveMenuChangesThePaperFeedForTheRun) {
     tp.keyboard.Press(Enter);  // size 1
     tp.keyboard.Press(Esc);    // leave the drive menu
     tp.keyboard.Press(Enter);  // size 1 again
-    RunUntilScriptEnds(tp, [&](Context& ctx) { EXPECT_EQ(ctx.state.menu.DriveMenuEscaped, 1); });
+    RunUntilScriptEnds(tp, [&](Context& ctx) { EXPECT_EQ(ctx.state.menu.driveMenuEscaped, 1); });
     const std::string& bytes = tp.printer.bytes;
     const std::string first =
         "\x1B"
@@ -150,7 +150,7 @@ TEST(MainLoop, SortToggleEndsOnceADriveIsChosen) {
     tp.keyboard.Press(Enter);         // drive A: the disk is read
     tp.keyboard.Press({F(7), F(2)});  // at the type menu
     RunUntilScriptEnds(tp, [&](Context& ctx) {
-        EXPECT_TRUE(ctx.state.settings.SortFiles);
+        EXPECT_TRUE(ctx.state.settings.sortFiles);
         EXPECT_FALSE(ctx.functionKeys.IsArmed(FunctionKey::F7));
         EXPECT_EQ(ctx.screen.RowText(23, 65, 72), "Sort On ");
     });
@@ -175,11 +175,11 @@ TEST(MainLoop, TypeStepLooksUpTheCapacityAndTheVolumeLabel) {
         RunUntilScriptEnds(tp, [&](Context& ctx) {
             SCOPED_TRACE(c.tail);
             const ProgramState& s = ctx.state;
-            EXPECT_EQ(s.menu.LogoSpan, c.logoSpan);
-            EXPECT_EQ(s.menu.NoteLineCount, c.notes);
-            EXPECT_EQ(s.menu.FileRowCount, c.fileRows);
-            EXPECT_EQ(s.menu.MaxFiles, c.maxFiles);
-            EXPECT_EQ(s.label.LabelTitle, c.title);
+            EXPECT_EQ(s.menu.logoSpan, c.logoSpan);
+            EXPECT_EQ(s.menu.noteLineCount, c.notes);
+            EXPECT_EQ(s.menu.fileRowCount, c.fileRows);
+            EXPECT_EQ(s.menu.maxFiles, c.maxFiles);
+            EXPECT_EQ(s.label.labelTitle, c.title);
             EXPECT_TRUE(ctx.functionKeys.IsArmed(FunctionKey::F1));
         });
     }

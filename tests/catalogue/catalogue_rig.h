@@ -21,11 +21,11 @@ struct CatalogueRig {
     explicit CatalogueRig(const std::string& driveA, int labelSize = 2)
         : disk({{'A', driveA}, {'B', ""}, {'C', start.Path()}}, 'C') {
         start.Write("WIDELOGO.TXT", StandardLogo);
-        ctx.state.menu.LabelSize = LabelSizeOf(labelSize);
-        ctx.state.menu.LabelWidth = labelSize <= 2 ? 57 : labelSize == 3 ? 66 : 80;
+        ctx.state.menu.labelSize = LabelSizeOf(labelSize);
+        ctx.state.menu.labelWidth = labelSize <= 2 ? 57 : labelSize == 3 ? 66 : 80;
     }
-    Screen& screen() { return ctx.screen; }
-    std::vector<std::string> Names() const { return ctx.catalogue.FileNames; }
+    tabry::Screen& Screen() { return ctx.screen; }
+    std::vector<std::string> Names() const { return ctx.catalogue.fileNames; }
 
     TestPlatform tp;
     ScratchDir start;

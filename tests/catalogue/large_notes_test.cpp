@@ -69,13 +69,13 @@ struct NotesRead {
 NotesRead ReadNotes(const std::string& driveA) {
     CatalogueRig rig(driveA, 2);
     rig.ctx.platform.disk.SelectDefaultDrive('A');
-    for (int n = 1; n <= NoteLineTotal; ++n) rig.ctx.catalogue.NoteLines[n] = Untouched;
+    for (int n = 1; n <= NoteLineTotal; ++n) rig.ctx.catalogue.noteLines[n] = Untouched;
     const std::uint64_t before = BytesReadSoFar();
-    ReadNotesFile(rig.ctx.platform.disk, rig.ctx.catalogue.NoteLines,
-                  rig.ctx.state.menu.LabelWidth);
+    ReadNotesFile(rig.ctx.platform.disk, rig.ctx.catalogue.noteLines,
+                  rig.ctx.state.menu.labelWidth);
     NotesRead read;
     read.bytesRead = BytesReadSoFar() - before;
-    for (int n = 1; n <= NoteLineTotal; ++n) read.notes.push_back(rig.ctx.catalogue.NoteLines[n]);
+    for (int n = 1; n <= NoteLineTotal; ++n) read.notes.push_back(rig.ctx.catalogue.noteLines[n]);
     return read;
 }
 

@@ -46,8 +46,8 @@ class ScanOfImage : public ::testing::Test {
 
 TEST_F(ScanOfImage, ReportsEveryStageAndTheSummary) {
     CatalogueRig rig(img_->Path());
-    rig.ctx.state.settings.SoundPrompts = true;
-    Screen& s = rig.screen();
+    rig.ctx.state.settings.soundPrompts = true;
+    Screen& s = rig.Screen();
     EXPECT_FALSE(Scan(rig));
     const std::vector<std::tuple<int, int, std::string, std::uint8_t>> texts = {
         {25, 31, "Press F10 to Quit", MakeAttr(14, 1)},
@@ -71,10 +71,10 @@ TEST_F(ScanOfImage, ReportsEveryStageAndTheSummary) {
     EXPECT_EQ(s.CursorCol(), 31);
     EXPECT_EQ(rig.Names(),
               (std::vector<std::string>{"ALPHA.COM", "MID.DOC", "THIS525.TXT", "ZED.TXT"}));
-    EXPECT_EQ(rig.ctx.catalogue.NoteLines[1], "Games");
-    EXPECT_EQ(rig.ctx.catalogue.NoteLines[2], "utilities");
-    EXPECT_EQ(rig.ctx.catalogue.NoteLines[3], "  Indented, kept");
-    EXPECT_EQ(rig.ctx.catalogue.FileLines[1].substr(0, 13), "ALPHA   .COM ");
+    EXPECT_EQ(rig.ctx.catalogue.noteLines[1], "Games");
+    EXPECT_EQ(rig.ctx.catalogue.noteLines[2], "utilities");
+    EXPECT_EQ(rig.ctx.catalogue.noteLines[3], "  Indented, kept");
+    EXPECT_EQ(rig.ctx.catalogue.fileLines[1].substr(0, 13), "ALPHA   .COM ");
     // Six beeps of 2500 Hz, half a tick each, and two pauses of a second.
     ASSERT_EQ(rig.tp.speaker.tones.size(), 6u);
     for (const auto& t : rig.tp.speaker.tones) EXPECT_EQ(t.hz, 2500);
@@ -86,11 +86,11 @@ TEST_F(ScanOfImage, ReportsEveryStageAndTheSummary) {
 
 TEST_F(ScanOfImage, UnsortedAndNotStackedAreSaidSo) {
     CatalogueRig rig(img_->Path());
-    rig.ctx.state.settings.SortFiles = false;
-    rig.ctx.state.settings.StackFiles = false;
+    rig.ctx.state.settings.sortFiles = false;
+    rig.ctx.state.settings.stackFiles = false;
     EXPECT_FALSE(Scan(rig));
-    EXPECT_EQ(At(rig.screen(), 8, 48, 19), "Files left unsorted");
-    EXPECT_EQ(At(rig.screen(), 12, 48, 17), "Files Not Stacked");
+    EXPECT_EQ(At(rig.Screen(), 8, 48, 19), "Files left unsorted");
+    EXPECT_EQ(At(rig.Screen(), 12, 48, 17), "Files Not Stacked");
     EXPECT_EQ(rig.Names(),
               (std::vector<std::string>{"ZED.TXT", "ALPHA.COM", "THIS525.TXT", "MID.DOC"}));
     EXPECT_TRUE(rig.tp.speaker.tones.empty());  // SoundPrompts off
@@ -122,7 +122,7 @@ TEST_F(ScanOfImage, EscDuringTheWalkEndsTheProgramWithTheDrivePutBack) {
     ASSERT_TRUE(end);
     EXPECT_EQ(end->reason, Unwind::Reason::End);
     EXPECT_EQ(end->status, 0);
-    EXPECT_EQ(rig.ctx.catalogue.FileCount, 2);  // the x was taken after the first name
+    EXPECT_EQ(rig.ctx.catalogue.fileCount, 2);  // the x was taken after the first name
     EXPECT_EQ(rig.disk.GetDefaultDrive(), 'C');
     EXPECT_EQ(rig.disk.GetCurrentDirectory('A'), "S1");
 }
@@ -167,7 +167,7 @@ TEST(ScanDisk, KeysActWhileALongHostDirectoryIsRead) {
         const auto end = Scan(rig);
         ASSERT_TRUE(end);
         EXPECT_EQ(end->reason, c.reason);
-        EXPECT_EQ(rig.ctx.catalogue.FileCount, 0);  // taken while the root was read
+        EXPECT_EQ(rig.ctx.catalogue.fileCount, 0);  // taken while the root was read
         EXPECT_EQ(rig.disk.GetDefaultDrive(), 'C');
         EXPECT_EQ(rig.disk.GetCurrentDirectory('A'), "S1");
     }
@@ -177,7 +177,7 @@ TEST(ScanDisk, AfterTheScanReadingADirectoryLeavesTheKeysAlone) {
     const LongDirectory drive;
     CatalogueRig rig(drive.dir.Path());
     EXPECT_FALSE(Scan(rig));
-    EXPECT_EQ(rig.ctx.catalogue.FileCount, LongDirectory::Files + 1);
+    EXPECT_EQ(rig.ctx.catalogue.fileCount, LongDirectory::Files + 1);
     rig.tp.keyboard.Press(Esc);
     rig.tp.keyboard.ReleaseNext();
     SearchRecord record;
@@ -193,9 +193,9 @@ TEST(ScanDisk, NotesOnlyFromAPlainFileInTheRoot) {
         if (hidden) img.Attrib("THIS525.TXT", "+h");
         CatalogueRig rig(img.Path());
         EXPECT_FALSE(Scan(rig));
-        EXPECT_EQ(At(rig.screen(), 14, 48, 18),
+        EXPECT_EQ(At(rig.Screen(), 14, 48, 18),
                   hidden ? "No Notes on Disk  " : "Reading Disk Notes");
-        EXPECT_EQ(rig.ctx.catalogue.NoteLines[1], hidden ? "" : "root");
+        EXPECT_EQ(rig.ctx.catalogue.noteLines[1], hidden ? "" : "root");
     }
 }
 
@@ -209,11 +209,11 @@ TEST(ScanDisk, TooDeepDirectoriesAreReportedBelowTheFirstMessage) {
         .Dir("1/2/3/4/5/6/7/8/9B");
     CatalogueRig rig(img.Path());
     EXPECT_FALSE(Scan(rig));
-    EXPECT_EQ(At(rig.screen(), 7, 1, 15), "Too many levels");
-    EXPECT_EQ(At(rig.screen(), 8, 1, 15), "Too many levels");
-    EXPECT_EQ(rig.screen().At(8, 1).attr, Stage);
-    EXPECT_EQ(At(rig.screen(), 14, 19, 21), " 10 Directories Found");
-    EXPECT_EQ(At(rig.screen(), 13, 17, 19), "    0 File(s) Found");
+    EXPECT_EQ(At(rig.Screen(), 7, 1, 15), "Too many levels");
+    EXPECT_EQ(At(rig.Screen(), 8, 1, 15), "Too many levels");
+    EXPECT_EQ(rig.Screen().At(8, 1).attr, Stage);
+    EXPECT_EQ(At(rig.Screen(), 14, 19, 21), " 10 Directories Found");
+    EXPECT_EQ(At(rig.Screen(), 13, 17, 19), "    0 File(s) Found");
 }
 
 TEST(ScanDisk, AFunctionKeyDuringTheWalkLeavesTheReportsWhereAndHowTheyWere) {
@@ -226,11 +226,11 @@ TEST(ScanDisk, AFunctionKeyDuringTheWalkLeavesTheReportsWhereAndHowTheyWere) {
     rig.tp.keyboard.Press(F(5));  // served after the first file name
     rig.tp.keyboard.ReleaseNext();
     EXPECT_FALSE(Scan(rig));
-    EXPECT_TRUE(rig.ctx.state.settings.SoundPrompts);
-    EXPECT_EQ(At(rig.screen(), 7, 1, 15), "Too many levels");
-    EXPECT_EQ(rig.screen().At(7, 1).attr, Stage);
-    EXPECT_EQ(At(rig.screen(), 8, 48, 13), "Sorting Files");
-    EXPECT_EQ(rig.screen().At(8, 48).attr, Stage);
+    EXPECT_TRUE(rig.ctx.state.settings.soundPrompts);
+    EXPECT_EQ(At(rig.Screen(), 7, 1, 15), "Too many levels");
+    EXPECT_EQ(rig.Screen().At(7, 1).attr, Stage);
+    EXPECT_EQ(At(rig.Screen(), 8, 48, 13), "Sorting Files");
+    EXPECT_EQ(rig.Screen().At(8, 48).attr, Stage);
 }
 
 struct BlankCase {
@@ -260,16 +260,16 @@ TEST(ScanDisk, ABlankDiskOrAnEmptyDriveRestartsAfterAKey) {
         ScanResult result = ScanResult::Read;
         EXPECT_FALSE(Scan(rig, &result));
         EXPECT_EQ(result, ScanResult::Blank) << "the program starts again";
-        EXPECT_EQ(At(rig.screen(), 15, 23, 35), "Disk is blank or Drive door is open");
-        EXPECT_EQ(At(rig.screen(), 16, 24, 33), "Any key will restart this program");
-        EXPECT_EQ(rig.screen().At(16, 24).attr, Stage);
+        EXPECT_EQ(At(rig.Screen(), 15, 23, 35), "Disk is blank or Drive door is open");
+        EXPECT_EQ(At(rig.Screen(), 16, 24, 33), "Any key will restart this program");
+        EXPECT_EQ(rig.Screen().At(16, 24).attr, Stage);
         // The warning sounds although SoundPrompts is off; nothing else does.
         ASSERT_EQ(rig.tp.speaker.tones.size(), 1u);
         EXPECT_EQ(rig.tp.speaker.tones[0].hz, 250);
         EXPECT_NEAR(rig.tp.speaker.tones[0].seconds, 2 / 18.2, 1e-9);
         EXPECT_TRUE(rig.tp.keyboard.Exhausted());
         EXPECT_EQ(rig.disk.GetDefaultDrive(), 'C');
-        EXPECT_EQ(At(rig.screen(), 8, 48, 13), std::string(13, ' '));  // no later stage ran
+        EXPECT_EQ(At(rig.Screen(), 8, 48, 13), std::string(13, ' '));  // no later stage ran
     }
 }
 

@@ -76,7 +76,7 @@ struct NotesDisk {
         dir.Write("THIS525.TXT", notes);
         rig.ctx.platform.disk.SelectDefaultDrive('A');
     }
-    const std::string& Note(int n) { return rig.ctx.catalogue.NoteLines[n]; }
+    const std::string& Note(int n) { return rig.ctx.catalogue.noteLines[n]; }
 };
 
 TEST(ReadNotesFile, ElevenItemsCutToTheLabel) {
@@ -84,23 +84,23 @@ TEST(ReadNotesFile, ElevenItemsCutToTheLabel) {
     for (int i = 1; i <= 14; ++i)
         notes += (i == 10 ? "LIB123 library" : "note " + std::to_string(i)) + "\r\n";
     NotesDisk disk(std::string(60, 'n') + "\r\n" + notes, 2);
-    ReadNotesFile(disk.rig.ctx.platform.disk, disk.rig.ctx.catalogue.NoteLines,
-                  disk.rig.ctx.state.menu.LabelWidth);
+    ReadNotesFile(disk.rig.ctx.platform.disk, disk.rig.ctx.catalogue.noteLines,
+                  disk.rig.ctx.state.menu.labelWidth);
     EXPECT_EQ(disk.Note(1), std::string(53, 'n'));
     EXPECT_EQ(disk.Note(2), "note 1");
     EXPECT_EQ(disk.Note(11), "LIB123 library");  // the eleventh line; lines 12 on are not read
     NotesDisk wide(std::string(60, 'n') + "\r\n", 4);
-    ReadNotesFile(wide.rig.ctx.platform.disk, wide.rig.ctx.catalogue.NoteLines,
-                  wide.rig.ctx.state.menu.LabelWidth);
+    ReadNotesFile(wide.rig.ctx.platform.disk, wide.rig.ctx.catalogue.noteLines,
+                  wide.rig.ctx.state.menu.labelWidth);
     EXPECT_EQ(wide.Note(1), std::string(60, 'n'));
     EXPECT_EQ(wide.Note(2), "");
 }
 
 TEST(ReadNotesFile, MissingItemsKeepTheirValues) {
     NotesDisk disk("only\r\nunended", 2);
-    disk.rig.ctx.catalogue.NoteLines[2] = "kept";
-    ReadNotesFile(disk.rig.ctx.platform.disk, disk.rig.ctx.catalogue.NoteLines,
-                  disk.rig.ctx.state.menu.LabelWidth);
+    disk.rig.ctx.catalogue.noteLines[2] = "kept";
+    ReadNotesFile(disk.rig.ctx.platform.disk, disk.rig.ctx.catalogue.noteLines,
+                  disk.rig.ctx.state.menu.labelWidth);
     EXPECT_EQ(disk.Note(1), "only");
     EXPECT_EQ(disk.Note(2), "kept");
 }
@@ -125,16 +125,16 @@ TEST(ReadNotesFile, UnicodeNotesBecomeCodePage437) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         NotesDisk disk(c.file, 2);
-        ReadNotesFile(disk.rig.ctx.platform.disk, disk.rig.ctx.catalogue.NoteLines,
-                      disk.rig.ctx.state.menu.LabelWidth);
+        ReadNotesFile(disk.rig.ctx.platform.disk, disk.rig.ctx.catalogue.noteLines,
+                      disk.rig.ctx.state.menu.labelWidth);
         EXPECT_EQ(disk.Note(1), c.note1);
         EXPECT_EQ(disk.Note(2), c.note2);
     }
     std::string accents;
     for (int i = 0; i < 60; ++i) accents += "\xC3\xA9";
     NotesDisk disk(accents + "\r\n", 2);
-    ReadNotesFile(disk.rig.ctx.platform.disk, disk.rig.ctx.catalogue.NoteLines,
-                  disk.rig.ctx.state.menu.LabelWidth);
+    ReadNotesFile(disk.rig.ctx.platform.disk, disk.rig.ctx.catalogue.noteLines,
+                  disk.rig.ctx.state.menu.labelWidth);
     EXPECT_EQ(disk.Note(1), std::string(53, '\x82')) << "cut by characters, not bytes";
 }
 
@@ -184,8 +184,8 @@ TEST(LoadLogoFile, AMissingLogoShowsTheNoticeAndEndsWithStatus1) {
             << "the program is to end";
         EXPECT_EQ(MissingLogoStatus, 1);
         const std::string notice = " The logo file WIDELOGO.TXT is missing ";
-        EXPECT_EQ(rig.screen().RowText(12, 20, 20 + static_cast<int>(notice.size()) - 1), notice);
-        EXPECT_EQ(rig.screen().At(12, 20).attr, MakeAttr(31, 4));
+        EXPECT_EQ(rig.Screen().RowText(12, 20, 20 + static_cast<int>(notice.size()) - 1), notice);
+        EXPECT_EQ(rig.Screen().At(12, 20).attr, MakeAttr(31, 4));
         EXPECT_DOUBLE_EQ(rig.tp.clock.slept, 3.0);
     }
 }

@@ -33,8 +33,8 @@ TEST(WalkDirectory, DepthFirstOwnFilesFirstInDirectoryOrder) {
     WalkA(rig);
     EXPECT_EQ(rig.Names(),
               (Names{"ROOT2.TXT", "ROOT1.TXT", "ROOT3.TXT", "F1.TXT", "TF.TXT", "F2.TXT"}));
-    EXPECT_EQ(rig.ctx.catalogue.FileCount, 6);
-    EXPECT_EQ(rig.ctx.catalogue.DirCount, 4);  // S1, S2, T and the empty one
+    EXPECT_EQ(rig.ctx.catalogue.fileCount, 6);
+    EXPECT_EQ(rig.ctx.catalogue.dirCount, 4);  // S1, S2, T and the empty one
 }
 
 TEST(WalkDirectory, NineLevelsDownTheLastIsCountedButNotRead) {
@@ -46,16 +46,16 @@ TEST(WalkDirectory, NineLevelsDownTheLastIsCountedButNotRead) {
         img.Dir(path).File(path + "/F" + std::to_string(level) + ".TXT");
     }
     CatalogueRig rig(img.Path());
-    rig.screen().SelectColours(4, 3);
+    rig.Screen().SelectColours(4, 3);
     WalkA(rig);
     EXPECT_EQ(rig.Names(), (Names{"F1.TXT", "F2.TXT", "F3.TXT", "F4.TXT", "F5.TXT", "F6.TXT",
                                   "F7.TXT", "F8.TXT"}));
-    EXPECT_EQ(rig.ctx.catalogue.DirCount, 9);
-    EXPECT_TRUE(rig.ctx.catalogue.TooDeep);
-    EXPECT_EQ(rig.screen().RowText(7, 1, 16), "Too many levels ");
-    EXPECT_EQ(rig.screen().At(7, 1).attr, MakeAttr(4, 3));
-    EXPECT_EQ(rig.screen().CursorRow(), 8);
-    EXPECT_EQ(rig.screen().CursorCol(), 1);
+    EXPECT_EQ(rig.ctx.catalogue.dirCount, 9);
+    EXPECT_TRUE(rig.ctx.catalogue.tooDeep);
+    EXPECT_EQ(rig.Screen().RowText(7, 1, 16), "Too many levels ");
+    EXPECT_EQ(rig.Screen().At(7, 1).attr, MakeAttr(4, 3));
+    EXPECT_EQ(rig.Screen().CursorRow(), 8);
+    EXPECT_EQ(rig.Screen().CursorCol(), 1);
 }
 
 // What a listing sees of the walk: each file in walk order, with its directory, size and
@@ -90,8 +90,8 @@ TEST(WalkDirectory, AnObserverSeesEveryFileWithItsDirectorySizeAndAttributes) {
     };
     EXPECT_EQ(observer.seen, expected);
     EXPECT_EQ(rig.Names(), (Names{"B.TXT", "A.TXT", "RO.DAT", "DEEP.BIN"}));
-    EXPECT_EQ(rig.ctx.catalogue.DirCount, 2);
-    EXPECT_FALSE(rig.ctx.catalogue.TooDeep);
+    EXPECT_EQ(rig.ctx.catalogue.dirCount, 2);
+    EXPECT_FALSE(rig.ctx.catalogue.tooDeep);
 }
 
 TEST(WalkDirectory, OnlyPlainFilesAndPlainSubdirectoriesAreTaken) {
@@ -107,7 +107,7 @@ TEST(WalkDirectory, OnlyPlainFilesAndPlainSubdirectoriesAreTaken) {
     CatalogueRig rig(img.Path());
     WalkA(rig);
     EXPECT_EQ(rig.Names(), Names{"RO.TXT"});
-    EXPECT_EQ(rig.ctx.catalogue.DirCount, 0);
+    EXPECT_EQ(rig.ctx.catalogue.dirCount, 0);
 }
 
 TEST(WalkDirectory, ASubdirectoryThatCannotBeEnteredIsCountedNotWalked) {
@@ -122,7 +122,7 @@ TEST(WalkDirectory, ASubdirectoryThatCannotBeEnteredIsCountedNotWalked) {
     CatalogueRig rig(img.Path());
     WalkA(rig);
     EXPECT_EQ(rig.Names(), Names{"ONCE.TXT"});
-    EXPECT_EQ(rig.ctx.catalogue.DirCount, 2);
+    EXPECT_EQ(rig.ctx.catalogue.dirCount, 2);
 }
 
 TEST(WalkDirectory, MoreThan750FilesAreAllCountedAndTheFirst750Kept) {
@@ -133,16 +133,16 @@ TEST(WalkDirectory, MoreThan750FilesAreAllCountedAndTheFirst750Kept) {
     img.Dir("MANY").Files("MANY", files);
     CatalogueRig rig(img.Path(), 1);
     WalkA(rig);
-    EXPECT_EQ(rig.ctx.catalogue.FileCount, 760);
-    ASSERT_EQ(rig.ctx.catalogue.FileNames.size(), 750u);
-    EXPECT_EQ(rig.ctx.catalogue.FileNames[749], "F750.TXT");
-    rig.ctx.state.settings.SortFiles = false;
+    EXPECT_EQ(rig.ctx.catalogue.fileCount, 760);
+    ASSERT_EQ(rig.ctx.catalogue.fileNames.size(), 750u);
+    EXPECT_EQ(rig.ctx.catalogue.fileNames[749], "F750.TXT");
+    rig.ctx.state.settings.sortFiles = false;
     ArrangeFileList(rig.ctx.catalogue, FileListChoicesOf(rig.ctx.state));
     // R = 188: the fourth column holds files 565 to 750.
-    EXPECT_EQ(rig.ctx.catalogue.FileLines[186].substr(45, 12), "F750    .TXT");
-    EXPECT_EQ(rig.ctx.catalogue.FileLines[187].substr(45, 12), std::string(12, ' '));
-    EXPECT_EQ(rig.ctx.catalogue.FileLines[188].substr(30, 13), "F564    .TXT ");
-    EXPECT_EQ(rig.ctx.catalogue.FileLines[189].substr(0, 13), std::string(13, ' '));
+    EXPECT_EQ(rig.ctx.catalogue.fileLines[186].substr(45, 12), "F750    .TXT");
+    EXPECT_EQ(rig.ctx.catalogue.fileLines[187].substr(45, 12), std::string(12, ' '));
+    EXPECT_EQ(rig.ctx.catalogue.fileLines[188].substr(30, 13), "F564    .TXT ");
+    EXPECT_EQ(rig.ctx.catalogue.fileLines[189].substr(0, 13), std::string(13, ' '));
 }
 
 TEST(WalkDirectory, CurrentDirectoryTexts) {

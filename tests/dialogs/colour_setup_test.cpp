@@ -54,9 +54,9 @@ const KeyList FirstColours = Pick(2) + Pick(3) + Pick(7);
 struct SetupRig {
     explicit SetupRig(PrinterModel model, bool sound = false, bool mono = false) {
         LoadTables(ctx.tables);
-        ctx.state.settings.PrinterModel = model;
-        ctx.state.settings.SoundPrompts = sound;
-        if (mono) ctx.state.settings.DisplayMode = DisplayMode::Mono;
+        ctx.state.settings.printerModel = model;
+        ctx.state.settings.soundPrompts = sound;
+        if (mono) ctx.state.settings.displayMode = DisplayMode::Mono;
         FillPattern(ctx.screen);
     }
 
@@ -120,8 +120,8 @@ TEST(SpecialSetups, RollsTheWhitePanelDownAndAsksForExtendedGraphics) {
         EXPECT_EQ(screen.CursorRow(), 6);
         EXPECT_EQ(screen.CursorCol(), 60);
         EXPECT_TRUE(screen.CursorVisible());
-        EXPECT_EQ(rig.ctx.ui.Kept().InputRow, 6);
-        EXPECT_EQ(rig.ctx.ui.Kept().InputCol, 60);
+        EXPECT_EQ(rig.ctx.ui.Kept().inputRow, 6);
+        EXPECT_EQ(rig.ctx.ui.Kept().inputCol, 60);
         // Each of the 17 steps of the roll is shown.
         EXPECT_GE(rig.tp.display.presents, 17u);
     }
@@ -155,12 +155,12 @@ TEST(SpecialSetups, FxSetsTheRulesAndGoesBackAfterOneSecond) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetupRig rig(PrinterModel::Fx, c.sound);
-        rig.ctx.state.settings.HorizontalRule = '=';
-        rig.ctx.state.settings.VerticalRule = '!';
-        rig.ctx.state.settings.PrintColours = {3, 4, 5};
+        rig.ctx.state.settings.horizontalRule = '=';
+        rig.ctx.state.settings.verticalRule = '!';
+        rig.ctx.state.settings.printColours = {3, 4, 5};
         rig.RunToEnd({c.key});  // no colour question waits for a key
-        EXPECT_EQ(rig.ctx.state.settings.HorizontalRule, c.horizontal);
-        EXPECT_EQ(rig.ctx.state.settings.VerticalRule, c.vertical);
+        EXPECT_EQ(rig.ctx.state.settings.horizontalRule, c.horizontal);
+        EXPECT_EQ(rig.ctx.state.settings.verticalRule, c.vertical);
         EXPECT_EQ(rig.Tones(), c.tones);
         if (c.sound) {
             EXPECT_DOUBLE_EQ(rig.Ticks(55), 2);
@@ -169,9 +169,9 @@ TEST(SpecialSetups, FxSetsTheRulesAndGoesBackAfterOneSecond) {
         EXPECT_EQ(rig.ctx.screen.At(6, 60).ch, c.horizontal == '-' ? 'N' : 'Y');
         EXPECT_EQ(rig.Attr(6, 60), RedOnWhite);
         EXPECT_EQ(rig.ctx.screen.RowText(8, 9, 74), PanelRow({}));
-        EXPECT_EQ(rig.ctx.state.settings.PrintColours.Logo, 3);
-        EXPECT_EQ(rig.ctx.state.settings.PrintColours.Title, 4);
-        EXPECT_EQ(rig.ctx.state.settings.PrintColours.Rest, 5);
+        EXPECT_EQ(rig.ctx.state.settings.printColours.logo, 3);
+        EXPECT_EQ(rig.ctx.state.settings.printColours.title, 4);
+        EXPECT_EQ(rig.ctx.state.settings.printColours.rest, 5);
         EXPECT_TRUE(rig.tp.printer.bytes.empty());
     }
 }
@@ -181,8 +181,8 @@ TEST(SpecialSetups, BackOrEscapeAtTheFirstQuestionGoesBackAtOnce) {
     for (const Key key : {Esc, Up, Left, ShiftTab}) {
         SetupRig rig(PrinterModel::Lq, true);
         rig.RunToEnd({key});  // an LQ printer would be asked for colours next
-        EXPECT_EQ(rig.ctx.state.settings.HorizontalRule, '\xC4');
-        EXPECT_EQ(rig.ctx.state.settings.VerticalRule, '\xB3');
+        EXPECT_EQ(rig.ctx.state.settings.horizontalRule, '\xC4');
+        EXPECT_EQ(rig.ctx.state.settings.verticalRule, '\xB3');
         EXPECT_EQ(rig.Tones(), std::vector<double>{PromptHz});
         EXPECT_DOUBLE_EQ(rig.tp.clock.slept, atOnce);
     }
@@ -216,8 +216,8 @@ TEST(SpecialSetups, EachColourPickerOpensBesideItsQuestion) {
         EXPECT_EQ(screen.RowText(r + 7, 60, 70), "\xBA  Green  \xBA");
         EXPECT_EQ(UniformAttr(screen, r + 7, 60, r + 7, 70), GreyOnWhite);
         EXPECT_EQ(screen.RowText(r + 8, 60, 70), "\xC8" + Repeat('\xCD', 9) + "\xBC");
-        EXPECT_EQ(rig.ctx.ui.Kept().InputRow, r);
-        EXPECT_EQ(rig.ctx.ui.Kept().InputCol, 60);
+        EXPECT_EQ(rig.ctx.ui.Kept().inputRow, r);
+        EXPECT_EQ(rig.ctx.ui.Kept().inputCol, 60);
     }
 }
 
@@ -227,9 +227,9 @@ TEST(SpecialSetups, ChosenColoursAreEchoedAndThePickerWipedBeforeTheConfirmation
         SetupRig rig(PrinterModel::Lq, false, mono);
         rig.StopAfter(KeyList{Ch('y')} + FirstColours);
         const ProgramState& s = rig.ctx.state;
-        EXPECT_EQ(s.settings.PrintColours.Logo, 1);
-        EXPECT_EQ(s.settings.PrintColours.Title, 2);
-        EXPECT_EQ(s.settings.PrintColours.Rest, 6);
+        EXPECT_EQ(s.settings.printColours.logo, 1);
+        EXPECT_EQ(s.settings.printColours.title, 2);
+        EXPECT_EQ(s.settings.printColours.rest, 6);
         EXPECT_EQ(rig.Echo(8), " Red    ");
         EXPECT_EQ(rig.Echo(10), " Blue   ");
         EXPECT_EQ(rig.Echo(12), " Green  ");
@@ -245,8 +245,8 @@ TEST(SpecialSetups, ChosenColoursAreEchoedAndThePickerWipedBeforeTheConfirmation
         EXPECT_EQ(rig.Attr(16, 56), GreyOnWhite);
         EXPECT_EQ(rig.ctx.screen.CursorRow(), 16);
         EXPECT_EQ(rig.ctx.screen.CursorCol(), 56);
-        EXPECT_EQ(rig.ctx.ui.Kept().InputRow, 16);
-        EXPECT_EQ(rig.ctx.ui.Kept().InputCol, 56);
+        EXPECT_EQ(rig.ctx.ui.Kept().inputRow, 16);
+        EXPECT_EQ(rig.ctx.ui.Kept().inputCol, 56);
     }
 }
 
@@ -270,10 +270,10 @@ TEST(SpecialSetups, ColoursAreAskedUntilConfirmedWithBeepsBeforeAllButTheLogoQue
         SCOPED_TRACE(sound ? "sound on" : "sound off");
         SetupRig rig(PrinterModel::Lq, sound);
         rig.RunToEnd(keys);
-        const PrintColours& colours = rig.ctx.state.settings.PrintColours;
-        EXPECT_EQ(colours.Logo, 6);
-        EXPECT_EQ(colours.Title, 0);
-        EXPECT_EQ(colours.Rest, 4);
+        const PrintColours& colours = rig.ctx.state.settings.printColours;
+        EXPECT_EQ(colours.logo, 6);
+        EXPECT_EQ(colours.title, 0);
+        EXPECT_EQ(colours.rest, 4);
         EXPECT_EQ(rig.Echo(8), " Green  ");
         EXPECT_EQ(rig.Echo(10), " Black  ");
         EXPECT_EQ(rig.Echo(12), " Yellow ");
@@ -289,20 +289,20 @@ TEST(SpecialSetups, EscInAPickerKeepsTheEarlierColourAndItsEcho) {
     {
         // Before any choice: the start colour stays and nothing is echoed.
         SetupRig rig(PrinterModel::Lq);
-        rig.ctx.state.settings.PrintColours = {5, 5, 5};
+        rig.ctx.state.settings.printColours = {5, 5, 5};
         rig.StopAfter(KeyList{Ch('y'), Esc} + Pick(3) + Pick(4));
-        EXPECT_EQ(rig.ctx.state.settings.PrintColours.Logo, 5);
-        EXPECT_EQ(rig.ctx.state.settings.PrintColours.Title, 2);
+        EXPECT_EQ(rig.ctx.state.settings.printColours.logo, 5);
+        EXPECT_EQ(rig.ctx.state.settings.printColours.title, 2);
         EXPECT_EQ(rig.Echo(8), Repeat(' ', 8));
         EXPECT_EQ(rig.Attr(8, 50), Panel);
     }
     SetupRig rig(PrinterModel::Lq);
     rig.StopAfter(KeyList{Ch('y')} + FirstColours + KeyList{Ch('n'), Down, Esc} + Pick(4) +
                   KeyList{Esc});
-    const PrintColours& colours = rig.ctx.state.settings.PrintColours;
-    EXPECT_EQ(colours.Logo, 1);
-    EXPECT_EQ(colours.Title, 3);
-    EXPECT_EQ(colours.Rest, 6);
+    const PrintColours& colours = rig.ctx.state.settings.printColours;
+    EXPECT_EQ(colours.logo, 1);
+    EXPECT_EQ(colours.title, 3);
+    EXPECT_EQ(colours.rest, 6);
     EXPECT_EQ(rig.Echo(8), " Red    ");
     EXPECT_EQ(rig.Echo(10), " Violet ");
     EXPECT_EQ(rig.Echo(12), " Green  ");
@@ -315,21 +315,22 @@ TEST(SpecialSetups, BackOrEscapeAtTheConfirmationGoesBackWithTheColoursChosen) {
     for (const Key key : {Esc, Up}) {
         SetupRig rig(PrinterModel::Lq);
         rig.RunToEnd(KeyList{Ch('n')} + FirstColours + KeyList{key});
-        EXPECT_EQ(rig.ctx.state.settings.HorizontalRule, '-');
-        EXPECT_EQ(rig.ctx.state.settings.PrintColours.Logo, 1);
-        EXPECT_EQ(rig.ctx.state.settings.PrintColours.Title, 2);
-        EXPECT_EQ(rig.ctx.state.settings.PrintColours.Rest, 6);
+        EXPECT_EQ(rig.ctx.state.settings.horizontalRule, '-');
+        EXPECT_EQ(rig.ctx.state.settings.printColours.logo, 1);
+        EXPECT_EQ(rig.ctx.state.settings.printColours.title, 2);
+        EXPECT_EQ(rig.ctx.state.settings.printColours.rest, 6);
     }
 }
 
 TEST_F(LabelFixture, ColoursAndRulesFromTheSetupReachTheLabel) {
     ChooseLabel(PrinterModel::Lq, 3, 1);
     const std::string title = "WORK DISK          LIB001 M ";
-    for (const Key key : KeyList{Ch('n')} + FirstColours + KeyList{Ch('y')}) tp.keyboard.Press(key);
-    RunSpecialSetups(ctx);
-    EXPECT_TRUE(tp.printer.bytes.empty());
+    for (const Key key : KeyList{Ch('n')} + FirstColours + KeyList{Ch('y')})
+        tp_.keyboard.Press(key);
+    RunSpecialSetups(ctx_);
+    EXPECT_TRUE(tp_.printer.bytes.empty());
 
-    (void)PrintRun(ctx, EscapeBetweenLabels);
+    (void)PrintRun(ctx_, EscapeBetweenLabels);
     const auto lines = PrintedLines();
     ASSERT_GT(lines.size(), 3u);
     EXPECT_EQ(lines[0], BODY_MODE ESC "r\x06" SCRIPT_OFF);

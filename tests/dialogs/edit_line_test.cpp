@@ -225,7 +225,7 @@ TEST(EditLine, BlackOnBlackFieldBecomesWhiteOnBlack) {
     rig.Keys({Ch('Q'), Enter});
     std::string text;
     (void)EditLine(rig.ctx.ui, rig.Field(6), text);
-    EXPECT_EQ(rig.ctx.ui.Kept().CurrentFg, 7);
+    EXPECT_EQ(rig.ctx.ui.Kept().currentFg, 7);
     EXPECT_TRUE(RowAttrIs(rig.ctx.screen, Row, Col, Col + 5, MakeAttr(7, 0)));
 }
 

@@ -31,7 +31,7 @@ struct EntryRig {
     // The field at the place kept, `width` cells wide, in the colours kept.
     EntryField Field(int width) const {
         const ScreenContext& kept = ctx.ui.Kept();
-        return {kept.InputRow, kept.InputCol, width, ctx.ui.KeptColours()};
+        return {kept.inputRow, kept.inputCol, width, ctx.ui.KeptColours()};
     }
 
     // Each key arrives on its own, when the program next waits.
@@ -53,7 +53,7 @@ struct EntryRig {
 // recorded field position, as the help screen does when it returns.
 inline void HelpLikeAction(Context& ctx) {
     ctx.screen.SelectColours(0, 3);
-    ctx.screen.Locate(ctx.ui.Kept().InputRow, ctx.ui.Kept().InputCol);
+    ctx.screen.Locate(ctx.ui.Kept().inputRow, ctx.ui.Kept().inputCol);
 }
 
 // Every cell of row from..to has the attribute.

@@ -30,19 +30,19 @@ std::string WindowRow(int col, std::string_view text) {
 
 class HelpScreensTest : public ::testing::Test {
   protected:
-    void SetMono() { ctx.state.settings.DisplayMode = DisplayMode::Mono; }
+    void SetMono() { ctx_.state.settings.displayMode = DisplayMode::Mono; }
     // Waits for a key the way an entry field does, with F1 armed.
     Key WaitInField() {
-        ArmHelpKey(ctx);
-        return ReadKey(ctx.ui);
+        ArmHelpKey(ctx_);
+        return ReadKey(ctx_.ui);
     }
-    std::string Text(int row, int from, int to) const { return ctx.screen.RowText(row, from, to); }
+    std::string Text(int row, int from, int to) const { return ctx_.screen.RowText(row, from, to); }
     int Attr(int top, int left, int bottom, int right) const {
-        return UniformAttr(ctx.screen, top, left, bottom, right);
+        return UniformAttr(ctx_.screen, top, left, bottom, right);
     }
 
-    TestPlatform tp;
-    Context ctx{tp.platform};
+    TestPlatform tp_;
+    Context ctx_{tp_.platform};
 };
 
 // ---- F1 help ----
@@ -61,9 +61,9 @@ class HelpPages : public HelpScreensTest, public ::testing::WithParamInterface<P
 
 TEST_P(HelpPages, F1ShowsThePageForHelpPage) {
     const PageCase& p = GetParam();
-    FillPattern(ctx.screen);
-    ctx.ui.helpPage = p.helpPage;
-    tp.keyboard.Press(F(1));
+    FillPattern(ctx_.screen);
+    ctx_.ui.helpPage = p.helpPage;
+    tp_.keyboard.Press(F(1));
     EXPECT_THROW(WaitInField(), ScriptEnded);  // the help is waiting for its key
     EXPECT_EQ(Text(6, 9, 74), WindowRow(17, p.firstLine));
     EXPECT_EQ(Text(12, 9, 74), WindowRow(17, p.fourthLine));
@@ -77,8 +77,8 @@ TEST_P(HelpPages, F1ShowsThePageForHelpPage) {
     EXPECT_EQ(Attr(23, 31, 23, 47), MakeAttr(4, 7));
     for (const int row : {1, 2, 20, 21, 22, 24, 25})
         for (int c = 1; c <= 80; ++c)
-            ASSERT_EQ(ctx.screen.At(row, c), PatternCell(row, c)) << row << "," << c;
-    EXPECT_FALSE(ctx.screen.CursorVisible());
+            ASSERT_EQ(ctx_.screen.At(row, c), PatternCell(row, c)) << row << "," << c;
+    EXPECT_FALSE(ctx_.screen.CursorVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -95,32 +95,32 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(HelpScreensTest, HelpUsesBlackOnWhiteInMonochrome) {
     SetMono();
-    ctx.ui.helpPage = HelpPage::Printing;
-    tp.keyboard.Press(F(1));
+    ctx_.ui.helpPage = HelpPage::Printing;
+    tp_.keyboard.Press(F(1));
     EXPECT_THROW(WaitInField(), ScriptEnded);
     EXPECT_EQ(Attr(16, 17, 16, 55), MakeAttr(0, 7));
     EXPECT_EQ(Text(16, 17, 55), "   (Only works with flashing prompt on)");
 }
 
 TEST_F(HelpScreensTest, HelpLeavesNoTraceAndDiscardsTheKeysTypedMeanwhile) {
-    FillPattern(ctx.screen);
+    FillPattern(ctx_.screen);
     Snapshot before{};
-    ScrnSave(ctx.screen, WholeScreen, before);
-    ctx.ui.helpPage = HelpPage::Title;
-    ctx.ui.KeepPlace(12, 40);
-    ctx.screen.SelectColours(8, 7);
-    ctx.screen.ShowCursor(false);
-    tp.keyboard.Press(F(1));
-    tp.keyboard.Press({F(1), Ch('x'), Ch('y'), Enter});  // typed while the help is shown
-    tp.keyboard.Type("k");
+    ScrnSave(ctx_.screen, WholeScreen, before);
+    ctx_.ui.helpPage = HelpPage::Title;
+    ctx_.ui.KeepPlace(12, 40);
+    ctx_.screen.SelectColours(8, 7);
+    ctx_.screen.ShowCursor(false);
+    tp_.keyboard.Press(F(1));
+    tp_.keyboard.Press({F(1), Ch('x'), Ch('y'), Enter});  // typed while the help is shown
+    tp_.keyboard.Type("k");
 
     EXPECT_EQ(WaitInField(), Ch('k'));
-    EXPECT_TRUE(SameCells(ctx.screen, before));
-    EXPECT_EQ(ctx.screen.CursorRow(), 12);
-    EXPECT_EQ(ctx.screen.CursorCol(), 40);
-    EXPECT_TRUE(ctx.screen.CursorVisible());
-    EXPECT_EQ(ctx.screen.Fg(), 0);
-    EXPECT_EQ(ctx.screen.Bg(), 3);
+    EXPECT_TRUE(SameCells(ctx_.screen, before));
+    EXPECT_EQ(ctx_.screen.CursorRow(), 12);
+    EXPECT_EQ(ctx_.screen.CursorCol(), 40);
+    EXPECT_TRUE(ctx_.screen.CursorVisible());
+    EXPECT_EQ(ctx_.screen.Fg(), 0);
+    EXPECT_EQ(ctx_.screen.Bg(), 3);
 }
 
 // F1 in the real title dialog, reached through the menus.
@@ -143,9 +143,9 @@ TEST(HelpInTheProgram, F1AtTheTitleShowsTheTitlePageAndGoesBackToTheField) {
                           "The starting title is the Disk Volume Label from");
                 return;
             }
-            EXPECT_TRUE(SameCells(ctx.screen, ctx.HelpSnapshot));
-            EXPECT_EQ(ctx.screen.CursorRow(), ctx.ui.Kept().InputRow);
-            EXPECT_EQ(ctx.screen.CursorCol(), ctx.ui.Kept().InputCol);
+            EXPECT_TRUE(SameCells(ctx.screen, ctx.helpSnapshot));
+            EXPECT_EQ(ctx.screen.CursorRow(), ctx.ui.Kept().inputRow);
+            EXPECT_EQ(ctx.screen.CursorCol(), ctx.ui.Kept().inputCol);
             EXPECT_TRUE(ctx.screen.CursorVisible());
             EXPECT_TRUE(ctx.pendingKeys.empty());
         };
@@ -159,13 +159,13 @@ TEST(HelpInTheProgram, F1AtTheTitleShowsTheTitlePageAndGoesBackToTheField) {
 class InformationTest : public HelpScreensTest {
   protected:
     InformationTest() {
-        EXPECT_TRUE(StartUp(ctx));
-        ScrnSave(ctx.screen, WholeScreen, ctx.BaseSnapshot);
+        EXPECT_TRUE(StartUp(ctx_));
+        ScrnSave(ctx_.screen, WholeScreen, ctx_.baseSnapshot);
     }
 };
 
 TEST_F(InformationTest, PageOneDescribesTheProgram) {
-    EXPECT_THROW(RunInformationScreen(ctx), ScriptEnded);
+    EXPECT_THROW(RunInformationScreen(ctx_), ScriptEnded);
     EXPECT_EQ(Text(4, 9, 74), WindowRow(18, "This Program produces Labels for 5.25 in. Disks"));
     EXPECT_EQ(Text(7, 9, 74), WindowRow(16, "It should work on most Epson FX / LQ  compatibles"));
     EXPECT_EQ(Text(8, 9, 74), WindowRow(16, "and is set up for tractor feed 3.5 X 1, 3.5 X 1.5, "));
@@ -182,8 +182,8 @@ TEST_F(InformationTest, PageOneDescribesTheProgram) {
 }
 
 TEST_F(InformationTest, PageTwoKeepsTheFirstLineAndThePrompt) {
-    tp.keyboard.Type(" ");
-    EXPECT_THROW(RunInformationScreen(ctx), ScriptEnded);
+    tp_.keyboard.Type(" ");
+    EXPECT_THROW(RunInformationScreen(ctx_), ScriptEnded);
     EXPECT_EQ(Text(4, 18, 64), "This Program produces Labels for 5.25 in. Disks");
     EXPECT_EQ(Text(23, 31, 47), "   Press a key   ");
     EXPECT_EQ(Text(6, 9, 74),
@@ -204,25 +204,25 @@ TEST_F(InformationTest, PageTwoKeepsTheFirstLineAndThePrompt) {
 
 TEST_F(InformationTest, MonochromeShowsEveryTextInBlack) {
     SetMono();
-    EXPECT_THROW(RunInformationScreen(ctx), ScriptEnded);
+    EXPECT_THROW(RunInformationScreen(ctx_), ScriptEnded);
     EXPECT_EQ(Attr(4, 18, 4, 64), MakeAttr(0, 7));
-    tp.keyboard.Type(" ");
-    EXPECT_THROW(RunInformationScreen(ctx), ScriptEnded);
+    tp_.keyboard.Type(" ");
+    EXPECT_THROW(RunInformationScreen(ctx_), ScriptEnded);
     EXPECT_EQ(Attr(14, 19, 18, 66), MakeAttr(0, 7));
 }
 
 TEST_F(InformationTest, EndsOnTheBaseSnapshotWithTheKeysDiscarded) {
-    FillPattern(ctx.screen);
-    ScrnSave(ctx.screen, WholeScreen, ctx.BaseSnapshot);
-    ctx.screen.Clear();
-    tp.keyboard.Type(" ");
-    tp.keyboard.Type("qr");
-    RunInformationScreen(ctx);
-    EXPECT_TRUE(SameCells(ctx.screen, ctx.BaseSnapshot));
-    EXPECT_TRUE(ctx.pendingKeys.empty());
-    EXPECT_TRUE(tp.keyboard.Exhausted());
-    EXPECT_EQ(ctx.screen.Fg(), 0);
-    EXPECT_EQ(ctx.screen.Bg(), 3);
+    FillPattern(ctx_.screen);
+    ScrnSave(ctx_.screen, WholeScreen, ctx_.baseSnapshot);
+    ctx_.screen.Clear();
+    tp_.keyboard.Type(" ");
+    tp_.keyboard.Type("qr");
+    RunInformationScreen(ctx_);
+    EXPECT_TRUE(SameCells(ctx_.screen, ctx_.baseSnapshot));
+    EXPECT_TRUE(ctx_.pendingKeys.empty());
+    EXPECT_TRUE(tp_.keyboard.Exhausted());
+    EXPECT_EQ(ctx_.screen.Fg(), 0);
+    EXPECT_EQ(ctx_.screen.Bg(), 3);
 }
 
 // ---- File viewer ----
@@ -250,10 +250,10 @@ std::string FileLine(int size, std::string_view first, std::string_view second) 
 class FileViewerTest : public HelpScreensTest {
   protected:
     void Fill(int size) {
-        ctx.state.menu.LabelSize = LabelSizeOf(size);
-        ctx.catalogue.FileLines[1] = FileLine(size, "A       .TXT ", "README       ");
+        ctx_.state.menu.labelSize = LabelSizeOf(size);
+        ctx_.catalogue.fileLines[1] = FileLine(size, "A       .TXT ", "README       ");
         for (int i = 2; i <= FileLineCount; ++i)
-            ctx.catalogue.FileLines[static_cast<std::size_t>(i)] = FileLine(size, "", "");
+            ctx_.catalogue.fileLines[static_cast<std::size_t>(i)] = FileLine(size, "", "");
     }
     // The 80 columns of a viewer row: the line's text with any marker over it.
     static std::string ViewerRow(std::string text, int markerCol = 0,
@@ -278,9 +278,9 @@ TEST_F(FileViewerTest, ShowsLinesOneTo23WithTheMarkersOfEachSize) {
         {4, 70, " L and F "}, {3, 69, "<=N and F "}, {8, 69, "<=F only  "}};
     for (const int size : {1, 2, 3, 4}) {
         Fill(size);
-        EXPECT_THROW(RunFileViewer(ctx), ScriptEnded);
+        EXPECT_THROW(RunFileViewer(ctx_), ScriptEnded);
         auto shown = [&](int i) {
-            const std::string& line = ctx.catalogue.FileLines[static_cast<std::size_t>(i)];
+            const std::string& line = ctx_.catalogue.fileLines[static_cast<std::size_t>(i)];
             if (size == 4) return line.substr(3);
             if (size == 3) return line;
             return " " + line + " ";
@@ -308,7 +308,7 @@ TEST_F(FileViewerTest, ShowsLinesOneTo23WithTheMarkersOfEachSize) {
 
 TEST_F(FileViewerTest, SmallLabelRowsShowTheBlankLinesBars) {
     Fill(1);
-    EXPECT_THROW(RunFileViewer(ctx), ScriptEnded);
+    EXPECT_THROW(RunFileViewer(ctx_), ScriptEnded);
     EXPECT_EQ(Text(2, 1, 59), " A       .TXT \xB3 README       \xB3 " + Repeat(' ', 13) + "\xB3 " +
                                   Repeat(' ', 13));
     EXPECT_EQ(Text(24, 1, 59), " " + Repeat(' ', 13) + "\xB3 " + Repeat(' ', 13) + "\xB3 " +
@@ -318,21 +318,21 @@ TEST_F(FileViewerTest, SmallLabelRowsShowTheBlankLinesBars) {
 TEST_F(FileViewerTest, MonochromeClearsToWhiteOnBlack) {
     SetMono();
     Fill(2);
-    EXPECT_THROW(RunFileViewer(ctx), ScriptEnded);
+    EXPECT_THROW(RunFileViewer(ctx_), ScriptEnded);
     EXPECT_EQ(Attr(2, 60, 24, 68), MakeAttr(7, 0));
     EXPECT_EQ(Attr(25, 1, 25, 33), MakeAttr(7, 0));
 }
 
 TEST_F(FileViewerTest, AKeyReturnsToTheScanSnapshot) {
-    EXPECT_TRUE(StartUp(ctx));
-    FillPattern(ctx.screen);
-    ScrnSave(ctx.screen, WholeScreen, ctx.ScanSnapshot);
+    EXPECT_TRUE(StartUp(ctx_));
+    FillPattern(ctx_.screen);
+    ScrnSave(ctx_.screen, WholeScreen, ctx_.scanSnapshot);
     Fill(3);
-    tp.keyboard.Type("x");
-    RunFileViewer(ctx);
-    EXPECT_TRUE(SameCells(ctx.screen, ctx.ScanSnapshot));
-    EXPECT_EQ(ctx.screen.Fg(), 0);
-    EXPECT_EQ(ctx.screen.Bg(), 3);
+    tp_.keyboard.Type("x");
+    RunFileViewer(ctx_);
+    EXPECT_TRUE(SameCells(ctx_.screen, ctx_.scanSnapshot));
+    EXPECT_EQ(ctx_.screen.Fg(), 0);
+    EXPECT_EQ(ctx_.screen.Bg(), 3);
 }
 
 }  // namespace

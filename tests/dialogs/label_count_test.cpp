@@ -33,15 +33,15 @@ void DoNothing(Context&) {}
 struct CountRig : EntryRig {
     CountRig() {
         ProgramState& s = ctx.state;
-        s.menu.LabelSize = LabelSizeOf(2);
-        s.menu.LabelType = LabelTypeOf(1);
-        s.menu.MaxFiles = 12;
-        s.label.CapacitySummary = Summary;
-        s.label.LabelTitle = Title;
-        s.label.LibraryCode = "LIB001";
+        s.menu.labelSize = LabelSizeOf(2);
+        s.menu.labelType = LabelTypeOf(1);
+        s.menu.maxFiles = 12;
+        s.label.capacitySummary = Summary;
+        s.label.labelTitle = Title;
+        s.label.libraryCode = "LIB001";
         ctx.ui.KeepColours({7, 1});
-        s.print.LabelsPrinted = 2;
-        ctx.catalogue.FileCount = 10;
+        s.print.labelsPrinted = 2;
+        ctx.catalogue.fileCount = 10;
         ctx.screen.SelectColours(0, 3);
         ctx.functionKeys.Arm(FunctionKey::F1, [&] { DoNothing(ctx); });
     }
@@ -50,9 +50,9 @@ struct CountRig : EntryRig {
     void RunToWait() { EXPECT_THROW((void)RunLabelCount(ctx), ScriptEnded); }
     // Row and column of the field or answer cell the dialog waits at.
     std::pair<int, int> WaitingAt() const {
-        return {ctx.ui.Kept().InputRow, ctx.ui.Kept().InputCol};
+        return {ctx.ui.Kept().inputRow, ctx.ui.Kept().inputCol};
     }
-    const Screen& screen() const { return ctx.screen; }
+    const tabry::Screen& Screen() const { return ctx.screen; }
 };
 
 TEST(LabelCount, PanelAndCountField) {
@@ -72,7 +72,7 @@ TEST(LabelCount, PanelAndCountField) {
     EXPECT_EQ(screen.CursorRow(), 10);
     EXPECT_EQ(screen.CursorCol(), 63) << "a blank count fills from the right";
     EXPECT_TRUE(screen.CursorVisible());
-    EXPECT_EQ(rig.ctx.state.print.LabelsPrinted, 0);
+    EXPECT_EQ(rig.ctx.state.print.labelsPrinted, 0);
 }
 
 TEST(LabelCount, PanelBands) {
@@ -96,7 +96,7 @@ TEST(LabelCount, PanelBands) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode == DisplayMode::Mono ? "Mono" : "Cga");
         CountRig rig;
-        rig.ctx.state.settings.DisplayMode = c.mode;
+        rig.ctx.state.settings.displayMode = c.mode;
         rig.ctx.screen.SelectColours(5, 5);
         for (const int row : {6, 7, 19, 20}) {
             rig.ctx.screen.Locate(row, 1);
@@ -104,7 +104,7 @@ TEST(LabelCount, PanelBands) {
         }
         rig.ctx.screen.SelectColours(0, 3);
         rig.RunToWait();
-        const Screen& screen = rig.screen();
+        const Screen& screen = rig.Screen();
         for (const auto& [col, attr] : c.attrs) {
             SCOPED_TRACE(col);
             EXPECT_EQ(screen.At(7, col).attr, attr);
@@ -135,10 +135,10 @@ TEST(LabelCount, CountsOutsideOneToNinetyNineAreOfferedAgain) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CountRig rig;
-        rig.ctx.state.settings.SoundPrompts = true;
+        rig.ctx.state.settings.soundPrompts = true;
         rig.Keys(c.keys);
         rig.RunToWait();
-        const Screen& screen = rig.screen();
+        const Screen& screen = rig.Screen();
         EXPECT_EQ(screen.RowText(10, 61, 63), c.shown);
         EXPECT_EQ(screen.At(10, 61).attr, RedOnCyan);
         if (!c.accepted) {
@@ -152,7 +152,7 @@ TEST(LabelCount, CountsOutsideOneToNinetyNineAreOfferedAgain) {
         EXPECT_EQ(screen.RowText(12, 17, 67), MasterQuestion + "  N");
         EXPECT_TRUE(RowAttrIs(screen, 12, 17, 67, BlackOnCyan));
         EXPECT_EQ(rig.WaitingAt(), std::make_pair(12, 67));
-        EXPECT_EQ(rig.ctx.state.print.LabelsRequested, c.shown == " 1 " ? 1 : 99);
+        EXPECT_EQ(rig.ctx.state.print.labelsRequested, c.shown == " 1 " ? 1 : 99);
     }
 }
 
@@ -176,22 +176,22 @@ TEST(LabelCount, TitleLineBySizeAndDate) {
         SCOPED_TRACE(std::to_string(c.size) + (c.printDate ? " date on" : " date off"));
         CountRig rig;
         ProgramState& s = rig.ctx.state;
-        s.menu.LabelSize = LabelSizeOf(c.size);
-        s.settings.PrintDate = c.printDate;
-        s.print.ContinuationLabels = true;
-        s.label.LabelTitle = Title + "  LIB001* ";  // only the first 18 characters are the title
+        s.menu.labelSize = LabelSizeOf(c.size);
+        s.settings.printDate = c.printDate;
+        s.print.continuationLabels = true;
+        s.label.labelTitle = Title + "  LIB001* ";  // only the first 18 characters are the title
         rig.Keys({Ch('1'), Enter, Ch('y')});
         EXPECT_EQ(rig.Run(), EntryResult::Forward);
-        const std::string line = TitleLineOf(s, s.print.MasterLabel);
+        const std::string line = TitleLineOf(s, s.print.masterLabel);
         EXPECT_EQ(line, Title + c.pad + "LIB001 M ");
         EXPECT_EQ(line.size(), c.length);
-        EXPECT_EQ(FittedTo(s.label.LabelTitle, TitleWidth), Title);
-        EXPECT_TRUE(s.print.MasterLabel);
-        EXPECT_FALSE(s.print.ContinuationLabels);
-        EXPECT_EQ(s.print.LabelsRequested, 1);
-        EXPECT_EQ(rig.screen().At(12, 67).ch, 'Y');
-        EXPECT_EQ(rig.screen().At(12, 67).attr, RedOnCyan);
-        EXPECT_EQ(rig.screen().RowText(14, 17, 70), std::string(54, ' '))
+        EXPECT_EQ(FittedTo(s.label.labelTitle, TitleWidth), Title);
+        EXPECT_TRUE(s.print.masterLabel);
+        EXPECT_FALSE(s.print.continuationLabels);
+        EXPECT_EQ(s.print.labelsRequested, 1);
+        EXPECT_EQ(rig.Screen().At(12, 67).ch, 'Y');
+        EXPECT_EQ(rig.Screen().At(12, 67).attr, RedOnCyan);
+        EXPECT_EQ(rig.Screen().RowText(14, 17, 70), std::string(54, ' '))
             << "a label that holds every file asks nothing about file labels";
     }
 }
@@ -200,7 +200,7 @@ TEST(LabelCount, BackFromTheMasterQuestionToTheCount) {
     CountRig rig;
     rig.Keys({Ch('1'), Enter, Up});
     rig.RunToWait();
-    const Screen& screen = rig.screen();
+    const Screen& screen = rig.Screen();
     EXPECT_EQ(rig.WaitingAt(), std::make_pair(10, 62));
     // The field offers the count; now in the dialog's black on cyan.
     EXPECT_EQ(screen.RowText(10, 62, 63), " 1");
@@ -210,28 +210,28 @@ TEST(LabelCount, BackFromTheMasterQuestionToTheCount) {
     CountRig again;
     again.Keys({Ch('1'), Enter, Ext(scan::ShiftTab), Ch('3'), Ch('n')});
     EXPECT_EQ(again.Run(), EntryResult::Forward);
-    EXPECT_EQ(again.ctx.state.print.LabelsRequested, 3);
-    EXPECT_EQ(TitleLineOf(again.ctx.state, again.ctx.state.print.MasterLabel),
+    EXPECT_EQ(again.ctx.state.print.labelsRequested, 3);
+    EXPECT_EQ(TitleLineOf(again.ctx.state, again.ctx.state.print.masterLabel),
               Title + "  LIB001 * ");
 }
 
 // 20 files on a label for 12: 8 go on file labels.
 struct OverflowRig : CountRig {
-    OverflowRig() { ctx.catalogue.FileCount = 20; }
+    OverflowRig() { ctx.catalogue.fileCount = 20; }
 };
 
 TEST(LabelCount, FileLabelsQuestionAndBackToTheMasterQuestion) {
     OverflowRig rig;
-    rig.ctx.state.settings.SoundPrompts = true;
+    rig.ctx.state.settings.soundPrompts = true;
     rig.Keys({Ch('2'), Enter, Ch('y'), Up, Ch('n'), Ch('y')});
     EXPECT_EQ(rig.Run(), EntryResult::Forward);
     const ProgramState& s = rig.ctx.state;
-    const Screen& screen = rig.screen();
-    EXPECT_EQ(TitleLineOf(s, s.print.MasterLabel), Title + "  LIB001 * ")
+    const Screen& screen = rig.Screen();
+    EXPECT_EQ(TitleLineOf(s, s.print.masterLabel), Title + "  LIB001 * ")
         << "the master answer changed to N";
-    EXPECT_EQ(s.label.LabelTitle, Title);
-    EXPECT_TRUE(s.print.ContinuationLabels);
-    EXPECT_EQ(s.print.LabelsRequested, 2);
+    EXPECT_EQ(s.label.labelTitle, Title);
+    EXPECT_TRUE(s.print.continuationLabels);
+    EXPECT_EQ(s.print.labelsRequested, 2);
     EXPECT_EQ(screen.RowText(14, 17, 69), "Do you want file labels for    8 other files? (Y/N) Y");
     EXPECT_TRUE(RowAttrIs(screen, 14, 17, 68, BlackOnCyan));
     EXPECT_EQ(screen.At(14, 69).attr, RedOnCyan);
@@ -245,12 +245,12 @@ TEST(LabelCount, FileLabelsQuestionAndBackToTheMasterQuestion) {
 
 TEST(LabelCount, NoFileLabelsWhenDeclined) {
     OverflowRig rig;
-    rig.ctx.state.print.ContinuationLabels = true;
+    rig.ctx.state.print.continuationLabels = true;
     rig.Keys({Ch('2'), Enter, Ch('y'), Enter});
     EXPECT_EQ(rig.Run(), EntryResult::Forward);
-    EXPECT_FALSE(rig.ctx.state.print.ContinuationLabels);
-    EXPECT_EQ(TitleLineOf(rig.ctx.state, rig.ctx.state.print.MasterLabel), Title + "  LIB001 M ");
-    EXPECT_EQ(rig.screen().At(14, 69).ch, 'N');
+    EXPECT_FALSE(rig.ctx.state.print.continuationLabels);
+    EXPECT_EQ(TitleLineOf(rig.ctx.state, rig.ctx.state.print.masterLabel), Title + "  LIB001 M ");
+    EXPECT_EQ(rig.Screen().At(14, 69).ch, 'N');
 }
 
 TEST(LabelCount, EscapeFromEachQuestion) {
@@ -271,8 +271,8 @@ TEST(LabelCount, EscapeFromEachQuestion) {
         rig.Keys(c.keys);
         EXPECT_EQ(rig.Run(), EntryResult::Escape);
         EXPECT_EQ(rig.ctx.functionKeys.IsArmed(FunctionKey::F1), c.helpArmed);
-        EXPECT_EQ(rig.ctx.state.print.MasterLabel, c.masterAnswered);
-        EXPECT_EQ(rig.ctx.state.label.LabelTitle, Title);
+        EXPECT_EQ(rig.ctx.state.print.masterLabel, c.masterAnswered);
+        EXPECT_EQ(rig.ctx.state.label.labelTitle, Title);
     }
 }
 
@@ -280,13 +280,13 @@ TEST(LabelCount, EscapeFromEachQuestion) {
 struct ReadyRig : EntryRig {
     explicit ReadyRig(bool sound = false) {
         ProgramState& s = ctx.state;
-        s.settings.SoundPrompts = sound;
+        s.settings.soundPrompts = sound;
         ctx.ui.KeepColours({0, 3});
         ctx.screen.SelectColours(0, 3);
         ctx.screen.ShowCursor(true);
         ArmFunctionKeys(ctx);
     }
-    const Screen& screen() const { return ctx.screen; }
+    const tabry::Screen& Screen() const { return ctx.screen; }
 };
 
 TEST(PrinterReady, PromptWhileWaiting) {
@@ -294,11 +294,11 @@ TEST(PrinterReady, PromptWhileWaiting) {
     std::string reminder;
     std::uint8_t reminderAttr = 0;
     rig.tp.printer.onWrite = [&] {
-        reminder = rig.screen().RowText(17, 25, 50);
-        reminderAttr = rig.screen().At(17, 31).attr;
+        reminder = rig.Screen().RowText(17, 25, 50);
+        reminderAttr = rig.Screen().At(17, 31).attr;
     };
     EXPECT_THROW((void)RunPrinterReady(rig.ctx), ScriptEnded);
-    const Screen& screen = rig.screen();
+    const Screen& screen = rig.Screen();
     EXPECT_EQ(reminder, "      Turn Your Printer ON");
     EXPECT_EQ(reminderAttr, MakeAttr(31, 3));
     EXPECT_EQ(rig.tp.printer.bytes, ESC "8");
@@ -319,7 +319,7 @@ TEST(PrinterReady, ThreeFeedsThenAKey) {
     EXPECT_EQ(RunPrinterReady(rig.ctx), EntryResult::Forward);
     EXPECT_EQ(rig.tp.printer.bytes, ESC "8" ALIGNMENT_FEED ALIGNMENT_FEED ALIGNMENT_FEED BODY_MODE);
     EXPECT_FALSE(rig.ctx.functionKeys.IsArmed(FunctionKey::F8));
-    const Screen& screen = rig.screen();
+    const Screen& screen = rig.Screen();
     for (const int row : {16, 17, 18}) {
         EXPECT_EQ(screen.RowText(row, 25, 54), std::string(30, ' '));
         EXPECT_TRUE(RowAttrIs(screen, row, 25, 54, BlackOnCyan));
@@ -333,7 +333,7 @@ TEST(PrinterReady, EscapeLeavesWithoutSweepOrBodyMode) {
     EXPECT_EQ(rig.tp.printer.bytes, ESC "8");
     EXPECT_TRUE(rig.tp.speaker.tones.empty());
     EXPECT_FALSE(rig.ctx.functionKeys.IsArmed(FunctionKey::F8));
-    EXPECT_EQ(rig.screen().RowText(17, 25, 54), std::string(30, ' '));
+    EXPECT_EQ(rig.Screen().RowText(17, 25, 54), std::string(30, ' '));
 }
 
 TEST(PrinterReady, RisingSweepAndKeysTypedMeanwhileDropped) {

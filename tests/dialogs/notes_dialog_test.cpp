@@ -16,20 +16,20 @@ using namespace test;
 struct NotesRig : EntryRig {
     explicit NotesRig(int size = 1, int width = 57, int lines = 3) {
         ProgramState& s = ctx.state;
-        s.menu.LabelSize = LabelSizeOf(size);
-        s.menu.LabelWidth = width;
-        s.menu.NoteLineCount = lines;
-        s.label.LabelTitle = Padded("MYDISK", 18);
-        s.label.LibraryCode = "XY    ";
-        ctx.catalogue.Drive = 'A';
-        auto& notes = ctx.catalogue.NoteLines;
+        s.menu.labelSize = LabelSizeOf(size);
+        s.menu.labelWidth = width;
+        s.menu.noteLineCount = lines;
+        s.label.labelTitle = Padded("MYDISK", 18);
+        s.label.libraryCode = "XY    ";
+        ctx.catalogue.drive = 'A';
+        auto& notes = ctx.catalogue.noteLines;
         notes[1] = "one";
         notes[2] = "two";
         notes[3] = "three";
         notes[4] = "four";
     }
-    std::string Note(int k) const { return ctx.catalogue.NoteLines[k]; }
-    const Screen& screen() const { return ctx.screen; }
+    std::string Note(int k) const { return ctx.catalogue.noteLines[k]; }
+    const tabry::Screen& Screen() const { return ctx.screen; }
 };
 
 TEST(NotesDialog, BoxForEachLabelSize) {
@@ -45,7 +45,7 @@ TEST(NotesDialog, BoxForEachLabelSize) {
         SCOPED_TRACE(c.size);
         NotesRig rig(c.size, c.labelWidth);
         EXPECT_THROW((void)RunNotesDialog(rig.ctx), ScriptEnded);  // waits in the first line
-        const Screen& screen = rig.screen();
+        const Screen& screen = rig.Screen();
         const int width = c.right - c.left - 1;  // the note fields: LabelWidth - 4
         EXPECT_EQ(width, c.labelWidth - 4);
         const auto framed = [&](char edge, char fill, char otherEdge) {
@@ -67,15 +67,15 @@ TEST(NotesDialog, BoxForEachLabelSize) {
         EXPECT_EQ(screen.RowText(9, c.left + 1, c.left + 3), "one");
         EXPECT_EQ(screen.CursorRow(), 9);
         EXPECT_EQ(screen.CursorCol(), c.left + 1);
-        EXPECT_EQ(rig.ctx.ui.Kept().InputRow, 9);
-        EXPECT_EQ(rig.ctx.ui.Kept().InputCol, c.left + 1);
+        EXPECT_EQ(rig.ctx.ui.Kept().inputRow, 9);
+        EXPECT_EQ(rig.ctx.ui.Kept().inputCol, c.left + 1);
     }
 }
 
 TEST(NotesDialog, HeaderAndHeading) {
     NotesRig rig;
     EXPECT_THROW((void)RunNotesDialog(rig.ctx), ScriptEnded);
-    const Screen& screen = rig.screen();
+    const Screen& screen = rig.Screen();
     EXPECT_EQ(screen.RowText(6, 22, 61),
               std::string(" Drive A: ") + " " + Padded(" MYDISK", 20) + " " + " XY     ");
     EXPECT_TRUE(RowAttrIs(screen, 6, 22, 31, WhiteOnBlue));
@@ -93,7 +93,7 @@ TEST(NotesDialog, TypeWithoutNotesReturnsAtOnce) {
     EXPECT_EQ(RunNotesDialog(rig.ctx), EntryResult::Forward);
 
     EXPECT_FALSE(rig.tp.keyboard.Exhausted());
-    const Screen& screen = rig.screen();
+    const Screen& screen = rig.Screen();
     EXPECT_EQ(screen.RowText(6, 22, 31), " Drive A: ");
     EXPECT_EQ(screen.RowText(4, 22, 61), std::string(40, ' '));
     EXPECT_EQ(screen.RowText(8, 9, 74), std::string(66, ' '));
@@ -133,7 +133,7 @@ TEST(NotesDialog, MovingBetweenLines) {
 
         EXPECT_TRUE(rig.tp.keyboard.Exhausted());
         EXPECT_TRUE(rig.tp.speaker.tones.empty());
-        const Screen& screen = rig.screen();
+        const Screen& screen = rig.Screen();
         for (int k = 1; k <= 3; ++k) {
             SCOPED_TRACE(k);
             const std::string& line = c.lines[static_cast<std::size_t>(k - 1)];
@@ -150,7 +150,7 @@ TEST(NotesDialog, MovingBetweenLines) {
 
 TEST(NotesDialog, LowToneAfterEveryLine) {
     NotesRig rig;
-    rig.ctx.state.settings.SoundPrompts = true;
+    rig.ctx.state.settings.soundPrompts = true;
     rig.Keys({Enter, Up, Enter, Esc});
 
     EXPECT_EQ(RunNotesDialog(rig.ctx), EntryResult::Escape);

@@ -22,26 +22,26 @@ const std::string Blank59(59, ' ');
 struct TitleRig : EntryRig {
     explicit TitleRig(std::string volume = "MYDISK      ") {
         ProgramState& s = ctx.state;
-        s.menu.LabelSize = LabelSizeOf(2);
-        s.menu.LabelType = LabelTypeOf(1);
-        s.label.VolumeLabel = volume;
-        s.label.LabelTitle = volume;
-        s.label.LibraryCode = "ABC";
+        s.menu.labelSize = LabelSizeOf(2);
+        s.menu.labelType = LabelTypeOf(1);
+        s.label.volumeLabel = volume;
+        s.label.labelTitle = volume;
+        s.label.libraryCode = "ABC";
         ctx.ui.KeepColours({0, 3});
-        ctx.catalogue.Drive = 'A';
+        ctx.catalogue.drive = 'A';
         ArmHelpKey(ctx);
     }
     EntryResult Run() { return RunTitleDialog(ctx); }
     // Runs until the dialog waits for a key that the script does not hold.
     void RunToWait() { EXPECT_THROW((void)RunTitleDialog(ctx), ScriptEnded); }
-    const Screen& screen() const { return ctx.screen; }
+    const tabry::Screen& Screen() const { return ctx.screen; }
 };
 
 TEST(TitleDialog, LayoutWhileTheTitleIsEdited) {
     TitleRig rig;
     rig.ctx.screen.At(19, 2).ch = 'Z';  // row 4 takes what row 19 held
     rig.RunToWait();
-    const Screen& screen = rig.screen();
+    const Screen& screen = rig.Screen();
 
     EXPECT_EQ(screen.RowText(25, 31, 47), "Press F10 to Quit");
     EXPECT_TRUE(RowAttrIs(screen, 25, 31, 47, QuitAttr));
@@ -61,11 +61,11 @@ TEST(TitleDialog, LayoutWhileTheTitleIsEdited) {
     EXPECT_EQ(screen.CursorCol(), 51);
     EXPECT_TRUE(screen.CursorVisible());
     const ScreenContext& kept = rig.ctx.ui.Kept();
-    EXPECT_EQ(kept.InputRow, 10);
-    EXPECT_EQ(kept.InputCol, 51);
+    EXPECT_EQ(kept.inputRow, 10);
+    EXPECT_EQ(kept.inputCol, 51);
     EXPECT_EQ(rig.ctx.ui.helpPage, HelpPage::Title);
-    EXPECT_EQ(kept.CurrentFg, 7);
-    EXPECT_EQ(kept.CurrentBg, 1);
+    EXPECT_EQ(kept.currentFg, 7);
+    EXPECT_EQ(kept.currentBg, 1);
 }
 
 TEST(TitleDialog, BackgroundBands) {
@@ -97,13 +97,13 @@ TEST(TitleDialog, BackgroundBands) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode == DisplayMode::Mono ? "Mono" : "Cga");
         TitleRig rig;
-        rig.ctx.state.settings.DisplayMode = c.mode;
+        rig.ctx.state.settings.displayMode = c.mode;
         rig.RunToWait();
         for (const auto& [col, attr] : c.attrs) {
             SCOPED_TRACE(col);
-            EXPECT_EQ(rig.screen().At(5, col).attr, attr);
-            EXPECT_EQ(rig.screen().At(19, col).attr, attr);
-            EXPECT_EQ(rig.screen().At(20, col).attr, 0x07);
+            EXPECT_EQ(rig.Screen().At(5, col).attr, attr);
+            EXPECT_EQ(rig.Screen().At(19, col).attr, attr);
+            EXPECT_EQ(rig.Screen().At(20, col).attr, 0x07);
         }
     }
 }
@@ -113,9 +113,9 @@ TEST(TitleDialog, UnnamedDiskFillsTheTitleField) {
     rig.Keys(std::vector<Key>(17, Right));
     rig.Keys({Ch('X')});
     rig.RunToWait();  // at the title question
-    const Screen& screen = rig.screen();
+    const Screen& screen = rig.Screen();
 
-    EXPECT_EQ(rig.ctx.state.label.LabelTitle, "<- Unnamed Disk -X");
+    EXPECT_EQ(rig.ctx.state.label.labelTitle, "<- Unnamed Disk -X");
     EXPECT_EQ(screen.RowText(10, 11, 69),
               "    The label TITLE for this disk is :  <- Unnamed Disk -X ");
     EXPECT_TRUE(RowAttrIs(screen, 10, 11, 50, BlackOnCyan));
@@ -125,13 +125,13 @@ TEST(TitleDialog, UnnamedDiskFillsTheTitleField) {
     EXPECT_EQ(screen.At(12, 61).attr, WhiteOnBlue);
     EXPECT_EQ(screen.CursorRow(), 12);
     EXPECT_EQ(screen.CursorCol(), 61);
-    EXPECT_EQ(rig.ctx.ui.Kept().InputRow, 12);
-    EXPECT_EQ(rig.ctx.ui.Kept().InputCol, 61);
+    EXPECT_EQ(rig.ctx.ui.Kept().inputRow, 12);
+    EXPECT_EQ(rig.ctx.ui.Kept().inputCol, 61);
 }
 
 TEST(TitleDialog, TitleAndCodeConfirmed) {
     TitleRig rig;
-    rig.ctx.state.settings.SoundPrompts = true;
+    rig.ctx.state.settings.soundPrompts = true;
     rig.Keys({Enter, Ch('y'), Ch('y')});
     rig.tp.keyboard.Press({AltC, Ch('X'), Ch('Y'), Enter, Ch('N')});  // the N is typed ahead
     rig.Keys({Ch('y')});
@@ -139,11 +139,11 @@ TEST(TitleDialog, TitleAndCodeConfirmed) {
     EXPECT_EQ(rig.Run(), EntryResult::Forward);
 
     const ProgramState& s = rig.ctx.state;
-    EXPECT_EQ(s.label.LabelTitle, Padded("MYDISK", 18));
-    EXPECT_EQ(s.label.LibraryCode, "XY    ");
+    EXPECT_EQ(s.label.labelTitle, Padded("MYDISK", 18));
+    EXPECT_EQ(s.label.libraryCode, "XY    ");
     EXPECT_EQ(rig.ctx.ui.helpPage, HelpPage::LibraryCode);
     EXPECT_TRUE(rig.tp.keyboard.Exhausted());
-    const Screen& screen = rig.screen();
+    const Screen& screen = rig.Screen();
     EXPECT_EQ(screen.RowText(14, 15, 71),
               "Do you want a library reference on the label? Y" + std::string(10, ' '));
     EXPECT_EQ(screen.RowText(16, 15, 66),
@@ -165,9 +165,9 @@ TEST(TitleDialog, NoToTheTitleStartsAgainWithThePaddedTitle) {
     TitleRig rig;
     rig.Keys({Ch('Z'), Enter, Ch('n')});
     rig.RunToWait();  // in the title field again
-    const Screen& screen = rig.screen();
+    const Screen& screen = rig.Screen();
 
-    EXPECT_EQ(rig.ctx.state.label.LabelTitle, Padded("ZYDISK", 18));
+    EXPECT_EQ(rig.ctx.state.label.labelTitle, Padded("ZYDISK", 18));
     EXPECT_EQ(screen.RowText(10, 15, 38), "What is the new TITLE ? ");
     EXPECT_EQ(screen.RowText(10, 51, 68), Padded("ZYDISK", 18));
     EXPECT_TRUE(RowAttrIs(screen, 10, 51, 68, WhiteOnBlue));
@@ -181,7 +181,7 @@ TEST(TitleDialog, NoToTheCodeQuestionEntersTheCodeAgain) {
     TitleRig rig;
     rig.Keys({Enter, Ch('y'), Ch('y'), Ch('Q'), Enter, Ch('n')});
     rig.RunToWait();  // in the code field again
-    const Screen& screen = rig.screen();
+    const Screen& screen = rig.Screen();
 
     EXPECT_EQ(screen.RowText(18, 11, 69), Blank59);
     EXPECT_EQ(screen.RowText(16, 11, 69),
@@ -216,21 +216,21 @@ TEST(TitleDialog, BackGoesToThePreviousStep) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TitleRig rig;
-        rig.ctx.state.settings.SoundPrompts = true;
+        rig.ctx.state.settings.soundPrompts = true;
         rig.Keys(c.keys);
         rig.RunToWait();
-        EXPECT_EQ(rig.ctx.ui.Kept().InputRow, c.row);
-        EXPECT_EQ(rig.ctx.ui.Kept().InputCol, c.col);
-        EXPECT_EQ(rig.screen().CursorRow(), c.row);
-        EXPECT_EQ(rig.screen().CursorCol(), c.col);
-        EXPECT_TRUE(rig.screen().CursorVisible());
+        EXPECT_EQ(rig.ctx.ui.Kept().inputRow, c.row);
+        EXPECT_EQ(rig.ctx.ui.Kept().inputCol, c.col);
+        EXPECT_EQ(rig.Screen().CursorRow(), c.row);
+        EXPECT_EQ(rig.Screen().CursorCol(), c.col);
+        EXPECT_TRUE(rig.Screen().CursorVisible());
         EXPECT_EQ(rig.ctx.ui.helpPage, c.helpPage);
         EXPECT_EQ(rig.tp.speaker.tones.size(), c.tones);
     }
     TitleRig rig;
     rig.Keys({Ch('Q'), Up});
     rig.RunToWait();
-    EXPECT_EQ(rig.screen().RowText(10, 51, 68), Padded("QYDISK", 18));
+    EXPECT_EQ(rig.Screen().RowText(10, 51, 68), Padded("QYDISK", 18));
 }
 
 TEST(TitleDialog, NoLibraryReferenceStoresSixSpaces) {
@@ -239,9 +239,9 @@ TEST(TitleDialog, NoLibraryReferenceStoresSixSpaces) {
 
     EXPECT_EQ(rig.Run(), EntryResult::Forward);
 
-    EXPECT_EQ(rig.ctx.state.label.LibraryCode, "      ");
+    EXPECT_EQ(rig.ctx.state.label.libraryCode, "      ");
     EXPECT_EQ(rig.tp.clock.slept, 0);
-    EXPECT_EQ(rig.screen().RowText(16, 11, 69), Blank59);
+    EXPECT_EQ(rig.Screen().RowText(16, 11, 69), Blank59);
 }
 
 TEST(TitleDialog, EscAnywhereLeavesWithF1Disarmed) {
@@ -265,8 +265,8 @@ TEST(TitleDialog, EscAnywhereLeavesWithF1Disarmed) {
         rig.Keys(c.keys);
         EXPECT_EQ(rig.Run(), EntryResult::Escape);
         EXPECT_FALSE(rig.ctx.functionKeys.IsArmed(FunctionKey::F1));
-        EXPECT_EQ(rig.ctx.state.label.LabelTitle, c.title);
-        EXPECT_EQ(rig.ctx.state.label.LibraryCode, c.code);
+        EXPECT_EQ(rig.ctx.state.label.labelTitle, c.title);
+        EXPECT_EQ(rig.ctx.state.label.libraryCode, c.code);
         EXPECT_EQ(rig.tp.clock.slept, 0);
     }
 }

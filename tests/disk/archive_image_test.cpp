@@ -224,7 +224,7 @@ TEST_P(MissingTracks, ListTheDirectoriesThatCanBeReadAndCountTheOthers) {
     rig.ctx.screen.Locate(7, 1);
     WalkDirectory(rig.ctx.platform.disk, rig.ctx.catalogue, RootDepth);
     EXPECT_EQ(rig.Names(), (std::vector<std::string>{"README.TXT", "FILL.DAT", "E.TXT"}));
-    EXPECT_EQ(rig.ctx.catalogue.DirCount, 2);
+    EXPECT_EQ(rig.ctx.catalogue.dirCount, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Archives, MissingTracks, ::testing::Values(ImageDisk, TeleDisk),

@@ -96,11 +96,11 @@ TEST(HostVolume, DosLimitsTheFreeSpace) {
         std::uint64_t total, free;
         DiskFree expected;
     };
-    const std::uint64_t GB = 1ull << 30;
+    const std::uint64_t gb = 1ull << 30;
     const std::vector<Case> cases = {
         {368640, 100000, {1, 512, 195, 720}},
-        {100 * GB, 50 * GB, {64, 512, 65535, 65535}},
-        {GB, GB / 4, {64, 512, 8192, 32768}},
+        {100 * gb, 50 * gb, {64, 512, 65535, 65535}},
+        {gb, gb / 4, {64, 512, 8192, 32768}},
     };
     for (const auto& c : cases) {
         const DiskFree f = DosLimitedFree(c.total, c.free);

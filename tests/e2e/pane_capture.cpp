@@ -17,11 +17,11 @@ constexpr char LineDrawingOff = '\x0f';
 // What a VT100-like terminal shows for the letters of its line-drawing set that the program
 // uses; any other letter shows as itself.
 std::string LineDrawingGlyph(char letter) {
-    static const std::string_view Letters = "jklmnqtuvwxa0";
-    static const char* const Glyphs[] = {"┘", "┐", "┌", "└", "┼", "─", "├",
+    static const std::string_view letters = "jklmnqtuvwxa0";
+    static const char* const glyphs[] = {"┘", "┐", "┌", "└", "┼", "─", "├",
                                          "┤", "┴", "┬", "│", "▒", "█"};
-    const std::size_t at = Letters.find(letter);
-    return at == std::string_view::npos ? std::string(1, letter) : Glyphs[at];
+    const std::size_t at = letters.find(letter);
+    return at == std::string_view::npos ? std::string(1, letter) : glyphs[at];
 }
 
 // The state that SGR sequences build up; tmux carries it from one line to the next.

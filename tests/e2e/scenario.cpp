@@ -61,10 +61,10 @@ SessionOptions WithDrives(const std::string& driveA, const std::string& driveB) 
 }
 
 std::string Cp437(const std::string& utf8) {
-    static const std::pair<std::string, std::string> Glyphs[] = {
+    static const std::pair<std::string, std::string> glyphs[] = {
         {"é", "\x82"}, {"½", "\xab"}, {"ñ", "\xa4"}, {"€", ""}, {"←", ""}, {"☺", ""}};
     std::string out = utf8;
-    for (const auto& [glyph, byte] : Glyphs) {
+    for (const auto& [glyph, byte] : glyphs) {
         for (std::size_t at; (at = out.find(glyph)) != std::string::npos;)
             out.replace(at, glyph.size(), byte);
     }
@@ -72,7 +72,7 @@ std::string Cp437(const std::string& utf8) {
 }
 
 std::string Visible(const std::string& bytes) {
-    static const char* const Names[32] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL",
+    static const char* const names[32] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL",
                                           "BS",  "HT",  "LF",  "VT",  "FF",  "CR",  "SO",  "SI",
                                           "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB",
                                           "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
@@ -80,7 +80,7 @@ std::string Visible(const std::string& bytes) {
     for (const char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
         if (b < 32) {
-            out += std::string("<") + Names[b] + ">";
+            out += std::string("<") + names[b] + ">";
         } else if (b >= 127) {
             char hex[8];
             std::snprintf(hex, sizeof hex, "<%02X>", b);

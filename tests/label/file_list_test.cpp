@@ -23,15 +23,15 @@ struct Layout {
     Context ctx{tp.platform};
     Layout(int labelSize, int files, bool stacked) {
         static constexpr int Widths[] = {0, 57, 57, 66, 80};
-        ctx.state.menu.LabelSize = LabelSizeOf(labelSize);
-        ctx.state.menu.LabelWidth = Widths[labelSize];
-        ctx.state.settings.StackFiles = stacked;
-        ctx.state.settings.SortFiles = false;
-        for (int i = 1; i <= files; ++i) ctx.catalogue.FileNames.push_back("F" + std::to_string(i));
-        ctx.catalogue.FileCount = files;
+        ctx.state.menu.labelSize = LabelSizeOf(labelSize);
+        ctx.state.menu.labelWidth = Widths[labelSize];
+        ctx.state.settings.stackFiles = stacked;
+        ctx.state.settings.sortFiles = false;
+        for (int i = 1; i <= files; ++i) ctx.catalogue.fileNames.push_back("F" + std::to_string(i));
+        ctx.catalogue.fileCount = files;
         ArrangeFileList(ctx.catalogue, FileListChoicesOf(ctx.state));
     }
-    const std::string& Line(int k) const { return ctx.catalogue.FileLines[k]; }
+    const std::string& Line(int k) const { return ctx.catalogue.fileLines[k]; }
 };
 
 // Lines of sizes 1 and 2: three entries of 15, then 12 characters of the fourth slot.
@@ -124,15 +124,15 @@ TEST(FileList, NoFilesGiveBlankLinesWithTheirBars) {
 TEST(FileList, PlainRuleAndSortedNames) {
     TestPlatform tp;
     Context ctx(tp.platform);
-    ctx.state.menu.LabelSize = LabelSizeOf(1);
-    ctx.state.menu.LabelWidth = 57;
-    ctx.state.settings.VerticalRule = '|';
-    ctx.catalogue.FileNames = {"B.TXT", "A.TXT", "AB", "A"};
-    ctx.catalogue.FileCount = 4;
+    ctx.state.menu.labelSize = LabelSizeOf(1);
+    ctx.state.menu.labelWidth = 57;
+    ctx.state.settings.verticalRule = '|';
+    ctx.catalogue.fileNames = {"B.TXT", "A.TXT", "AB", "A"};
+    ctx.catalogue.fileCount = 4;
     ArrangeFileList(ctx.catalogue, FileListChoicesOf(ctx.state));
-    EXPECT_EQ(ctx.catalogue.FileLines[1],
+    EXPECT_EQ(ctx.catalogue.fileLines[1],
               "A            | A       .TXT | AB           | B       .TXT");
-    EXPECT_EQ(ctx.catalogue.FileLines[2], std::string(13, ' ') + "| " + std::string(13, ' ') +
+    EXPECT_EQ(ctx.catalogue.fileLines[2], std::string(13, ' ') + "| " + std::string(13, ' ') +
                                               "| " + std::string(13, ' ') + "| " +
                                               std::string(12, ' '));
 }

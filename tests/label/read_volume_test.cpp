@@ -52,10 +52,10 @@ TEST(ReadVolume, ABlankDiskIsAValueAndTheDrivesArePutBack) {
     rig.disk.drives['A'].root.children.clear();  // nothing at all
     rig.disk.drives['A'].current.clear();
     rig.disk.AddFile('A', "HIDDEN.SYS", "h", attr::Hidden);
-    rig.catalogue.FileCount = 9;
+    rig.catalogue.fileCount = 9;
     EXPECT_EQ(rig.Read(), VolumeRead::Blank);
-    EXPECT_EQ(rig.catalogue.FileCount, 0);
-    EXPECT_EQ(rig.catalogue.Drive, 'A');
+    EXPECT_EQ(rig.catalogue.fileCount, 0);
+    EXPECT_EQ(rig.catalogue.drive, 'A');
     EXPECT_EQ(rig.log.stages, Stages{ReadStage::Searching}) << "no later stage ran";
     EXPECT_EQ(rig.disk.GetDefaultDrive(), 'C');
 
@@ -70,26 +70,26 @@ TEST(ReadVolume, EveryStageInOrderAndTheNotesWhole) {
     rig.disk.AddFile('A', "B.TXT", "b");
     rig.disk.AddFile('A', "A.TXT", "a");
     rig.disk.AddFile('A', "THIS525.TXT", note + "\r\nsecond\r\n");
-    rig.catalogue.NoteLines[3] = "kept";
+    rig.catalogue.noteLines[3] = "kept";
     EXPECT_EQ(rig.Read(), VolumeRead::Read);
     EXPECT_EQ(rig.log.stages, (Stages{ReadStage::Searching, ReadStage::Sorted, ReadStage::Arranging,
                                       ReadStage::Stacked, ReadStage::ReadingNotes, ReadStage::Read,
                                       ReadStage::Summed}));
-    EXPECT_EQ(rig.catalogue.FileNames, (std::vector<std::string>{"A.TXT", "B.TXT", "THIS525.TXT"}));
-    EXPECT_EQ(rig.catalogue.DirCount, 1);
-    EXPECT_EQ(rig.catalogue.FreeBytes, 102400u);
-    EXPECT_EQ(rig.catalogue.TotalBytes, 362496u);
-    EXPECT_EQ(rig.catalogue.NoteLines[1], note) << "the read does not cut the notes";
-    EXPECT_EQ(rig.catalogue.NoteLines[2], "second");
-    EXPECT_EQ(rig.catalogue.NoteLines[3], "kept") << "a note the file lacks keeps its value";
+    EXPECT_EQ(rig.catalogue.fileNames, (std::vector<std::string>{"A.TXT", "B.TXT", "THIS525.TXT"}));
+    EXPECT_EQ(rig.catalogue.dirCount, 1);
+    EXPECT_EQ(rig.catalogue.freeBytes, 102400u);
+    EXPECT_EQ(rig.catalogue.totalBytes, 362496u);
+    EXPECT_EQ(rig.catalogue.noteLines[1], note) << "the read does not cut the notes";
+    EXPECT_EQ(rig.catalogue.noteLines[2], "second");
+    EXPECT_EQ(rig.catalogue.noteLines[3], "kept") << "a note the file lacks keeps its value";
     EXPECT_EQ(rig.log.polls, 3) << "a poll after each file";
     rig.ExpectDrivesPutBack();
 
     // Cutting belongs to the label: 53 characters on a 3.5-inch label, whole on the widest.
-    NoteLines notes = rig.catalogue.NoteLines;
+    NoteLines notes = rig.catalogue.noteLines;
     CutNotesToLabel(notes, 57);
     EXPECT_EQ(notes[1], std::string(53, 'n'));
-    notes = rig.catalogue.NoteLines;
+    notes = rig.catalogue.noteLines;
     CutNotesToLabel(notes, 80);
     EXPECT_EQ(notes[1], note);
 }
@@ -101,7 +101,7 @@ TEST(ReadVolume, WithoutLinesTheNamesStayInWalkOrder) {
     EXPECT_EQ(rig.Read(ReadChoices{std::nullopt}), VolumeRead::Read);
     EXPECT_EQ(rig.log.stages, (Stages{ReadStage::Searching, ReadStage::NoNotes, ReadStage::Read,
                                       ReadStage::Summed}));
-    EXPECT_EQ(rig.catalogue.FileNames, (std::vector<std::string>{"B.TXT", "A.TXT"}));
+    EXPECT_EQ(rig.catalogue.fileNames, (std::vector<std::string>{"B.TXT", "A.TXT"}));
 }
 
 TEST(ReadVolume, AReadTheObserverAbandonsPutsTheDrivesBack) {

@@ -27,25 +27,25 @@ int Count(std::string_view text, std::string_view what) {
 TEST_F(LabelFixture, HundredFilesOnSmallNotesAndFilesLabelTakeTwoContinuationLabels) {
     ChooseLabel(PrinterModel::Fx, 2, 4);
     FillFileLines(100);
-    ctx.state.print.ContinuationLabels = true;
-    (void)PrintRun(ctx, EscapeBetweenLabels);
+    ctx_.state.print.continuationLabels = true;
+    (void)PrintRun(ctx_, EscapeBetweenLabels);
     std::string label;
     for (int k = 1; k <= 8; ++k) label += "LINE " + std::to_string(k) + CRLF;
     label += SCRIPT_OFF FF CRLF;
     EXPECT_TRUE(
-        EndsWith(tp.printer.bytes, label + ContinuationLabel(9, 24) + ContinuationLabel(25, 40)));
-    EXPECT_EQ(Count(tp.printer.bytes, ESC "3\x08"), 2);
+        EndsWith(tp_.printer.bytes, label + ContinuationLabel(9, 24) + ContinuationLabel(25, 40)));
+    EXPECT_EQ(Count(tp_.printer.bytes, ESC "3\x08"), 2);
 }
 
 TEST_F(LabelFixture, NoMoreThanFiveContinuationLabelsFollowALabel) {
     ChooseLabel(PrinterModel::Fx, 2, 4);
     FillFileLines(750);
-    ctx.state.print.ContinuationLabels = true;
-    ctx.state.print.LabelsRequested = 2;
-    (void)PrintRun(ctx, EscapeBetweenLabels);
-    EXPECT_EQ(Count(tp.printer.bytes, ESC "3\x08"), 10);
-    EXPECT_TRUE(EndsWith(tp.printer.bytes, ContinuationLabel(73, 88)));
-    EXPECT_EQ(Count(tp.printer.bytes, "LINE 89" CRLF), 0);
+    ctx_.state.print.continuationLabels = true;
+    ctx_.state.print.labelsRequested = 2;
+    (void)PrintRun(ctx_, EscapeBetweenLabels);
+    EXPECT_EQ(Count(tp_.printer.bytes, ESC "3\x08"), 10);
+    EXPECT_TRUE(EndsWith(tp_.printer.bytes, ContinuationLabel(73, 88)));
+    EXPECT_EQ(Count(tp_.printer.bytes, "LINE 89" CRLF), 0);
 }
 
 TEST_F(LabelFixture, ContinuationRowsFollowModelAndSize) {
@@ -64,25 +64,25 @@ TEST_F(LabelFixture, ContinuationRowsFollowModelAndSize) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "size " << c.size << " first " << c.first);
-        tp.printer.bytes.clear();
-        ctx.state.print.LabelsPrinted = 0;
+        tp_.printer.bytes.clear();
+        ctx_.state.print.labelsPrinted = 0;
         ChooseLabel(c.model, c.size, c.type);
         FillFileLines(c.last * FilesPerRow(LabelSizeOf(c.size)));
-        ctx.state.print.ContinuationLabels = true;
-        (void)PrintRun(ctx, EscapeBetweenLabels);
+        ctx_.state.print.continuationLabels = true;
+        (void)PrintRun(ctx_, EscapeBetweenLabels);
         const std::string lastOnLabel = "LINE " + std::to_string(c.first - 1) + CRLF;
         const std::string bodyMode =
             c.model == PrinterModel::Lq ? std::string(BODY_MODE ESC "r") + '\0' : BODY_MODE;
-        EXPECT_TRUE(EndsWith(tp.printer.bytes, lastOnLabel + SCRIPT_OFF FF CRLF +
-                                                   ContinuationLabel(c.first, c.last, bodyMode)));
+        EXPECT_TRUE(EndsWith(tp_.printer.bytes, lastOnLabel + SCRIPT_OFF FF CRLF +
+                                                    ContinuationLabel(c.first, c.last, bodyMode)));
     }
 }
 
 TEST_F(LabelFixture, WithoutContinuationLabelsTheLabelEndsTheRun) {
     ChooseLabel(PrinterModel::Fx, 2, 4);
     FillFileLines(100);
-    (void)PrintRun(ctx, EscapeBetweenLabels);
-    EXPECT_TRUE(EndsWith(tp.printer.bytes, "LINE 8" CRLF SCRIPT_OFF FF CRLF));
+    (void)PrintRun(ctx_, EscapeBetweenLabels);
+    EXPECT_TRUE(EndsWith(tp_.printer.bytes, "LINE 8" CRLF SCRIPT_OFF FF CRLF));
 }
 
 // The names left off once the five continuation labels are full, counted on the laid-out
@@ -104,13 +104,13 @@ TEST_F(LabelFixture, FilesLeftOffAreThoseOnTheLinesAfterTheLastContinuationLabel
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "size " << c.size << " files " << c.files);
         ChooseLabel(PrinterModel::Fx, c.size, c.type);
-        DiskCatalogue& catalogue = ctx.catalogue;
-        catalogue.FileCount = c.files;
-        catalogue.FileNames.assign(static_cast<std::size_t>(std::min(c.files, MaxCatalogueFiles)),
+        DiskCatalogue& catalogue = ctx_.catalogue;
+        catalogue.fileCount = c.files;
+        catalogue.fileNames.assign(static_cast<std::size_t>(std::min(c.files, MaxCatalogueFiles)),
                                    "NAME.TXT");
-        ctx.state.settings.StackFiles = c.stacked;
-        ctx.state.print.ContinuationLabels = c.continuation;
-        EXPECT_EQ(FilesLeftOff(LabelChoicesOf(ctx.state), ctx.catalogue), c.leftOff);
+        ctx_.state.settings.stackFiles = c.stacked;
+        ctx_.state.print.continuationLabels = c.continuation;
+        EXPECT_EQ(FilesLeftOff(LabelChoicesOf(ctx_.state), ctx_.catalogue), c.leftOff);
     }
 }
 

@@ -25,65 +25,65 @@ inline void DoNothing(Context&) {}
 class LabelFixture : public ::testing::Test {
   protected:
     LabelFixture() {
-        LoadTables(ctx.tables);
-        ArmFunctionKeys(ctx);
-        ctx.functionKeys.Arm(FunctionKey::F1, [&] { DoNothing(ctx); });
-        for (int k = 1; k <= LogoLineTotal; ++k) ctx.logoLines[k] = "LOGO " + std::to_string(k);
-        DiskCatalogue& c = ctx.catalogue;
-        c.DirCount = 3;
-        c.FileCount = 42;
-        c.TotalBytes = 362496;
-        c.FreeBytes = 120832;
-        c.NoteLines[1] = "Backups of March";
-        c.NoteLines[2] = "Keep dry";
-        c.NoteLines[3] = "Third note";
-        c.NoteLines[4] = "Fourth note";
-        c.FileLines[1] = "AUTOEXEC.BAT" BAR "CONFIG.SYS";
-        c.FileLines[2] = "LETTER.TXT";
-        c.FileLines[3] = "README.DOC";
+        LoadTables(ctx_.tables);
+        ArmFunctionKeys(ctx_);
+        ctx_.functionKeys.Arm(FunctionKey::F1, [&] { DoNothing(ctx_); });
+        for (int k = 1; k <= LogoLineTotal; ++k) ctx_.logoLines[k] = "LOGO " + std::to_string(k);
+        DiskCatalogue& c = ctx_.catalogue;
+        c.dirCount = 3;
+        c.fileCount = 42;
+        c.totalBytes = 362496;
+        c.freeBytes = 120832;
+        c.noteLines[1] = "Backups of March";
+        c.noteLines[2] = "Keep dry";
+        c.noteLines[3] = "Third note";
+        c.noteLines[4] = "Fourth note";
+        c.fileLines[1] = "AUTOEXEC.BAT" BAR "CONFIG.SYS";
+        c.fileLines[2] = "LETTER.TXT";
+        c.fileLines[3] = "README.DOC";
         // The title, the library code and the master answer: the title line is composed from
         // them as each label prints.
-        ctx.state.label.LabelTitle = "WORK DISK";
-        ctx.state.label.LibraryCode = "LIB001";
-        ctx.state.print.MasterLabel = true;
-        ctx.state.print.LabelsRequested = 1;
+        ctx_.state.label.labelTitle = "WORK DISK";
+        ctx_.state.label.libraryCode = "LIB001";
+        ctx_.state.print.masterLabel = true;
+        ctx_.state.print.labelsRequested = 1;
         ChooseLabel(PrinterModel::Fx, 2, 1);
     }
 
     // What the type step derives from the menu choices.
     void ChooseLabel(PrinterModel model, int size, int type) {
-        ProgramState& s = ctx.state;
-        s.settings.PrinterModel = model;
-        s.menu.LabelSize = LabelSizeOf(size);
-        s.menu.LabelType = LabelTypeOf(type);
-        s.menu.LabelWidth = LabelWidthOf(s.menu.LabelSize);
-        s.menu.PageLength = static_cast<std::uint8_t>(PageLengthOf(s.menu.LabelSize));
-        s.menu.TableRow = TableRowOf(model, s.menu.LabelSize);
-        s.menu.LogoSpan = Capacity(ctx.tables.LogoTable, s.menu.TableRow, s.menu.LabelType);
-        s.menu.NoteLineCount = Capacity(ctx.tables.NoteTable, s.menu.TableRow, s.menu.LabelType);
-        s.menu.FileRowCount = Capacity(ctx.tables.FileRowTable, s.menu.TableRow, s.menu.LabelType);
+        ProgramState& s = ctx_.state;
+        s.settings.printerModel = model;
+        s.menu.labelSize = LabelSizeOf(size);
+        s.menu.labelType = LabelTypeOf(type);
+        s.menu.labelWidth = LabelWidthOf(s.menu.labelSize);
+        s.menu.pageLength = static_cast<std::uint8_t>(PageLengthOf(s.menu.labelSize));
+        s.menu.tableRow = TableRowOf(model, s.menu.labelSize);
+        s.menu.logoSpan = Capacity(ctx_.tables.logoTable, s.menu.tableRow, s.menu.labelType);
+        s.menu.noteLineCount = Capacity(ctx_.tables.noteTable, s.menu.tableRow, s.menu.labelType);
+        s.menu.fileRowCount = Capacity(ctx_.tables.fileRowTable, s.menu.tableRow, s.menu.labelType);
     }
 
     // Numbered file lines "LINE 1" ... for a long file list.
     void FillFileLines(int files) {
-        ctx.catalogue.FileCount = files;
+        ctx_.catalogue.fileCount = files;
         for (int k = 1; k <= FileLineCount; ++k)
-            ctx.catalogue.FileLines[k] = "LINE " + std::to_string(k);
+            ctx_.catalogue.fileLines[k] = "LINE " + std::to_string(k);
     }
 
     // Makes the next key group arrive while the printer receives `text`.
     void ReleaseKeysWhenPrinted(std::string text) {
-        tp.printer.onWrite = [this, text, released = false]() mutable {
-            if (released || tp.printer.bytes.find(text) == std::string::npos) return;
+        tp_.printer.onWrite = [this, text, released = false]() mutable {
+            if (released || tp_.printer.bytes.find(text) == std::string::npos) return;
             released = true;
-            tp.keyboard.ReleaseNext();
+            tp_.keyboard.ReleaseNext();
         };
     }
 
     // The printer bytes cut at every CR LF (the line end itself dropped).
     std::vector<std::string> PrintedLines() const {
         std::vector<std::string> lines;
-        std::string_view rest = tp.printer.bytes;
+        std::string_view rest = tp_.printer.bytes;
         for (std::size_t end; (end = rest.find("\r\n")) != std::string_view::npos;
              rest.remove_prefix(end + 2)) {
             lines.emplace_back(rest.substr(0, end));
@@ -92,8 +92,8 @@ class LabelFixture : public ::testing::Test {
         return lines;
     }
 
-    TestPlatform tp;
-    Context ctx{tp.platform};
+    TestPlatform tp_;
+    Context ctx_{tp_.platform};
 };
 
 inline std::string Rule(int width) {

@@ -23,11 +23,11 @@ struct PrimitiveCase {
 class Primitives : public ::testing::Test {
   protected:
     Primitives() {
-        LoadTables(ctx.tables);
-        ctx.state.settings.PrintColours = {1, 2, 3};
+        LoadTables(ctx_.tables);
+        ctx_.state.settings.printColours = {1, 2, 3};
     }
-    TestPlatform tp;
-    Context ctx{tp.platform};
+    TestPlatform tp_;
+    Context ctx_{tp_.platform};
 };
 
 TEST_F(Primitives, WriteTheirSequencesOneControlSequencePerWrite) {
@@ -44,50 +44,50 @@ TEST_F(Primitives, WriteTheirSequencesOneControlSequencePerWrite) {
     };
     for (const PrimitiveCase& c : cases) {
         SCOPED_TRACE(c.name);
-        tp.printer.bytes.clear();
-        tp.printer.writes = 0;
-        ctx.state.settings.PrinterModel = c.model;
-        c.primitive(ctx.printer);
-        EXPECT_EQ(tp.printer.bytes, c.bytes);
-        EXPECT_EQ(tp.printer.writes, c.writes);
+        tp_.printer.bytes.clear();
+        tp_.printer.writes = 0;
+        ctx_.state.settings.printerModel = c.model;
+        c.primitive(ctx_.printer);
+        EXPECT_EQ(tp_.printer.bytes, c.bytes);
+        EXPECT_EQ(tp_.printer.writes, c.writes);
     }
 }
 
 TEST_F(Primitives, ResetSetsThePageLengthAsARawByte) {
-    ctx.state.menu.PageLength = 8;
-    ResetPrinter(ctx.printer);
-    EXPECT_EQ(tp.printer.bytes, ESC "@" ESC "0" ESC "C\x08");
-    tp.printer.bytes.clear();
-    ctx.state.menu.PageLength = 12;
-    ResetPrinter(ctx.printer);
-    EXPECT_EQ(tp.printer.bytes, ESC "@" ESC "0" ESC "C\x0C");
-    EXPECT_EQ(tp.printer.writes, 6u);
+    ctx_.state.menu.pageLength = 8;
+    ResetPrinter(ctx_.printer);
+    EXPECT_EQ(tp_.printer.bytes, ESC "@" ESC "0" ESC "C\x08");
+    tp_.printer.bytes.clear();
+    ctx_.state.menu.pageLength = 12;
+    ResetPrinter(ctx_.printer);
+    EXPECT_EQ(tp_.printer.bytes, ESC "@" ESC "0" ESC "C\x0C");
+    EXPECT_EQ(tp_.printer.writes, 6u);
 }
 
 TEST_F(Primitives, AlignmentFeedMovesTwoUnitsResetsThenEighteen) {
-    ctx.state.menu.PageLength = 12;
-    ctx.state.settings.PrinterModel = PrinterModel::Lq;
-    AlignmentFeed(ctx.printer);
-    EXPECT_EQ(tp.printer.bytes, ESC "3\x02" CRLF ESC "@" ESC "0" ESC "C\x0C" ESC "3\x12" CRLF);
+    ctx_.state.menu.pageLength = 12;
+    ctx_.state.settings.printerModel = PrinterModel::Lq;
+    AlignmentFeed(ctx_.printer);
+    EXPECT_EQ(tp_.printer.bytes, ESC "3\x02" CRLF ESC "@" ESC "0" ESC "C\x0C" ESC "3\x12" CRLF);
 }
 
 TEST_F(Primitives, PrintLineSendsTheTextAndItsLineEndAsOneWrite) {
-    PrintLine(ctx.printer, "ONE\xB3TWO");
-    EXPECT_EQ(tp.printer.bytes, "ONE\xB3TWO" CRLF);
-    EXPECT_EQ(tp.printer.writes, 1u);
+    PrintLine(ctx_.printer, "ONE\xB3TWO");
+    EXPECT_EQ(tp_.printer.bytes, "ONE\xB3TWO" CRLF);
+    EXPECT_EQ(tp_.printer.writes, 1u);
 }
 
 TEST_F(Primitives, RestartPressedBeforeAWriteKeepsItsBytesFromThePrinter) {
-    ArmFunctionKeys(ctx);
-    tp.keyboard.Press(F(9));
-    tp.keyboard.ReleaseNext();
+    ArmFunctionKeys(ctx_);
+    tp_.keyboard.Press(F(9));
+    tp_.keyboard.ReleaseNext();
     try {
-        PrintLine(ctx.printer, "never");
+        PrintLine(ctx_.printer, "never");
         FAIL() << "F9 did not unwind";
     } catch (const Unwind& unwind) {
         EXPECT_EQ(unwind.reason, Unwind::Reason::Restart);
     }
-    EXPECT_EQ(tp.printer.writes, 0u);
+    EXPECT_EQ(tp_.printer.writes, 0u);
 }
 
 }  // namespace

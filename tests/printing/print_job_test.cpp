@@ -35,37 +35,37 @@ std::string WorkedLabel(const std::string& marker) {
 }
 
 TEST_F(LabelFixture, WorkedExampleRunOfTwoLabelsIsExact) {
-    ctx.state.print.LabelsRequested = 2;
-    ASSERT_EQ(ctx.state.menu.LogoSpan, 7);
-    ASSERT_EQ(ctx.state.menu.NoteLineCount, 3);
-    ASSERT_EQ(ctx.state.menu.FileRowCount, 3);
+    ctx_.state.print.labelsRequested = 2;
+    ASSERT_EQ(ctx_.state.menu.logoSpan, 7);
+    ASSERT_EQ(ctx_.state.menu.noteLineCount, 3);
+    ASSERT_EQ(ctx_.state.menu.fileRowCount, 3);
 
-    EXPECT_EQ(PrintRun(ctx, EscapeBetweenLabels), EntryResult::Forward);
+    EXPECT_EQ(PrintRun(ctx_, EscapeBetweenLabels), EntryResult::Forward);
 
-    EXPECT_EQ(tp.printer.bytes, WorkedLabel(" M ") + WorkedLabel(" * "));
-    EXPECT_EQ(ctx.state.print.LabelsPrinted, 2);
-    EXPECT_EQ(ctx.state.label.LabelTitle, "WORK DISK") << "the typed title stays as it was";
+    EXPECT_EQ(tp_.printer.bytes, WorkedLabel(" M ") + WorkedLabel(" * "));
+    EXPECT_EQ(ctx_.state.print.labelsPrinted, 2);
+    EXPECT_EQ(ctx_.state.label.labelTitle, "WORK DISK") << "the typed title stays as it was";
 }
 
 // A disk is outside input: its notes and volume label (the title) reach the printer with every
 // control byte but TAB, and DEL, as '_'. The logo file is the user's own and goes out unchanged.
 TEST_F(LabelFixture, ControlBytesOfNotesAndTitlePrintAsUnderscores) {
-    ctx.catalogue.NoteLines[1] =
+    ctx_.catalogue.noteLines[1] =
         "\x0c\x0c\x0c\x1b"
         "C\x01\x1bj\xff";
-    ctx.catalogue.NoteLines[2] = "a\tb\x7f";
-    ctx.state.label.LabelTitle =
+    ctx_.catalogue.noteLines[2] = "a\tb\x7f";
+    ctx_.state.label.labelTitle =
         "WORK\x1b"
         "DISK\x07";
-    ctx.state.label.LibraryCode =
+    ctx_.state.label.libraryCode =
         "LIB\x0c"
         "01";
-    ctx.logoLines[11] =
+    ctx_.logoLines[11] =
         "LOGO\x1b"
         "E";
-    ctx.state.print.LabelsRequested = 1;
-    EXPECT_EQ(PrintRun(ctx, EscapeBetweenLabels), EntryResult::Forward);
-    const std::string& bytes = tp.printer.bytes;
+    ctx_.state.print.labelsRequested = 1;
+    EXPECT_EQ(PrintRun(ctx_, EscapeBetweenLabels), EntryResult::Forward);
+    const std::string& bytes = tp_.printer.bytes;
     EXPECT_NE(bytes.find(TITLE_ON "WORK_DISK_          LIB_01 M " DC4), std::string::npos);
     EXPECT_NE(bytes.find(CRLF "LOGO\x1b"
                               "E" CRLF),
@@ -82,11 +82,11 @@ TEST_F(LabelFixture, OnlyTheFirstLabelOfARunCarriesTheMasterMarker) {
     };
     for (const Case c : {Case{" M ", 1, 2}, Case{" * ", 0, 3}}) {
         SCOPED_TRACE(c.marker);
-        tp.printer.bytes.clear();
-        ctx.state.print.MasterLabel = std::string_view(c.marker) == " M ";
-        ctx.state.print.LabelsPrinted = 0;
-        ctx.state.print.LabelsRequested = 3;
-        (void)PrintRun(ctx, EscapeBetweenLabels);
+        tp_.printer.bytes.clear();
+        ctx_.state.print.masterLabel = std::string_view(c.marker) == " M ";
+        ctx_.state.print.labelsPrinted = 0;
+        ctx_.state.print.labelsRequested = 3;
+        (void)PrintRun(ctx_, EscapeBetweenLabels);
         int masters = 0;
         int copies = 0;
         for (const std::string& line : PrintedLines()) {
@@ -119,11 +119,11 @@ TEST_F(LabelFixture, DateEndsTheSummaryOnNarrowLabelsAndTheTitleLineOnWideOnes) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "size " << c.size << " date " << c.date);
-        tp.printer.bytes.clear();
-        ctx.state.print.LabelsPrinted = 0;
-        ctx.state.settings.PrintDate = c.date;
+        tp_.printer.bytes.clear();
+        ctx_.state.print.labelsPrinted = 0;
+        ctx_.state.settings.printDate = c.date;
         ChooseLabel(PrinterModel::Fx, c.size, 1);
-        (void)PrintRun(ctx, EscapeBetweenLabels);
+        (void)PrintRun(ctx_, EscapeBetweenLabels);
         const auto lines = PrintedLines();
         ASSERT_GT(lines.size(), 3u);
         EXPECT_TRUE(EndsWith(lines[1], c.titleEnd)) << lines[1];
@@ -134,24 +134,24 @@ TEST_F(LabelFixture, DateEndsTheSummaryOnNarrowLabelsAndTheTitleLineOnWideOnes) 
 // A folder drive of 2 GB and an image of 64 MB: the byte counts go in K, so the summary line
 // stays as wide as the rules around it; the rest of the label is the worked example's.
 TEST_F(LabelFixture, LargeByteCountsKeepTheSummaryLineAsWideAsTheLabel) {
-    ctx.catalogue.TotalBytes = 2'147'450'880;
-    ctx.catalogue.FreeBytes = 67'108'864;
-    ctx.state.print.LabelsRequested = 2;
-    EXPECT_EQ(PrintRun(ctx, EscapeBetweenLabels), EntryResult::Forward);
+    ctx_.catalogue.totalBytes = 2'147'450'880;
+    ctx_.catalogue.freeBytes = 67'108'864;
+    ctx_.state.print.labelsRequested = 2;
+    EXPECT_EQ(PrintRun(ctx_, EscapeBetweenLabels), EntryResult::Forward);
     std::string expected = WorkedLabel(" M ") + WorkedLabel(" * ");
     const std::string worked = "Dir  3 Fils 42  Bytes  362,496 Free:  120,832  03-15-1988";
     const std::string large = "Dir  3 Fils 42  Bytes 2097120K Free:  65,536K  03-15-1988";
     ASSERT_EQ(large.size(), 57u);
     for (std::size_t at; (at = expected.find(worked)) != std::string::npos;)
         expected.replace(at, worked.size(), large);
-    EXPECT_EQ(tp.printer.bytes, expected);
+    EXPECT_EQ(tp_.printer.bytes, expected);
 }
 
 TEST_F(LabelFixture, LqPrintsTitleInItsColourAndTheDateAfterItInTheRestColour) {
     ChooseLabel(PrinterModel::Lq, 3, 1);
-    ctx.state.settings.PrintColours = {1, 2, 3};
+    ctx_.state.settings.printColours = {1, 2, 3};
     const std::string title = "WORK DISK          LIB001 M ";
-    (void)PrintRun(ctx, EscapeBetweenLabels);
+    (void)PrintRun(ctx_, EscapeBetweenLabels);
     const auto lines = PrintedLines();
     ASSERT_GT(lines.size(), 2u);
     EXPECT_EQ(lines[0], BODY_MODE ESC "r\x03" SCRIPT_OFF);
@@ -176,28 +176,28 @@ TEST_F(LabelFixture, SeparatorAfterTheNotesDependsOnSizeAndType) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "size " << c.size << " type " << c.type);
-        tp.printer.bytes.clear();
-        ctx.state.print.LabelsPrinted = 0;
+        tp_.printer.bytes.clear();
+        ctx_.state.print.labelsPrinted = 0;
         ChooseLabel(PrinterModel::Fx, c.size, c.type);
-        (void)PrintRun(ctx, EscapeBetweenLabels);
+        (void)PrintRun(ctx_, EscapeBetweenLabels);
         std::string body = BODY_MODE;
-        for (int k = 1; k <= ctx.state.menu.NoteLineCount; ++k)
-            body += "  " + ctx.catalogue.NoteLines[k] + CRLF;
-        if (c.separator == rule) body += Rule(ctx.state.menu.LabelWidth) + CRLF;
+        for (int k = 1; k <= ctx_.state.menu.noteLineCount; ++k)
+            body += "  " + ctx_.catalogue.noteLines[k] + CRLF;
+        if (c.separator == rule) body += Rule(ctx_.state.menu.labelWidth) + CRLF;
         if (c.separator != nullptr && c.separator != rule) body += std::string(c.separator) + CRLF;
-        for (int k = 1; k <= ctx.state.menu.FileRowCount; ++k)
-            body += ctx.catalogue.FileLines[k] + CRLF;
+        for (int k = 1; k <= ctx_.state.menu.fileRowCount; ++k)
+            body += ctx_.catalogue.fileLines[k] + CRLF;
         body += SCRIPT_OFF FF CRLF;
-        EXPECT_TRUE(EndsWith(tp.printer.bytes, body));
+        EXPECT_TRUE(EndsWith(tp_.printer.bytes, body));
     }
 }
 
 TEST_F(LabelFixture, LongLogoNoteAndFileLinesAreCutToTheLabel) {
     ChooseLabel(PrinterModel::Fx, 2, 1);
-    ctx.logoLines[11] = std::string(70, 'L');
-    ctx.catalogue.NoteLines[1] = std::string(70, 'N');
-    ctx.catalogue.FileLines[1] = std::string(70, 'F');
-    (void)PrintRun(ctx, EscapeBetweenLabels);
+    ctx_.logoLines[11] = std::string(70, 'L');
+    ctx_.catalogue.noteLines[1] = std::string(70, 'N');
+    ctx_.catalogue.fileLines[1] = std::string(70, 'F');
+    (void)PrintRun(ctx_, EscapeBetweenLabels);
     const auto lines = PrintedLines();
     EXPECT_EQ(lines[5], std::string(57, 'L'));
     EXPECT_EQ(lines[13], BODY_MODE "  " + std::string(53, 'N'));

@@ -19,12 +19,12 @@ const std::vector<std::string_view> Sizes = {" 3.5 x 1.0  Label", " 3.5 x 1.5  L
 
 class CursorMenuTest : public ::testing::Test {
   protected:
-    CursorMenuTest() { ctx.ui.KeepColours({8, 7}); }
+    CursorMenuTest() { ctx_.ui.KeepColours({8, 7}); }
     // Runs the menu at row 8, column 15, in the colours kept, with the keys given as one group.
     int Run(std::initializer_list<Key> keys, const std::vector<std::string_view>& items = Sizes,
             int width = 18) {
-        if (keys.size() > 0) tp.keyboard.Press(keys);
-        return CursorMenu(ctx.ui, {8, 15, width, ctx.ui.KeptColours()}, items);
+        if (keys.size() > 0) tp_.keyboard.Press(keys);
+        return CursorMenu(ctx_.ui, {8, 15, width, ctx_.ui.KeptColours()}, items);
     }
     // Runs the menu until it waits for a key that never comes, to look at the screen then.
     void ShowAfter(std::initializer_list<Key> keys,
@@ -33,35 +33,35 @@ class CursorMenuTest : public ::testing::Test {
     }
     // The row of the frame that holds item i, between the bars.
     std::string ItemRow(int i, int width = 18) const {
-        return ctx.screen.RowText(8 + i, 16, 15 + width);
+        return ctx_.screen.RowText(8 + i, 16, 15 + width);
     }
     int ItemAttr(int i, int width = 18) const {
-        return UniformAttr(ctx.screen, 8 + i, 16, 8 + i, 15 + width);
+        return UniformAttr(ctx_.screen, 8 + i, 16, 8 + i, 15 + width);
     }
 
-    TestPlatform tp;
-    Context ctx{tp.platform};
+    TestPlatform tp_;
+    Context ctx_{tp_.platform};
 };
 
 TEST_F(CursorMenuTest, DrawsTheFrameWithTheBarOnTheFirstItem) {
-    FillPattern(ctx.screen);
+    FillPattern(ctx_.screen);
     ShowAfter({});
     const std::string rule = Repeat('\xCD', 18);
-    EXPECT_EQ(ctx.screen.RowText(8, 15, 34), "\xC9" + rule + "\xBB");
-    EXPECT_EQ(ctx.screen.RowText(9, 15, 34), "\xBA 3.5 x 1.0  Label \xBA");
-    EXPECT_EQ(ctx.screen.RowText(12, 15, 34), "\xBA 5.0 x 1.5  Label \xBA");
-    EXPECT_EQ(ctx.screen.RowText(13, 15, 34), "\xC8" + rule + "\xBC");
+    EXPECT_EQ(ctx_.screen.RowText(8, 15, 34), "\xC9" + rule + "\xBB");
+    EXPECT_EQ(ctx_.screen.RowText(9, 15, 34), "\xBA 3.5 x 1.0  Label \xBA");
+    EXPECT_EQ(ctx_.screen.RowText(12, 15, 34), "\xBA 5.0 x 1.5  Label \xBA");
+    EXPECT_EQ(ctx_.screen.RowText(13, 15, 34), "\xC8" + rule + "\xBC");
     EXPECT_EQ(ItemAttr(1), Bar);
     for (int i = 2; i <= 4; ++i) EXPECT_EQ(ItemAttr(i), Plain) << i;
-    EXPECT_EQ(UniformAttr(ctx.screen, 8, 15, 13, 15), Plain);
-    EXPECT_EQ(UniformAttr(ctx.screen, 8, 34, 13, 34), Plain);
-    EXPECT_TRUE(PatternOutside(ctx.screen, 8, 15, 13, 34));
+    EXPECT_EQ(UniformAttr(ctx_.screen, 8, 15, 13, 15), Plain);
+    EXPECT_EQ(UniformAttr(ctx_.screen, 8, 34, 13, 34), Plain);
+    EXPECT_TRUE(PatternOutside(ctx_.screen, 8, 15, 13, 34));
 }
 
 TEST_F(CursorMenuTest, TrailingEmptyItemsAreNotCounted) {
     ShowAfter({}, {" One", "", " Three", "", ""}, 9);
-    EXPECT_EQ(ctx.screen.RowText(10, 15, 25), "\xBA         \xBA");  // an inner empty item counts
-    EXPECT_EQ(ctx.screen.RowText(12, 15, 25), "\xC8" + Repeat('\xCD', 9) + "\xBC");
+    EXPECT_EQ(ctx_.screen.RowText(10, 15, 25), "\xBA         \xBA");  // an inner empty item counts
+    EXPECT_EQ(ctx_.screen.RowText(12, 15, 25), "\xC8" + Repeat('\xCD', 9) + "\xBC");
 }
 
 struct Answer {
@@ -78,10 +78,10 @@ class CursorMenuAnswers : public CursorMenuTest, public ::testing::WithParamInte
 
 TEST_P(CursorMenuAnswers, GivesTheChoice) {
     const Answer& a = GetParam();
-    for (const Key& k : a.keys) tp.keyboard.Press(k);
+    for (const Key& k : a.keys) tp_.keyboard.Press(k);
     EXPECT_EQ(Run({}), a.choice);
-    EXPECT_EQ(ctx.screen.Fg(), 8);
-    EXPECT_EQ(ctx.screen.Bg(), 7);
+    EXPECT_EQ(ctx_.screen.Fg(), 8);
+    EXPECT_EQ(ctx_.screen.Bg(), 7);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -112,22 +112,22 @@ TEST_F(CursorMenuTest, NeverRemembersThePreviousChoice) {
 TEST_F(CursorMenuTest, LongItemsAreCutToTheWidthPlainAndHighlighted) {
     const std::vector<std::string_view> items = {"ABCDEFGHIJKLMNOP", "abcdefghijklmnop"};
     ShowAfter({}, items, 9);
-    EXPECT_EQ(ctx.screen.RowText(9, 15, 25),
+    EXPECT_EQ(ctx_.screen.RowText(9, 15, 25),
               "\xBA"
               "ABCDEFGHI"
               "\xBA");
-    EXPECT_EQ(ctx.screen.RowText(10, 15, 25),
+    EXPECT_EQ(ctx_.screen.RowText(10, 15, 25),
               "\xBA"
               "abcdefghi"
               "\xBA");
     EXPECT_EQ(ItemAttr(1, 9), Bar);
 
     ShowAfter({Down}, items, 9);
-    EXPECT_EQ(ctx.screen.RowText(9, 15, 25),
+    EXPECT_EQ(ctx_.screen.RowText(9, 15, 25),
               "\xBA"
               "ABCDEFGHI"
               "\xBA");
-    EXPECT_EQ(ctx.screen.RowText(10, 15, 25),
+    EXPECT_EQ(ctx_.screen.RowText(10, 15, 25),
               "\xBA"
               "abcdefghi"
               "\xBA");
@@ -135,23 +135,23 @@ TEST_F(CursorMenuTest, LongItemsAreCutToTheWidthPlainAndHighlighted) {
 }
 
 TEST_F(CursorMenuTest, BlackOnBlackIsShownAsWhiteOnBlack) {
-    ctx.ui.KeepColours({0, 0});
+    ctx_.ui.KeepColours({0, 0});
     ShowAfter({Down});
-    EXPECT_EQ(ctx.ui.Kept().CurrentFg, 7);
+    EXPECT_EQ(ctx_.ui.Kept().currentFg, 7);
     EXPECT_EQ(ItemAttr(1), MakeAttr(7, 0));
     EXPECT_EQ(ItemAttr(2), MakeAttr(0, 7));
-    EXPECT_EQ(UniformAttr(ctx.screen, 8, 15, 8, 34), MakeAttr(7, 0));
+    EXPECT_EQ(UniformAttr(ctx_.screen, 8, 15, 8, 34), MakeAttr(7, 0));
 }
 
 TEST_F(CursorMenuTest, FunctionKeysActWhileItWaitsAndNeverReachTheMenu) {
-    ctx.functionKeys.Arm(FunctionKey::F5, [this] {
-        ctx.state.settings.SoundPrompts = !ctx.state.settings.SoundPrompts;
+    ctx_.functionKeys.Arm(FunctionKey::F5, [this] {
+        ctx_.state.settings.soundPrompts = !ctx_.state.settings.soundPrompts;
     });
-    ctx.functionKeys.Arm(FunctionKey::F2, [this] { ctx.screen.SelectColours(14, 1); });
+    ctx_.functionKeys.Arm(FunctionKey::F2, [this] { ctx_.screen.SelectColours(14, 1); });
     EXPECT_EQ(Run({Down, F(5), F(2), Enter}), 2);
-    EXPECT_TRUE(ctx.state.settings.SoundPrompts);
-    EXPECT_EQ(ctx.screen.Fg(), 8);
-    EXPECT_EQ(ctx.screen.Bg(), 7);
+    EXPECT_TRUE(ctx_.state.settings.soundPrompts);
+    EXPECT_EQ(ctx_.screen.Fg(), 8);
+    EXPECT_EQ(ctx_.screen.Bg(), 7);
 }
 
 }  // namespace

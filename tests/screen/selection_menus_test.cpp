@@ -37,22 +37,22 @@ bool Blank(const Screen& screen, int top, int left, int bottom, int right, int a
 class MenusTest : public ::testing::Test {
   protected:
     explicit MenusTest(bool mono = false) {
-        tp.display.monochrome = mono;
-        EXPECT_TRUE(StartUp(ctx));
+        tp_.display.monochrome = mono;
+        EXPECT_TRUE(StartUp(ctx_));
     }
     // Runs a menu until it waits for a key that never comes, to look at the screen then.
-    void ShowMenu(void (*menu)(Context&)) { EXPECT_THROW(menu(ctx), ScriptEnded); }
+    void ShowMenu(void (*menu)(Context&)) { EXPECT_THROW(menu(ctx_), ScriptEnded); }
     void ChooseSize(int size) {
-        ctx.state.presets.PresetSize = LabelSizeOf(size);
-        RunSizeMenu(ctx);
+        ctx_.state.presets.presetSize = LabelSizeOf(size);
+        RunSizeMenu(ctx_);
     }
-    std::string Text(int row, int from, int to) const { return ctx.screen.RowText(row, from, to); }
+    std::string Text(int row, int from, int to) const { return ctx_.screen.RowText(row, from, to); }
     int Attr(int top, int left, int bottom, int right) const {
-        return UniformAttr(ctx.screen, top, left, bottom, right);
+        return UniformAttr(ctx_.screen, top, left, bottom, right);
     }
 
-    TestPlatform tp;
-    Context ctx{tp.platform};
+    TestPlatform tp_;
+    Context ctx_{tp_.platform};
 };
 
 class MonoMenusTest : public MenusTest {
@@ -79,7 +79,7 @@ TEST_F(MenusTest, SizeMenuShowsHeadingTitleHintAndShadow) {
     EXPECT_EQ(Attr(6, 13, 13, 14), Shadow);
     EXPECT_EQ(Text(8, 15, 34), Rule('\xC9', 18, '\xBB'));
     EXPECT_EQ(Attr(9, 16, 9, 33), MakeAttr(7, 8));
-    EXPECT_FALSE(ctx.screen.CursorVisible());
+    EXPECT_FALSE(ctx_.screen.CursorVisible());
 }
 
 TEST_F(MonoMenusTest, SizeMenuUsesTheMonochromeColours) {
@@ -90,9 +90,9 @@ TEST_F(MonoMenusTest, SizeMenuUsesTheMonochromeColours) {
 }
 
 TEST_F(MenusTest, ChosenSizeBoxMovesUpFourRowsAndTheEmblemIsWiped) {
-    tp.keyboard.Press({Down, Enter});
-    RunSizeMenu(ctx);
-    EXPECT_EQ(Number(ctx.state.menu.LabelSize), 2);
+    tp_.keyboard.Press({Down, Enter});
+    RunSizeMenu(ctx_);
+    EXPECT_EQ(Number(ctx_.state.menu.labelSize), 2);
     EXPECT_EQ(Text(4, 15, 34), Rule('\xC9', 18, '\xBB'));
     EXPECT_EQ(Text(5, 15, 34), "\xBA 3.5 x 1.0  Label \xBA");
     EXPECT_EQ(Text(6, 15, 34), "\xBA 3.5 x 1.5  Label \xBA");
@@ -102,22 +102,22 @@ TEST_F(MenusTest, ChosenSizeBoxMovesUpFourRowsAndTheEmblemIsWiped) {
     EXPECT_EQ(Attr(5, 16, 5, 33), MenuPlain);
     EXPECT_EQ(Attr(7, 16, 8, 33), MenuPlain);
     // The shadow drops from row 5 on the left and lies under the box on row 10.
-    EXPECT_TRUE(Blank(ctx.screen, 4, 13, 4, 14, Panel));
+    EXPECT_TRUE(Blank(ctx_.screen, 4, 13, 4, 14, Panel));
     EXPECT_EQ(Attr(5, 13, 10, 14), Shadow);
     EXPECT_EQ(Attr(10, 13, 10, 32), Shadow);
     // Headings gone, the rest of the rows below the box and the emblem blank.
-    EXPECT_TRUE(Blank(ctx.screen, 11, 11, 14, 41, Panel));
-    EXPECT_TRUE(Blank(ctx.screen, 4, 35, 14, 41, Panel));
-    EXPECT_TRUE(Blank(ctx.screen, 6, 42, 17, 71, Panel));
-    EXPECT_EQ(ctx.screen.Fg(), 0);
-    EXPECT_EQ(ctx.screen.Bg(), 3);
+    EXPECT_TRUE(Blank(ctx_.screen, 11, 11, 14, 41, Panel));
+    EXPECT_TRUE(Blank(ctx_.screen, 4, 35, 14, 41, Panel));
+    EXPECT_TRUE(Blank(ctx_.screen, 6, 42, 17, 71, Panel));
+    EXPECT_EQ(ctx_.screen.Fg(), 0);
+    EXPECT_EQ(ctx_.screen.Bg(), 3);
 }
 
 TEST_F(MenusTest, PresetSizeShowsOnlyTheEmptyFrameWithTheChosenItem) {
     ChooseSize(3);
-    EXPECT_EQ(Number(ctx.state.menu.LabelSize), 3);
-    EXPECT_EQ(Number(ctx.state.presets.PresetSize), 0);
-    EXPECT_EQ(tp.keyboard.WaitCount(), 0u);
+    EXPECT_EQ(Number(ctx_.state.menu.labelSize), 3);
+    EXPECT_EQ(Number(ctx_.state.presets.presetSize), 0);
+    EXPECT_EQ(tp_.keyboard.WaitCount(), 0u);
     EXPECT_EQ(Text(4, 15, 34), Rule('\xC9', 18, '\xBB'));
     for (const int row : {5, 6, 8})
         EXPECT_EQ(Text(row, 15, 34), "\xBA" + Repeat(' ', 18) + "\xBA") << row;
@@ -133,38 +133,38 @@ TEST_F(MenusTest, PresetSizeShowsOnlyTheEmptyFrameWithTheChosenItem) {
 TEST_F(MenusTest, LabelWidthFollowsTheSize) {
     const std::pair<int, int> widths[] = {{1, 57}, {2, 57}, {3, 66}, {4, 80}};
     for (const auto& [size, width] : widths) {
-        ctx.state.menu.LabelWidth = 66;
+        ctx_.state.menu.labelWidth = 66;
         ChooseSize(size);
-        EXPECT_EQ(ctx.state.menu.LabelWidth, width) << size;
+        EXPECT_EQ(ctx_.state.menu.labelWidth, width) << size;
     }
 }
 
 TEST_F(MenusTest, EscInTheSizeMenuShowsTheMessageThenLeadsToTheExitSequence) {
-    tp.keyboard.Press({Down, Esc});
+    tp_.keyboard.Press({Down, Esc});
     try {
-        RunSizeMenu(ctx);
+        RunSizeMenu(ctx_);
         FAIL() << "the size menu returned after Esc";
     } catch (const Unwind& unwind) {
         EXPECT_EQ(unwind.reason, Unwind::Reason::ExitSequence);
     }
-    EXPECT_EQ(Number(ctx.state.menu.LabelSize), 0);
+    EXPECT_EQ(Number(ctx_.state.menu.labelSize), 0);
     EXPECT_EQ(Text(23, 27, 51), "   Escape was pressed    ");
     EXPECT_EQ(Attr(23, 27, 23, 51), MenuPlain);
-    EXPECT_DOUBLE_EQ(tp.clock.slept, 0.5);
+    EXPECT_DOUBLE_EQ(tp_.clock.slept, 0.5);
 }
 
 TEST_F(MenusTest, EveryMenuBeepsBeforeAskingWhenSoundIsOn) {
     for (const bool sound : {false, true}) {
-        tp.speaker.tones.clear();
-        ctx.state.settings.SoundPrompts = sound;
-        ctx.state.presets.PresetSize = LabelSizeOf(1);
-        ctx.state.presets.PresetDrive = "A";
-        ctx.state.presets.PresetLabelType = LabelTypeOf(1);
-        RunSizeMenu(ctx);
-        RunDriveMenu(ctx);
-        RunTypeMenu(ctx);
-        ASSERT_EQ(tp.speaker.tones.size(), sound ? 3u : 0u);
-        for (const auto& tone : tp.speaker.tones) EXPECT_EQ(tone.hz, 2500);
+        tp_.speaker.tones.clear();
+        ctx_.state.settings.soundPrompts = sound;
+        ctx_.state.presets.presetSize = LabelSizeOf(1);
+        ctx_.state.presets.presetDrive = "A";
+        ctx_.state.presets.presetLabelType = LabelTypeOf(1);
+        RunSizeMenu(ctx_);
+        RunDriveMenu(ctx_);
+        RunTypeMenu(ctx_);
+        ASSERT_EQ(tp_.speaker.tones.size(), sound ? 3u : 0u);
+        for (const auto& tone : tp_.speaker.tones) EXPECT_EQ(tone.hz, 2500);
     }
 }
 
@@ -200,11 +200,11 @@ TEST_F(MenusTest, ChosenDriveBoxRisesAndShrinksToColumns27To41) {
                                  "\xBA Information \xBA", "\xBA Setups      \xBA"};
     for (int choice = 1; choice <= 4; ++choice) {
         ChooseSize(2);
-        tp.keyboard.Press({Home});
-        for (int k = 1; k < choice; ++k) tp.keyboard.Press({Down});
-        tp.keyboard.Press({Enter});
-        RunDriveMenu(ctx);
-        ASSERT_EQ(Number(ctx.state.menu.DriveChoice), choice);
+        tp_.keyboard.Press({Home});
+        for (int k = 1; k < choice; ++k) tp_.keyboard.Press({Down});
+        tp_.keyboard.Press({Enter});
+        RunDriveMenu(ctx_);
+        ASSERT_EQ(Number(ctx_.state.menu.driveChoice), choice);
         EXPECT_EQ(Text(5, 27, 41), Rule('\xC9', 13, '\xBB'));
         for (int i = 1; i <= 4; ++i) {
             EXPECT_EQ(Text(5 + i, 27, 41), items[i - 1]) << choice;
@@ -216,18 +216,18 @@ TEST_F(MenusTest, ChosenDriveBoxRisesAndShrinksToColumns27To41) {
         EXPECT_EQ(Attr(5, 41, 10, 41), MenuPlain);
         // The shadow under the box, two columns to the left; headings and the old box gone.
         EXPECT_EQ(Attr(11, 25, 11, 39), Shadow);
-        EXPECT_TRUE(Blank(ctx.screen, 11, 40, 14, 71, Panel));
-        EXPECT_TRUE(Blank(ctx.screen, 4, 42, 14, 71, Panel));
+        EXPECT_TRUE(Blank(ctx_.screen, 11, 40, 14, 71, Panel));
+        EXPECT_TRUE(Blank(ctx_.screen, 4, 42, 14, 71, Panel));
     }
 }
 
 TEST_F(MenusTest, DrivePresetIsTakenWithoutAskingAndCleared) {
     ChooseSize(1);
-    ctx.state.presets.PresetDrive = "b";
-    RunDriveMenu(ctx);
-    EXPECT_EQ(Number(ctx.state.menu.DriveChoice), 2);
-    EXPECT_EQ(ctx.state.presets.PresetDrive, "");
-    EXPECT_EQ(tp.keyboard.WaitCount(), 0u);
+    ctx_.state.presets.presetDrive = "b";
+    RunDriveMenu(ctx_);
+    EXPECT_EQ(Number(ctx_.state.menu.driveChoice), 2);
+    EXPECT_EQ(ctx_.state.presets.presetDrive, "");
+    EXPECT_EQ(tp_.keyboard.WaitCount(), 0u);
     // The empty frame stood in for the menu.
     EXPECT_EQ(Text(6, 27, 41), "\xBA" + Repeat(' ', 13) + "\xBA");
     EXPECT_EQ(Text(7, 27, 41), "\xBA Drive  B:   \xBA");
@@ -236,17 +236,17 @@ TEST_F(MenusTest, DrivePresetIsTakenWithoutAskingAndCleared) {
 
 TEST_F(MenusTest, OtherDrivePresetsAskAndSurviveAnEsc) {
     ChooseSize(1);
-    ctx.state.presets.PresetDrive = "C";
-    tp.keyboard.Press({Down, Esc});
-    RunDriveMenu(ctx);
-    EXPECT_EQ(Number(ctx.state.menu.DriveChoice), 0);
-    EXPECT_EQ(ctx.state.presets.PresetDrive, "C");
+    ctx_.state.presets.presetDrive = "C";
+    tp_.keyboard.Press({Down, Esc});
+    RunDriveMenu(ctx_);
+    EXPECT_EQ(Number(ctx_.state.menu.driveChoice), 0);
+    EXPECT_EQ(ctx_.state.presets.presetDrive, "C");
     EXPECT_EQ(Text(8, 33, 55), Rule('\xC9', 21, '\xBB'));  // left as it was
 
-    tp.keyboard.Press({Enter});
-    RunDriveMenu(ctx);
-    EXPECT_EQ(Number(ctx.state.menu.DriveChoice), 1);
-    EXPECT_EQ(ctx.state.presets.PresetDrive, "");
+    tp_.keyboard.Press({Enter});
+    RunDriveMenu(ctx_);
+    EXPECT_EQ(Number(ctx_.state.menu.driveChoice), 1);
+    EXPECT_EQ(ctx_.state.presets.presetDrive, "");
 }
 
 // ---- Label type ----
@@ -273,20 +273,20 @@ TEST_F(MonoMenusTest, TypeMenuStillHasItsShadow) {
 }
 
 TEST_F(MenusTest, TypeMenuAnswers) {
-    tp.keyboard.Press({Up, Enter});
-    RunTypeMenu(ctx);
-    EXPECT_EQ(Number(ctx.state.menu.LabelType), 7);
-    tp.keyboard.Press({Down, Esc});
-    RunTypeMenu(ctx);
-    EXPECT_EQ(Number(ctx.state.menu.LabelType), 0);
+    tp_.keyboard.Press({Up, Enter});
+    RunTypeMenu(ctx_);
+    EXPECT_EQ(Number(ctx_.state.menu.labelType), 7);
+    tp_.keyboard.Press({Down, Esc});
+    RunTypeMenu(ctx_);
+    EXPECT_EQ(Number(ctx_.state.menu.labelType), 0);
 }
 
 TEST_F(MenusTest, TypePresetIsTakenOnceWithoutAFrame) {
-    ctx.state.presets.PresetLabelType = LabelTypeOf(7);
-    RunTypeMenu(ctx);
-    EXPECT_EQ(Number(ctx.state.menu.LabelType), 7);
-    EXPECT_EQ(Number(ctx.state.presets.PresetLabelType), 0);
-    EXPECT_EQ(tp.keyboard.WaitCount(), 0u);
+    ctx_.state.presets.presetLabelType = LabelTypeOf(7);
+    RunTypeMenu(ctx_);
+    EXPECT_EQ(Number(ctx_.state.menu.labelType), 7);
+    EXPECT_EQ(Number(ctx_.state.presets.presetLabelType), 0);
+    EXPECT_EQ(tp_.keyboard.WaitCount(), 0u);
     EXPECT_NE(Text(7, 45, 45), "\xC9");
     ShowMenu(RunTypeMenu);
     EXPECT_EQ(Text(7, 45, 45), "\xC9");

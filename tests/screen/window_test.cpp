@@ -82,37 +82,37 @@ TEST(ScrollWindow, LeavesCursorAndColoursAlone) {
 
 class DrawBoxTest : public ::testing::Test {
   protected:
-    test::TestPlatform tp;
-    Context ctx{tp.platform};
+    test::TestPlatform tp_;
+    Context ctx_{tp_.platform};
 };
 
 TEST_F(DrawBoxTest, DrawsTheDoubleFrameInTheCurrentColoursAndLeavesTheInside) {
-    FillPattern(ctx.screen);
-    ctx.screen.SelectColours(8, 7);
-    DrawBox(ctx.ui, Rect::Sized(8, 15, 20, 6));
+    FillPattern(ctx_.screen);
+    ctx_.screen.SelectColours(8, 7);
+    DrawBox(ctx_.ui, Rect::Sized(8, 15, 20, 6));
     const std::string inner = Repeat('\xCD', 18);
-    EXPECT_EQ(ctx.screen.RowText(8, 15, 34), "\xC9" + inner + "\xBB");
-    EXPECT_EQ(ctx.screen.RowText(13, 15, 34), "\xC8" + inner + "\xBC");
+    EXPECT_EQ(ctx_.screen.RowText(8, 15, 34), "\xC9" + inner + "\xBB");
+    EXPECT_EQ(ctx_.screen.RowText(13, 15, 34), "\xC8" + inner + "\xBC");
     for (int r = 9; r <= 12; ++r) {
-        EXPECT_EQ(ctx.screen.At(r, 15), (Cell{0xBA, MakeAttr(8, 7)})) << r;
-        EXPECT_EQ(ctx.screen.At(r, 34), (Cell{0xBA, MakeAttr(8, 7)})) << r;
-        for (int c = 16; c <= 33; ++c) ASSERT_EQ(ctx.screen.At(r, c), PatternCell(r, c));
+        EXPECT_EQ(ctx_.screen.At(r, 15), (Cell{0xBA, MakeAttr(8, 7)})) << r;
+        EXPECT_EQ(ctx_.screen.At(r, 34), (Cell{0xBA, MakeAttr(8, 7)})) << r;
+        for (int c = 16; c <= 33; ++c) ASSERT_EQ(ctx_.screen.At(r, c), PatternCell(r, c));
     }
-    EXPECT_EQ(test::UniformAttr(ctx.screen, 8, 15, 8, 34), MakeAttr(8, 7));
-    EXPECT_EQ(test::UniformAttr(ctx.screen, 13, 15, 13, 34), MakeAttr(8, 7));
-    EXPECT_TRUE(PatternOutside(ctx.screen, 8, 15, 13, 34));
-    EXPECT_EQ(ctx.ui.Kept().InputRow, 13);
-    EXPECT_EQ(ctx.ui.Kept().InputCol, 15);
+    EXPECT_EQ(test::UniformAttr(ctx_.screen, 8, 15, 8, 34), MakeAttr(8, 7));
+    EXPECT_EQ(test::UniformAttr(ctx_.screen, 13, 15, 13, 34), MakeAttr(8, 7));
+    EXPECT_TRUE(PatternOutside(ctx_.screen, 8, 15, 13, 34));
+    EXPECT_EQ(ctx_.ui.Kept().inputRow, 13);
+    EXPECT_EQ(ctx_.ui.Kept().inputCol, 15);
 }
 
 TEST_F(DrawBoxTest, HeightTwoDrawsOnlyTheTopAndBottomLines) {
-    FillPattern(ctx.screen);
-    DrawBox(ctx.ui, Rect::Sized(10, 20, 5, 2));
-    EXPECT_EQ(ctx.screen.RowText(10, 20, 24), "\xC9\xCD\xCD\xCD\xBB");
-    EXPECT_EQ(ctx.screen.RowText(11, 20, 24), "\xC8\xCD\xCD\xCD\xBC");
-    EXPECT_TRUE(PatternOutside(ctx.screen, 10, 20, 11, 24));
-    EXPECT_EQ(ctx.ui.Kept().InputRow, 11);
-    EXPECT_EQ(ctx.ui.Kept().InputCol, 20);
+    FillPattern(ctx_.screen);
+    DrawBox(ctx_.ui, Rect::Sized(10, 20, 5, 2));
+    EXPECT_EQ(ctx_.screen.RowText(10, 20, 24), "\xC9\xCD\xCD\xCD\xBB");
+    EXPECT_EQ(ctx_.screen.RowText(11, 20, 24), "\xC8\xCD\xCD\xCD\xBC");
+    EXPECT_TRUE(PatternOutside(ctx_.screen, 10, 20, 11, 24));
+    EXPECT_EQ(ctx_.ui.Kept().inputRow, 11);
+    EXPECT_EQ(ctx_.ui.Kept().inputCol, 20);
 }
 
 }  // namespace

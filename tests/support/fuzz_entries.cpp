@@ -103,8 +103,8 @@ void ExerciseSource(const std::shared_ptr<ByteSource>& source) {
     disk.Attach('C', nullptr);
     Platform platform{tp.display, tp.keyboard, tp.clock, tp.speaker, disk, tp.printer, tp.system};
     Context ctx(platform);
-    ctx.state.menu.LabelSize = LabelSizeOf(4);
-    ctx.state.menu.LabelWidth = 80;
+    ctx.state.menu.labelSize = LabelSizeOf(4);
+    ctx.state.menu.labelWidth = 80;
     try {
         (void)RunScan(ctx, "A:*.*");
     } catch (const Unwind&) {
@@ -113,7 +113,7 @@ void ExerciseSource(const std::shared_ptr<ByteSource>& source) {
     std::string label(12, ' ');
     GetVol(ctx.platform.disk, "A", label);
     Check(label.size() == 12);
-    Check(ctx.catalogue.FileNames.size() <= static_cast<std::size_t>(MaxCatalogueFiles));
+    Check(ctx.catalogue.fileNames.size() <= static_cast<std::size_t>(MaxCatalogueFiles));
 }
 
 }  // namespace

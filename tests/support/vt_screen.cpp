@@ -17,11 +17,11 @@ constexpr int TabStop = 8;
 
 std::string LineDrawingGlyph(char letter) {
     static constexpr std::string_view Letters = "jklmnqtuvwxa0`~f,+-.hiopyz{|}rsg";
-    static const char* const Glyphs[] = {"┘", "┐", "┌", "└", "┼", "─", "├", "┤", "┴", "┬", "│",
+    static const char* const glyphs[] = {"┘", "┐", "┌", "└", "┼", "─", "├", "┤", "┴", "┬", "│",
                                          "▒", "█", "◆", "·", "°", "←", "→", "↑", "↓", "░", "␋",
                                          "⎺", "⎻", "≤", "≥", "π", "≠", "£", "⎼", "⎽", "±"};
     const std::size_t at = Letters.find(letter);
-    return at == std::string_view::npos ? std::string(1, letter) : Glyphs[at];
+    return at == std::string_view::npos ? std::string(1, letter) : glyphs[at];
 }
 
 bool VtCell::LooksLike(const VtCell& other) const {

@@ -29,20 +29,20 @@ class DisplayShadowTest : public ::testing::Test {
 
     // The cells the model wants that differ from what is shown, which then is what it wants.
     std::vector<Change> Show() {
-        const Frame& wanted = shadow.Want(screen);
+        const Frame& wanted = shadow_.Want(screen_);
         std::vector<Change> changes;
         for (std::size_t i = 0; i < wanted.size(); ++i) {
-            if (shadow.Valid() && wanted[i] == shadow.Shown()[i]) continue;
+            if (shadow_.Valid() && wanted[i] == shadow_.Shown()[i]) continue;
             changes.push_back(Change{static_cast<int>(i) / Screen::Cols + 1,
                                      static_cast<int>(i) % Screen::Cols + 1, wanted[i]});
         }
-        shadow.Shown() = wanted;
-        shadow.Validate();
+        shadow_.Shown() = wanted;
+        shadow_.Validate();
         return changes;
     }
 
-    Screen screen;
-    DisplayShadow shadow{ColourDepth::Full256};
+    Screen screen_;
+    DisplayShadow shadow_{ColourDepth::Full256};
 };
 
 TEST_F(DisplayShadowTest, BeforeTheFirstScreenNothingIsKnownShown) {
@@ -56,21 +56,21 @@ TEST_F(DisplayShadowTest, UnchangedScreenWantsNothingNew) {
 }
 
 TEST_F(DisplayShadowTest, OneChangedCellIsTheOnlyDifference) {
-    screen.Locate(5, 10);
-    screen.SelectColours(15, 1);
-    screen.Print("X");
+    screen_.Locate(5, 10);
+    screen_.SelectColours(15, 1);
+    screen_.Print("X");
     const std::vector<Change> changes = Show();
     ASSERT_EQ(changes.size(), 1u);
     const Look brightWhiteOnBlue{231, 19, false, false, false};
     EXPECT_EQ(changes[0], (Change{5, 10, TerminalCell{U'X', brightWhiteOnBlue}}));
-    EXPECT_EQ(shadow.At(5, 10).glyph, U'X');
+    EXPECT_EQ(shadow_.At(5, 10).glyph, U'X');
 }
 
 TEST_F(DisplayShadowTest, ControlBytesShowAsTheirGlyphs) {
-    screen.At(1, 1) = Cell{27, 7};
-    screen.At(1, 2) = Cell{7, 7};
-    screen.At(1, 3) = Cell{13, 7};
-    screen.At(1, 4) = Cell{0, 0x87};
+    screen_.At(1, 1) = Cell{27, 7};
+    screen_.At(1, 2) = Cell{7, 7};
+    screen_.At(1, 3) = Cell{13, 7};
+    screen_.At(1, 4) = Cell{0, 0x87};
     const std::vector<Change> changes = Show();
     ASSERT_EQ(changes.size(), 4u);
     EXPECT_EQ(changes[0].cell.glyph, U'←');
@@ -83,12 +83,12 @@ TEST_F(DisplayShadowTest, ControlBytesShowAsTheirGlyphs) {
 
 TEST_F(DisplayShadowTest, PaletteChangeChangesExactlyTheCellsOfThatColour) {
     for (int row = 3; row <= 5; ++row) {
-        for (int col = 9; col <= 12; ++col) screen.At(row, col) = Cell{'#', 0x30};
+        for (int col = 9; col <= 12; ++col) screen_.At(row, col) = Cell{'#', 0x30};
     }
     Show();
-    EXPECT_EQ(shadow.At(3, 9).look.bg, Cyan256);
+    EXPECT_EQ(shadow_.At(3, 9).look.bg, Cyan256);
 
-    screen.RemapColour(3, 38);
+    screen_.RemapColour(3, 38);
     const std::vector<Change> changes = Show();
     ASSERT_EQ(changes.size(), 12u);
     for (const Change& change : changes) {
@@ -96,9 +96,9 @@ TEST_F(DisplayShadowTest, PaletteChangeChangesExactlyTheCellsOfThatColour) {
         EXPECT_EQ(change.cell,
                   (TerminalCell{U'#', Look{Black256, Orange256, false, false, false}}));
     }
-    screen.ResetPalette();
+    screen_.ResetPalette();
     EXPECT_EQ(Show().size(), 12u);
-    EXPECT_EQ(shadow.At(5, 12).look.bg, Cyan256);
+    EXPECT_EQ(shadow_.At(5, 12).look.bg, Cyan256);
 }
 
 TEST(CursorOf, ShowsTheModelsCursorOnTheScreen) {
@@ -114,7 +114,7 @@ TEST(CursorOf, ShowsTheModelsCursorOnTheScreen) {
 }
 
 TEST_F(DisplayShadowTest, InvalidatedShadowKnowsNothingShown) {
-    shadow.Invalidate();
+    shadow_.Invalidate();
     EXPECT_EQ(Show().size(), static_cast<std::size_t>(Screen::CellCount));
 }
 

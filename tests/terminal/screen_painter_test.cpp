@@ -155,7 +155,7 @@ std::vector<TerminalCase> Terminals() {
 // Changes of the kinds the program makes: a few cells, a band of rows moved (curtains), a
 // rectangle filled, every cell of one look recoloured.
 void Change(Frame& frame, std::mt19937& random, colour::ColourDepth depth) {
-    const auto LookOf = [depth](int n) { return ::tabry::LookOf(n, depth); };
+    const auto lookOf = [depth](int n) { return ::tabry::LookOf(n, depth); };
     const auto pick = [&random](int n) {
         return static_cast<int>(random() % static_cast<unsigned>(n));
     };
@@ -164,7 +164,7 @@ void Change(Frame& frame, std::mt19937& random, colour::ColourDepth depth) {
         case 0:
             for (int k = pick(12) + 1; k > 0; --k)
                 frame[static_cast<std::size_t>(pick(Screen::CellCount))] =
-                    TerminalCell{glyphs[pick(8)], LookOf(pick(6))};
+                    TerminalCell{glyphs[pick(8)], lookOf(pick(6))};
             break;
         case 1: {
             const int top = pick(Rows - 3);
@@ -177,7 +177,7 @@ void Change(Frame& frame, std::mt19937& random, colour::ColourDepth depth) {
                     frame[static_cast<std::size_t>(row * Cols + col)] =
                         from >= top && from <= bottom
                             ? before[static_cast<std::size_t>(from * Cols + col)]
-                            : TerminalCell{U' ', LookOf(1)};
+                            : TerminalCell{U' ', lookOf(1)};
                 }
             }
             break;
@@ -187,15 +187,15 @@ void Change(Frame& frame, std::mt19937& random, colour::ColourDepth depth) {
             const int left = pick(Cols);
             const int bottom = std::min(Rows - 1, top + pick(10));
             const int right = std::min(Cols - 1, left + pick(70));
-            const Look look = LookOf(pick(6));
+            const Look look = lookOf(pick(6));
             for (int row = top; row <= bottom; ++row)
                 for (int col = left; col <= right; ++col)
                     frame[static_cast<std::size_t>(row * Cols + col)] = TerminalCell{U' ', look};
             break;
         }
         default: {
-            const Look from = LookOf(pick(6));
-            const Look to = LookOf(pick(6));
+            const Look from = lookOf(pick(6));
+            const Look to = lookOf(pick(6));
             for (TerminalCell& cell : frame)
                 if (cell.look == from) cell.look = to;
         }

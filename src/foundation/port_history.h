@@ -1,5 +1,5 @@
 #pragma once
-// What lasts on a printer port from one printer job to the next (label/port_job.h).
+// What lasts on a printer port from one printer job to the next (port_job.h).
 
 #include <string>
 

@@ -4,6 +4,7 @@
 // the program state whose settings and page length the writes follow.
 
 #include "foundation/port_history.h"
+#include "foundation/port_job.h"
 #include "foundation/program_state.h"
 #include "foundation/tables.h"
 #include "foundation/ui.h"
@@ -11,10 +12,8 @@
 
 namespace tabry {
 
-class PortJob;
-
 // The printer jobs of the program: how deeply they are nested, the outermost one under way (its
-// writes, labels and losses: label/port_job.h), what lasts from one to the next, and whether
+// writes, labels and losses: foundation/port_job.h), what lasts from one to the next, and whether
 // the next one starts off (its lead, sent as a job of its own, was lost) (printing/printer_job.h).
 struct PrinterJobState {
     int depth = 0;

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "foundation/keyboard.h"
+#include "foundation/port_job.h"
 #include "foundation/printer_view.h"
-#include "label/port_job.h"
 
 namespace tabry {
 

@@ -1,6 +1,6 @@
 #include "printing/print_job.h"
 
-#include "label/port_job.h"
+#include "foundation/port_job.h"
 #include "printing/primitives.h"
 #include "printing/printer_job.h"
 

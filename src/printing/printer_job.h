@@ -11,8 +11,8 @@
 
 #include <optional>
 
+#include "foundation/port_job.h"
 #include "foundation/printer_view.h"
-#include "label/port_job.h"
 
 namespace tabry {
 

@@ -1,4 +1,4 @@
-#include "label/port_job.h"
+#include "foundation/port_job.h"
 
 #include <gtest/gtest.h>
 

@@ -41,7 +41,7 @@ bool DdrescueAvailable() {
     return RunProgram({"ddrescuelog", "--version"}) == 0;
 }
 
-DamagedDisk::DamagedDisk() {
+DamagedDisk::DamagedDisk() : image_(360, {"-i", "12345600"}) {
     image_.Label("DAMAGED").File("ALPHA.DAT", Alpha()).File("BETA.TXT", "beta\r\n");
     image_.Dir("SUB").File("SUB/GAMMA.TXT", "gamma\r\n");
 }

@@ -21,8 +21,8 @@ bool DdrescueAvailable();
             GTEST_SKIP() << "ddrescuelog missing (gddrescue)"; \
     } while (0)
 
-// The disk: label DAMAGED, ALPHA.DAT (3000 bytes, six sectors), BETA.TXT, and SUB holding
-// GAMMA.TXT, in that order.
+// The disk: label DAMAGED, serial 1234-5600 (a test that changes its low byte makes another
+// disk), ALPHA.DAT (3000 bytes, six sectors), BETA.TXT, and SUB holding GAMMA.TXT, in that order.
 class DamagedDisk {
   public:
     DamagedDisk();

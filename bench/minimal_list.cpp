@@ -2,8 +2,8 @@
 // (minimal_walk.h: the same reads with pread) and writes the JSON line tabry --list writes for
 // it: the disk's fields, then the files' objects as the walk made them in one string, in one
 // write. It trusts the image and knows only what the
-// benchmark's disks hold: 8.3 names of ASCII letters, digits and '_' with no long names, and a
-// notes file of short plain lines. The benchmark checks that the two lines are the same bytes.
+// benchmark's disks hold: 8.3 names of ASCII letters, digits and '_' with no long names, no
+// hidden or system entries, and a notes file of short plain lines. The benchmark checks that the two lines are the same bytes.
 //   tabry_minimal_list IMAGE
 #include <fcntl.h>
 #include <sys/uio.h>
@@ -119,7 +119,7 @@ class Lister : public MinimalFat {
         objects_ += ",\"long_name\":null,\"date\":";
         const std::uint32_t date = Le16(e + 24), time = Le16(e + 22);
         if (date == 0) {
-            objects_ += "null}";
+            objects_ += "null,\"on_label\":true}";
             return;
         }
         objects_ += '"';
@@ -134,7 +134,7 @@ class Lister : public MinimalFat {
         Digits(objects_, (time >> 5) & 63, 2);
         objects_ += ':';
         Digits(objects_, (time & 31) * 2, 2);
-        objects_ += "\"}";
+        objects_ += "\",\"on_label\":true}";
     }
 
     // Takes the entries of a block; false at the end mark.

@@ -156,7 +156,8 @@ char* PutAttributes(char* out, std::uint8_t attribute) {
 // The most bytes of a file's object beyond its directory's text and its long name's (some 250:
 // its keys, a name of 12 bytes at their longest text, the size, every attribute, a date). A
 // field added to the object adds its own most to this.
-constexpr std::size_t MostObjectBytes = 320 + 48;  // 48: a damaged disk's file's damage
+// 48: a damaged disk's file's damage; 20: whether the file is one of the label's.
+constexpr std::size_t MostObjectBytes = 320 + 48 + 20;
 
 char* Put(char* out, std::string_view text) {
     std::memcpy(out, text.data(), text.size());
@@ -279,7 +280,7 @@ const DiskHealth* DiskListing::Damage() {
 DiskListing::DiskListing(DiskServices* disk, std::size_t memoryBytes)
     : disk_(disk), files_(memoryBytes) {}
 
-void DiskListing::File(std::string_view directory, const SearchRecord& record) {
+void DiskListing::File(std::string_view directory, const SearchRecord& record, bool onLabel) {
     if (directory != lastDirectory_ || directoryText_.empty()) {
         lastDirectory_ = directory;
         directoryText_.assign("\"\\\\");
@@ -304,6 +305,7 @@ void DiskListing::File(std::string_view directory, const SearchRecord& record) {
     out = Put(out, ",\"attributes\":");
     out = PutAttributes(out, record.attribute);
     out = FileFields(out, details, directory, record);
+    out = Put(out, onLabel ? ",\"on_label\":true" : ",\"on_label\":false");
     *out++ = '}';
     files_.Commit(out);
 }

@@ -43,7 +43,8 @@ class DiskListing : public VolumeObserver {
     void WatchHealth(HealthSurvey survey) { survey_ = std::move(survey); }
 
     [[nodiscard]] bool SeesFiles() const override { return true; }
-    void File(std::string_view directory, const SearchRecord& record) override;
+    [[nodiscard]] bool SeesEveryFile() const override { return true; }
+    void File(std::string_view directory, const SearchRecord& record, bool onLabel) override;
     // Writes the line of the disk the catalogue holds, read from `source` through `disk`, line
     // end included, with the files seen since the last line; false when some of those files
     // were lost (the temporary file could not be read back), the line then without them.

@@ -102,8 +102,12 @@ bool ScanScreen::SeesFiles() const {
     return also_ != nullptr && also_->SeesFiles();
 }
 
-void ScanScreen::File(std::string_view directory, const SearchRecord& record) {
-    also_->File(directory, record);
+bool ScanScreen::SeesEveryFile() const {
+    return also_ != nullptr && also_->SeesEveryFile();
+}
+
+void ScanScreen::File(std::string_view directory, const SearchRecord& record, bool onLabel) {
+    also_->File(directory, record, onLabel);
 }
 
 // Nearly always nothing has been typed: that case costs one look at the keyboard, made here,

@@ -22,7 +22,8 @@ class ScanScreen : public VolumeObserver {
     ScanScreen(Ui& ui, const DiskCatalogue& catalogue, VolumeObserver* also);
     void Stage(ReadStage stage) override;
     [[nodiscard]] bool SeesFiles() const override;
-    void File(std::string_view directory, const SearchRecord& record) override;
+    [[nodiscard]] bool SeesEveryFile() const override;
+    void File(std::string_view directory, const SearchRecord& record, bool onLabel) override;
     void Poll() override;
     void TooDeep() override;
 

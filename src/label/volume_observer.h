@@ -30,9 +30,14 @@ class VolumeObserver {
     virtual void Stage(ReadStage) {}
     // True when the observer looks at the files (the walk then keeps their directory's path).
     [[nodiscard]] virtual bool SeesFiles() const { return false; }
+    // True when it looks at every file the disk holds, not only those of the label: hidden and
+    // system files, and the files of the directories the label does not enter (read-only,
+    // hidden, system or archived ones). Those are neither counted nor named in the catalogue.
+    [[nodiscard]] virtual bool SeesEveryFile() const { return false; }
     // A file the walk met: its directory (the path from the root, without leading backslash;
-    // empty for the root) and its search record.
-    virtual void File(std::string_view /*directory*/, const SearchRecord& /*record*/) {}
+    // empty for the root), its search record, and whether it is one of the label's files.
+    virtual void File(std::string_view /*directory*/, const SearchRecord& /*record*/,
+                      bool /*onLabel*/) {}
     // After each file, and every while a long directory is read. It may throw to abandon the
     // read: the drive and its directory are put back first.
     virtual void Poll() {}

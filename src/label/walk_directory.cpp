@@ -24,6 +24,7 @@ struct Walk {
     DiskCatalogue& catalogue;
     VolumeObserver* observer;
     bool paths;
+    std::uint8_t mask;  // the search's: hidden and system entries too for an observer of all
     std::string here;
     std::vector<SearchRecord> pending;
     std::array<SearchRecord, SearchBatch> batch{};  // the room of every directory's search
@@ -35,32 +36,47 @@ void AddFileName(DiskCatalogue& catalogue, std::string_view name) {
         catalogue.fileNames.emplace_back(name);
 }
 
-// One pass over the entries of the current directory: its files go to the catalogue as they
-// come, its subdirectories wait in `pending`.
-void ReadEntries(Walk& walk) {
-    SearchDirectory(walk.disk, AllFiles, FilesAndSubdirectories, walk.batch,
-                    [&](const SearchRecord& record) {
-                        if (IsPlainFile(record)) {
-                            AddFileName(walk.catalogue, record.name);
-                            if (walk.observer == nullptr) return;
-                            if (walk.paths) walk.observer->File(walk.here, record);
-                            walk.observer->Poll();
-                        } else if (IsWalkableDirectory(record)) {
-                            walk.pending.push_back(record);
-                        }
-                    });
+// A subdirectory that only an observer of every file enters: any but "." and "..".
+bool IsOtherDirectory(const SearchRecord& record) {
+    return (record.attribute & attr::Directory) != 0 && !record.name.empty() &&
+           record.name[0] != '.';
 }
 
-void WalkHere(Walk& walk, int depth) {
+// One pass over the entries of the current directory: its files go to the catalogue as they
+// come, its subdirectories wait in `pending`. Off the label (`onLabel` false: a directory the
+// label does not enter, or below one) the observer alone sees the files.
+void ReadEntries(Walk& walk, bool onLabel) {
+    SearchDirectory(walk.disk, AllFiles, walk.mask, walk.batch, [&](const SearchRecord& record) {
+        if (onLabel && IsPlainFile(record)) {
+            AddFileName(walk.catalogue, record.name);
+            if (walk.observer == nullptr) return;
+            if (walk.paths) walk.observer->File(walk.here, record, true);
+            walk.observer->Poll();
+        } else if (onLabel && IsWalkableDirectory(record)) {
+            walk.pending.push_back(record);
+        } else if (walk.mask == FilesAndSubdirectories) {
+            return;
+        } else if ((record.attribute & attr::Directory) == 0) {
+            walk.observer->File(walk.here, record, false);
+            walk.observer->Poll();
+        } else if (IsOtherDirectory(record)) {
+            walk.pending.push_back(record);
+        }
+    });
+}
+
+void WalkHere(Walk& walk, int depth, bool onLabel) {
     if (depth > MaxDepth) {
+        if (!onLabel) return;  // the label's tree is not too deep for what lies off it
         walk.catalogue.tooDeep = true;
         if (walk.observer != nullptr) walk.observer->TooDeep();
         return;
     }
     const std::size_t first = walk.pending.size();
-    ReadEntries(walk);
+    ReadEntries(walk, onLabel);
     const std::size_t last = walk.pending.size();
-    walk.catalogue.dirCount += static_cast<int>(last - first);
+    for (std::size_t i = first; i < last; ++i)
+        if (onLabel && IsWalkableDirectory(walk.pending[i])) ++walk.catalogue.dirCount;
     for (std::size_t i = first; i < last; ++i) {
         // Each child is entered by its place in this directory and left by "..": one that
         // cannot be entered stays counted but is not walked, so the walk never reads the
@@ -71,7 +87,7 @@ void WalkHere(Walk& walk, int depth) {
             if (hereLength > 0) walk.here += '\\';
             walk.here += walk.pending[i].name;
         }
-        WalkHere(walk, depth + DepthStep);
+        WalkHere(walk, depth + DepthStep, onLabel && IsWalkableDirectory(walk.pending[i]));
         walk.here.resize(hereLength);
         (void)ChangeDirectory(walk.disk, Parent);
     }
@@ -83,8 +99,16 @@ void WalkHere(Walk& walk, int depth) {
 void WalkDirectory(DiskServices& disk, DiskCatalogue& catalogue, int depth,
                    VolumeObserver* observer) {
     const bool paths = observer != nullptr && observer->SeesFiles();
-    Walk walk{disk, catalogue, observer, paths, paths ? GetCurrentDirectory(disk, "") : "", {}};
-    WalkHere(walk, depth);
+    const bool every = paths && observer->SeesEveryFile();
+    constexpr std::uint8_t EveryEntry = FilesAndSubdirectories | attr::Hidden | attr::System;
+    Walk walk{disk,
+              catalogue,
+              observer,
+              paths,
+              every ? EveryEntry : FilesAndSubdirectories,
+              paths ? GetCurrentDirectory(disk, "") : "",
+              {}};
+    WalkHere(walk, depth, true);
 }
 
 }  // namespace tabry

@@ -4,7 +4,7 @@
 // 750 are kept, every one is counted); subdirectories are counted before they are walked, so
 // the count includes those too deep to be read and those that cannot be entered. Each
 // directory is searched once; its subdirectories are entered by their place in it and left
-// with "..".
+// with "..". An observer of every file is also shown those off the label, in the same order.
 
 #include "platform/platform.h"
 

@@ -48,23 +48,32 @@ bool HasControlBytes(const std::string& text) {
     return text.find("\xc2\x80") != std::string::npos || text.find("\xc2\x9b") != std::string::npos;
 }
 
+// Every file the disk holds, the label's counted and marked: a hidden file, and a plain one
+// in a hidden directory, are listed off the label.
 TEST(Listing, OneObjectWithTheScansFiguresAndEveryFileInWalkOrder) {
     ListingRig rig;
     rig.tp.disk.AddDrive('A').label = "ARCHIVE 7  ";
     rig.tp.disk.AddFile('A', "ZETA.TXT", "twelve bytes", attr::Archive);
     rig.tp.disk.AddDir('A', "SUB");
     rig.tp.disk.AddFile('A', "SUB\\RO.DAT", "", attr::ReadOnly | attr::Archive);
+    rig.tp.disk.AddDir('A', "KEEP", attr::Directory | attr::Hidden);
+    rig.tp.disk.AddFile('A', "KEEP\\IN.TXT", "in");
     rig.tp.disk.AddFile('A', "ALPHA", "a");
-    rig.tp.disk.AddFile('A', "HIDDEN.SYS", "h", attr::Hidden);
+    rig.tp.disk.AddFile('A', "HIDDEN.SYS", "h", attr::Hidden | attr::System);
     const std::string line = rig.Scan();
     const Json expected = Json::parse(R"({"source":"disk.img","volume":"ARCHIVE 7",
         "file_count":3,"directory_count":1,"free_bytes":102400,"total_bytes":362496,
         "too_deep":false,"notes":[],"files":[
         {"directory":"\\","name":"ZETA.TXT","size":12,"attributes":["archive"],
-         "long_name":null,"date":null},
-        {"directory":"\\","name":"ALPHA","size":1,"attributes":[],"long_name":null,"date":null},
+         "long_name":null,"date":null,"on_label":true},
+        {"directory":"\\","name":"ALPHA","size":1,"attributes":[],"long_name":null,"date":null,
+         "on_label":true},
+        {"directory":"\\","name":"HIDDEN.SYS","size":1,"attributes":["hidden","system"],
+         "long_name":null,"date":null,"on_label":false},
         {"directory":"\\SUB","name":"RO.DAT","size":0,"attributes":["read-only","archive"],
-         "long_name":null,"date":null}]})");
+         "long_name":null,"date":null,"on_label":true},
+        {"directory":"\\KEEP","name":"IN.TXT","size":2,"attributes":[],"long_name":null,
+         "date":null,"on_label":false}]})");
     EXPECT_EQ(line, expected.dump());
 }
 

@@ -73,7 +73,7 @@ TEST(WalkDirectory, AnObserverSeesEveryFileWithItsDirectorySizeAndAttributes) {
     };
     struct Observer : VolumeObserver {
         bool SeesFiles() const override { return true; }
-        void File(std::string_view directory, const SearchRecord& r) override {
+        void File(std::string_view directory, const SearchRecord& r, bool) override {
             seen.push_back({std::string(directory), r.name.String(), r.size, r.attribute});
         }
         std::vector<Seen> seen;
@@ -108,6 +108,26 @@ TEST(WalkDirectory, OnlyPlainFilesAndPlainSubdirectoriesAreTaken) {
     WalkA(rig);
     EXPECT_EQ(rig.Names(), Names{"RO.TXT"});
     EXPECT_EQ(rig.ctx.catalogue.dirCount, 0);
+
+    // An observer of every file sees the others too, off the label, in the walk's order; the
+    // catalogue stays the label's.
+    struct Observer : VolumeObserver {
+        bool SeesFiles() const override { return true; }
+        bool SeesEveryFile() const override { return true; }
+        void File(std::string_view directory, const SearchRecord& r, bool onLabel) override {
+            seen.push_back(std::string(directory) + "\\" + r.name.String() +
+                           (onLabel ? "" : " off"));
+        }
+        Names seen;
+    } observer;
+    CatalogueRig every(img.Path());
+    SelectDefaultDrive(every.ctx.platform.disk, "A");
+    ChangeDirectory(every.ctx.platform.disk, "\\");
+    WalkDirectory(every.ctx.platform.disk, every.ctx.catalogue, RootDepth, &observer);
+    EXPECT_EQ(observer.seen, (Names{"\\RO.TXT", "\\HID.TXT off", "\\SYS.TXT off",
+                                    "RODIR\\IN.TXT off", "HIDDIR\\IN2.TXT off"}));
+    EXPECT_EQ(every.Names(), Names{"RO.TXT"});
+    EXPECT_EQ(every.ctx.catalogue.dirCount, 0);
 }
 
 TEST(WalkDirectory, ASubdirectoryThatCannotBeEnteredIsCountedNotWalked) {

@@ -317,28 +317,30 @@ TEST_F(MixedFolder, ListWritesOneJsonLineForEachDiskThatCanBeRead) {
     EXPECT_EQ(work["total_bytes"], facts.totalBytes);
     EXPECT_EQ(work["too_deep"], false);
     EXPECT_EQ(work["notes"], Json(NoteItems));
-    ASSERT_EQ(work["files"].size(), facts.names.size());
+    // The label's files, in walk order, and the hidden one off the label where the walk met it.
+    ASSERT_EQ(work["files"].size(), facts.names.size() + 1);
+    Json files;
+    for (const Json& f : work["files"])
+        if (f["on_label"] == true) files.push_back(f);
+    ASSERT_EQ(files.size(), facts.names.size());
     for (std::size_t k = 0; k < facts.names.size(); ++k)
-        EXPECT_EQ(work["files"][k]["name"], facts.names[k]) << k;
+        EXPECT_EQ(files[k]["name"], facts.names[k]) << k;
+    EXPECT_EQ(work["files"][6]["name"], "SECRET.SYS");
+    EXPECT_EQ(work["files"][6]["attributes"], Json({"hidden", "archive"}));
+    EXPECT_EQ(work["files"][6]["on_label"], false);
     // The image's files carry the time mtools wrote them; a folder's carry none.
-    Json files = work["files"];
     for (Json& f : files) {
         EXPECT_TRUE(f["date"].is_string() && f["date"].get<std::string>().size() == 19) << f;
         f.erase("date");
     }
-    const Json zip = {{"directory", "\\UTILS"},
-                      {"name", "ZIP.EXE"},
-                      {"size", 1},
-                      {"attributes", {"archive"}},
-                      {"long_name", nullptr}};
-    const Json notesFile = {{"directory", "\\"},
-                            {"name", "THIS525.TXT"},
-                            {"size", NotesText.size()},
-                            {"attributes", {"archive"}},
-                            {"long_name", nullptr}};
+    const Json zip = {{"directory", "\\UTILS"},    {"name", "ZIP.EXE"},    {"size", 1},
+                      {"attributes", {"archive"}}, {"long_name", nullptr}, {"on_label", true}};
+    const Json notesFile = {{"directory", "\\"},        {"name", "THIS525.TXT"},
+                            {"size", NotesText.size()}, {"attributes", {"archive"}},
+                            {"long_name", nullptr},     {"on_label", true}};
     EXPECT_EQ(files[9], notesFile);
     EXPECT_EQ(files[10], zip);
-    EXPECT_EQ(work["files"][13]["directory"], "\\UTILS\\OLD");
+    EXPECT_EQ(files[13]["directory"], "\\UTILS\\OLD");
 
     EXPECT_EQ(lines[1]["source"], "archive/04-old-backup.img");
     EXPECT_EQ(lines[1]["volume"], nullptr);
@@ -349,9 +351,11 @@ TEST_F(MixedFolder, ListWritesOneJsonLineForEachDiskThatCanBeRead) {
     EXPECT_EQ(docs["directory_count"], 1);
     EXPECT_EQ(docs["total_bytes"], DosSpaceOf(folder_.string()).totalBytes);
     const Json readme = {{"directory", "\\"},         {"name", "README.TXT"}, {"size", 12},
-                         {"attributes", {"archive"}}, {"long_name", nullptr}, {"date", nullptr}};
+                         {"attributes", {"archive"}}, {"long_name", nullptr}, {"date", nullptr},
+                         {"on_label", true}};
     const Json sub = {{"directory", "\\SUB"},      {"name", "A.DAT"},      {"size", 1},
-                      {"attributes", {"archive"}}, {"long_name", nullptr}, {"date", nullptr}};
+                      {"attributes", {"archive"}}, {"long_name", nullptr}, {"date", nullptr},
+                      {"on_label", true}};
     EXPECT_EQ(docs["files"], Json({readme, sub}));
     EXPECT_EQ(SourceBytes(), before);
 }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string_view>
 
+#include "disk/seccomp_library.h"
 #include "platform/unique_fd.h"
 
 // AddressSanitizer's runtime makes calls of its own in the child (its allocator's mappings and
@@ -73,9 +74,14 @@ constexpr std::uint64_t ScratchRights =
     LANDLOCK_ACCESS_FS_REMOVE_FILE;
 
 struct FilterReleaser {
-    void operator()(void* filter) const { seccomp_release(filter); }
+    void operator()(void* filter) const { LoadSeccomp()->release(filter); }
 };
 using Filter = std::unique_ptr<void, FilterReleaser>;
+
+// A rule that lets `call` pass whatever its arguments.
+bool Allow(void* filter, int call) {
+    return LoadSeccomp()->ruleAddArray(filter, SCMP_ACT_ALLOW, call, 0, nullptr) == 0;
+}
 
 bool UnderValgrind() {
     const char* preload = std::getenv("LD_PRELOAD");
@@ -122,7 +128,7 @@ bool ConfineFiles(const std::string& scratch) {
 template <std::size_t N>
 bool AllowAll(void* filter, const int (&calls)[N]) {
     for (const int call : calls) {
-        if (seccomp_rule_add(filter, SCMP_ACT_ALLOW, call, 0) != 0) return false;
+        if (!Allow(filter, call)) return false;
     }
     return true;
 }
@@ -136,7 +142,7 @@ scmp_arg_cmp ArgLacks(unsigned arg, scmp_datum_t mask) {
 }
 
 bool AllowWhen(void* filter, int call, const scmp_arg_cmp& test) {
-    return seccomp_rule_add(filter, SCMP_ACT_ALLOW, call, 1, test) == 0;
+    return LoadSeccomp()->ruleAddArray(filter, SCMP_ACT_ALLOW, call, 1, &test) == 0;
 }
 
 bool AllowBounded(void* filter, bool scratch) {
@@ -147,17 +153,19 @@ bool AllowBounded(void* filter, bool scratch) {
     const bool executable = UnderValgrind();
     for (const int call : MappingCalls) {
         const bool added = executable
-                               ? seccomp_rule_add(filter, SCMP_ACT_ALLOW, call, 0) == 0
+                               ? Allow(filter, call)
                                : AllowWhen(filter, call, ArgLacks(MappingProtectionArg, PROT_EXEC));
         if (!added) return false;
     }
-    if (scratch) return seccomp_rule_add(filter, SCMP_ACT_ALLOW, SCMP_SYS(openat), 0) == 0;
+    if (scratch) return Allow(filter, SCMP_SYS(openat));
     return AllowWhen(filter, SCMP_SYS(openat), ArgLacks(OpenFlagsArg, WritingOpenFlags));
 }
 
 // The filter: what the decode calls passes, anything else fails with EPERM.
 bool ConfineCalls(bool scratch) {
-    const Filter filter(seccomp_init(SCMP_ACT_ERRNO(EPERM)));
+    const SeccompLibrary* seccomp = LoadSeccomp();
+    if (seccomp == nullptr) return false;
+    const Filter filter(seccomp->init(SCMP_ACT_ERRNO(EPERM)));
     if (!filter) return false;
     if (!AllowAll(filter.get(), DecodeCalls) || !AllowBounded(filter.get(), scratch)) return false;
     if (scratch && !AllowAll(filter.get(), ScratchCalls)) return false;
@@ -165,12 +173,14 @@ bool ConfineCalls(bool scratch) {
     if (!AllowAll(filter.get(), SanitizerCalls)) return false;
 #endif
     if (UnderValgrind() && !AllowAll(filter.get(), ValgrindCalls)) return false;
-    return seccomp_load(filter.get()) == 0;
+    return seccomp->load(filter.get()) == 0;
 }
 
 }  // namespace
 
 bool ConfineDecoder(const std::string& scratch) {
+    // Loaded before the files are confined, which would keep the library out.
+    if (LoadSeccomp() == nullptr) return false;
     if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return false;
     return ConfineFiles(scratch) && ConfineCalls(!scratch.empty());
 }

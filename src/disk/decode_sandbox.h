@@ -20,7 +20,8 @@ namespace tabry {
 // Confines the calling process for good. `scratch`: the directory in which libdsk may make,
 // read and remove the files it unpacks into (empty: none). False when the process could not be
 // confined: it must then not decode. The file confinement is left out, and this still
-// succeeds, where the kernel lacks Landlock.
+// succeeds, where the kernel lacks Landlock. A process with threads calls LoadSeccomp() before
+// it forks the child that calls this.
 [[nodiscard]] bool ConfineDecoder(const std::string& scratch);
 
 // Whether the kernel confines the files of a process (Landlock).

@@ -23,6 +23,7 @@
 
 #include "disk/archive_decoder.h"
 #include "disk/decode_sandbox.h"
+#include "disk/seccomp_library.h"
 
 namespace tabry {
 
@@ -227,6 +228,8 @@ class RunningChild {
 std::unique_ptr<SectorImageSource> DecodeIsolatedWith(int fd, const ChildDecode& decode,
                                                       const DecodeLimits& limits,
                                                       const ReadingHook& serve, bool scratch) {
+    // The child's confinement needs libseccomp, which only this process may load.
+    if (LoadSeccomp() == nullptr) return nullptr;
     const auto image = SectorImageFile::Make();
     if (!image) return nullptr;
     const PrivateDirectory tempDir(scratch);

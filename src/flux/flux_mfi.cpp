@@ -4,13 +4,12 @@
 // write splice (32 bits each, low byte first). A track is a zlib stream of 32-bit cells: a
 // type in the top four bits (0 a flux reversal, else the start or end of a zone without
 // flux) and the time since the last cell in the rest, 200,000,000 to the revolution.
-#include <zlib.h>
-
 #include <array>
 #include <string_view>
 
 #include "flux/flux_container.h"
 #include "flux/flux_file.h"
+#include "flux/zlib_library.h"
 
 namespace tabry {
 
@@ -67,10 +66,7 @@ FluxTrack MfiContainer::ReadTrack(std::uint32_t cylinder, std::uint32_t head) {
     std::vector<std::uint8_t> packed(entry->compressed);
     if (!file_.Read(entry->offset, packed)) return track;
     std::vector<std::uint8_t> cells(entry->size);
-    uLongf size = cells.size();
-    if (::uncompress(cells.data(), &size, packed.data(), packed.size()) != Z_OK ||
-        size != cells.size())
-        return track;
+    if (!Uncompress(packed, cells)) return track;
     track.intervals.reserve(cells.size() / CellBytes);
     std::uint64_t since = 0;
     for (std::size_t at = 0; at < cells.size(); at += CellBytes) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench_image.h"
+#include "minimal_walk.h"
 #include "peak_memory.h"
 #include "support/fat_fixture.h"
 
@@ -200,6 +201,56 @@ void BmBatchProcess(benchmark::State& state) {
 BENCHMARK(BmBatchProcess)
     ->Arg(20)
     ->Arg(MostBatchDisks)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+constexpr int FewBatchDisks = 20;
+constexpr int BatchRounds = 101;
+
+// The per-disk cost of tabry --batch --count=1, the printer a file: the runs over 20 and over
+// 200 disks of the folder in turn, the difference of their medians over the 180 more disks;
+// beside it, in the same rounds, the minimal walk of the same 200 images in this process, per
+// disk (its median).
+void BmBatchPerDiskInTurn(benchmark::State& state) {
+    const BatchFolder& folder = Folder();
+    const std::string printer = "TABRY_LPT1=" + folder.directory.Path() + "/labels.prn";
+    auto run = [&](int disks) {
+        std::vector<std::string> argv = {TABRY_BINARY, "--batch", "--count=1"};
+        argv.insert(argv.end(), folder.images.begin(), folder.images.begin() + disks);
+        return [argv, &folder, printer] {
+            const auto start = std::chrono::steady_clock::now();
+            if (RunMeasured(argv, folder.directory.Path(), {printer}).status != 0) return -1.0;
+            return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() -
+                                                             start)
+                .count();
+        };
+    };
+    const auto few = run(FewBatchDisks), all = run(MostBatchDisks);
+    std::vector<double> fewTimes, allTimes, walked;
+    for (auto _ : state) {
+        fewTimes.push_back(few());
+        allTimes.push_back(all());
+        if (fewTimes.back() < 0 || allTimes.back() < 0) state.SkipWithError("tabry --batch failed");
+        const auto start = std::chrono::steady_clock::now();
+        for (const std::string& image : folder.images)
+            benchmark::DoNotOptimize(bench::MinimalWalk(image));
+        walked.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                .count() /
+            MostBatchDisks);
+    }
+    auto median = [](std::vector<double>& t) {
+        std::nth_element(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(t.size() / 2), t.end());
+        return t[t.size() / 2];
+    };
+    const double tabry = (median(allTimes) - median(fewTimes)) / (MostBatchDisks - FewBatchDisks);
+    const double floor = median(walked);
+    state.counters["tabry_disk_us"] = tabry;
+    state.counters["walk_disk_us"] = floor;
+    state.counters["ratio"] = tabry / floor;
+}
+BENCHMARK(BmBatchPerDiskInTurn)
+    ->Iterations(BatchRounds)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -187,7 +187,10 @@ class BatchRun {
         }
         if (line_.markDamaged) MarkDamage(choices);
         AnswerAsAsked(source);
-        if (!Job(Writes(PrinterCode::PaperOutOff))) return LabelsLost(source, 0);
+        // The readiness answer is a job of its own where the port takes each write alone;
+        // else it leads the first label's write.
+        if (!machine_.joinsWrites && !Job(Writes(PrinterCode::PaperOutOff)))
+            return LabelsLost(source, 0);
         // What follows the readiness answer, the body mode and every copy, is one job.
         bool lost = false;
         int completed = 0;
@@ -224,8 +227,10 @@ class BatchRun {
                                    machine_.system.Today()};
         const LabelWrites writes =
             EncodeLabel(ComposeLabel(sources, LabelChoicesOf(s), TitleLineOf(s, false)), printer);
-        // The body mode goes out with the first label.
-        std::string lead = machine_.joinsWrites ? Joined(bodyMode) : std::string();
+        // The readiness answer and the body mode go out with the first label.
+        std::string lead = machine_.joinsWrites
+                               ? Joined(Writes(PrinterCode::PaperOutOff)) + Joined(bodyMode)
+                               : std::string();
         if (!machine_.joinsWrites) Send(job, bodyMode);
         while (s.print.labelsRequested > s.print.labelsPrinted) {
             ++s.print.labelsPrinted;

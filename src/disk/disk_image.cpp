@@ -110,7 +110,7 @@ std::optional<std::string> ArchiveProblem(const std::string& path) {
 }
 
 MountedImage MountImage(const std::string& path, bool regularFile, const ReadingHook& serve) {
-    if (KryoFluxFolder(path)) {
+    if (!regularFile && KryoFluxFolder(path)) {
         const ImageFormat format = ImageFormatOf(path, {});
         return Mounted(OpenSectorImage(format, path, -1));
     }

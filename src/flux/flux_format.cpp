@@ -33,10 +33,11 @@ bool IsScp(const std::string&, std::span<const std::uint8_t> head) {
 bool IsHfe(const std::string&, std::span<const std::uint8_t> head) {
     return Starts(head, HfeMagic) || Starts(head, Hfe3Magic);
 }
-bool IsKryoFlux(const std::string& path, std::span<const std::uint8_t>) {
+// A folder has no head: a source whose head was read is looked at by its name alone.
+bool IsKryoFlux(const std::string& path, std::span<const std::uint8_t> head) {
     const std::size_t slash = path.find_last_of('/');
     return KryoFluxStreamName(slash == std::string::npos ? path : path.substr(slash + 1)) ||
-           KryoFluxFolder(path);
+           (head.empty() && KryoFluxFolder(path));
 }
 
 constexpr std::array<FluxFormat, 4> Formats = {{

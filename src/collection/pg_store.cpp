@@ -23,9 +23,33 @@ constexpr const char* NameIndex =
     "CREATE EXTENSION IF NOT EXISTS pg_trgm;\n"
     "CREATE INDEX files_folded_trigrams ON files USING gin(folded gin_trgm_ops);\n"
     "CREATE INDEX files_folded_long_trigrams ON files USING gin(folded_long gin_trgm_ops);";
+// lower() of the collation "C" folds ASCII alone, whatever the database's locale.
+constexpr const char* AsciiOnly = " COLLATE \"C\"";
+// The same of the names as find reads them (sql::FilesMatching), the long names' only where a
+// file has one. The statements that find names give these expressions word for word.
+#define TABRY_FOLDED(column) "lower(" column " COLLATE \"C\")"
+constexpr const char* FileNames =
+    "CREATE INDEX files_name_trigrams ON files USING gin("
+    "(coalesce(folded, " TABRY_FOLDED("name") ")) gin_trgm_ops);\n"
+    "CREATE INDEX files_long_name_trigrams ON files USING gin("
+    "(coalesce(folded_long, " TABRY_FOLDED("long_name") ")) gin_trgm_ops) "
+    "WHERE long_name IS NOT NULL;";
+#undef TABRY_FOLDED
 
-constexpr SchemaTypes Types = {"BIGINT", "BIGSERIAL PRIMARY KEY", "BYTEA",
-                               "",       " text_pattern_ops",     NameIndex};
+constexpr SchemaTypes Types = {
+    .integer = "BIGINT",
+    .key = "BIGSERIAL PRIMARY KEY",
+    .blob = "BYTEA",
+    .keyedTable = "",
+    .prefixIndex = " text_pattern_ops",
+    .nameIndex = NameIndex,
+    .integer32 = "INTEGER",
+    .integer16 = "SMALLINT",
+    .asciiOnly = AsciiOnly,
+    .filesKey = "",
+    .serverOnly = "",
+    .fileNames = FileNames,
+};
 
 struct ResultFree {
     void operator()(PGresult* r) const { PQclear(r); }
@@ -200,7 +224,8 @@ class PgStore : public Store {
 
     void Find(const std::string& foldedGlob,
               const std::function<void(const FileHit&)>& hit) override {
-        const Rows r = Query(sql::FilesMatching("~"), Params().Bind(RegexOfGlob(foldedGlob)));
+        const Rows r =
+            Query(sql::FilesMatching("~", AsciiOnly), Params().Bind(RegexOfGlob(foldedGlob)));
         for (int i = 0; i < r.Count(); ++i) hit(sql::ReadHit(r.At(i)));
     }
 
@@ -229,8 +254,9 @@ class PgStore : public Store {
     }
 
     std::vector<FileHit> FilesWithContent(const ContentKey& key) override {
+        if (!sql::ContentCanHave(key)) return {};
         Params p;
-        sql::BindKey(p, key);
+        sql::BindContentKey(p, key);
         const Rows r = Query(sql::FilesWithContent(key), p);
         std::vector<FileHit> hits;
         hits.reserve(static_cast<std::size_t>(r.Count()));
@@ -359,15 +385,22 @@ class PgStore : public Store {
                 it->second =
                     Query(sql::InsertDirectory, Params().Bind(disk).Bind(f.directory)).Int(0, 0);
             std::optional<std::int64_t> content;
-            if (!f.IsDirectory() && f.readable) {
-                Params p;
-                sql::BindContent(p, f);
-                content = Query(sql::InsertContent, p).Int(0, 0);
-            }
+            if (!f.IsDirectory() && f.readable) content = ContentId(f);
             Params p;
             sql::BindFile(p, disk, seq++, it->second, f, content);
             Run(sql::InsertFile, p);
         }
+    }
+
+    // The row of the file's contents, stored now when the catalogue has none.
+    std::int64_t ContentId(const FileRecord& f) {
+        Params digests;
+        sql::BindDigests(digests, f);
+        const Rows known = Query(sql::ContentOfDigests, digests);
+        if (known.Count() > 0) return known.Int(0, 0);
+        Params p;
+        sql::BindContent(p, f);
+        return Query(sql::InsertContent, p).Int(0, 0);
     }
 
     void AddSources(StoredDisk& d) {

@@ -18,10 +18,22 @@ struct SchemaTypes {
     // {names}: what finds the folded names by any part of them (the statements that make it and
     // fill it from the files there are).
     std::string_view nameIndex;
+    std::string_view integer32;  // {int32}: a number that fits in 32 bits, signed
+    std::string_view integer16;  // {int16}: a number that fits in 16 bits, signed
+    // {ascii}: after a text that lower() is to fold in ASCII alone, whatever the locale.
+    std::string_view asciiOnly;
+    // {filesKey}: after the files' last column, the key of their table where the backend keeps
+    // the rows in its order.
+    std::string_view filesKey;
+    // {server}: before a statement that only a backend with fixed-size columns and its own
+    // kinds of index runs (SQLite passes over it).
+    std::string_view serverOnly;
+    // {fileNames}: what finds the names of the files' table as step 3 -> 4 made it.
+    std::string_view fileNames;
 };
 
 // Migrations[v] takes a database from version v to v + 1.
-inline constexpr std::array<const char*, 3> Migrations = {
+inline constexpr std::array<const char*, 4> Migrations = {
     // 0 -> 1: the first schema. Contents are kept once however many files share them; the
     // names are kept folded to lower case as well, indexed, so that a search costs its hits.
     R"sql(
@@ -110,6 +122,47 @@ CREATE TABLE disk_health(
     fat_copies_differ {int} NOT NULL,
     damaged_directories TEXT NOT NULL);
 ALTER TABLE files ADD COLUMN bad_sectors {int} NOT NULL DEFAULT 0;
+)sql",
+    // 3 -> 4: smaller rows. A file's columns go by size (the 64-bit numbers, then the 32- and
+    // 16-bit ones, then the texts) and numbers of 32 bits are kept signed, as 32-bit columns
+    // hold them; a folded name is kept only where lower case in ASCII does not give it, which
+    // the index of names and find then take in its place. The server finds a content by a hash
+    // of its SHA-1 in place of a unique index of SHA-1 and size (writers take turns, so each is
+    // stored once all the same), and a disk's files by the disk alone; its index of contents
+    // leaves out the files without contents.
+    R"sql(
+UPDATE contents SET size = size - 4294967296 WHERE size > 2147483647;
+UPDATE contents SET crc32 = crc32 - 4294967296 WHERE crc32 > 2147483647;
+{server}ALTER TABLE contents DROP CONSTRAINT contents_sha1_size_key, ALTER COLUMN size TYPE {int32}, ALTER COLUMN crc32 TYPE {int32};
+{server}CREATE INDEX contents_sha1 ON contents USING hash(sha1);
+CREATE TABLE files_sized(
+    disk_id {int} NOT NULL,
+    directory_id {int} NOT NULL,
+    content_id {int},
+    stamp {int32} NOT NULL,
+    first_cluster {int32} NOT NULL,
+    seq {int32} NOT NULL,
+    bad_sectors {int32} NOT NULL,
+    attributes {int16} NOT NULL,
+    readable {int16} NOT NULL,
+    name TEXT NOT NULL,
+    long_name TEXT,
+    folded TEXT,
+    folded_long TEXT{filesKey}){keyed};
+INSERT INTO files_sized(disk_id, directory_id, content_id, stamp, first_cluster, seq,
+    bad_sectors, attributes, readable, name, long_name, folded, folded_long)
+SELECT disk_id, directory_id, content_id,
+    CASE WHEN stamp > 2147483647 THEN stamp - 4294967296 ELSE stamp END,
+    CASE WHEN first_cluster > 2147483647 THEN first_cluster - 4294967296 ELSE first_cluster END,
+    seq, bad_sectors, attributes, readable, name, long_name,
+    CASE WHEN folded = lower(name{ascii}) THEN NULL ELSE folded END,
+    CASE WHEN folded_long = lower(long_name{ascii}) THEN NULL ELSE folded_long END
+FROM files;
+DROP TABLE files;
+ALTER TABLE files_sized RENAME TO files;
+{server}CREATE INDEX files_disk ON files(disk_id);
+CREATE INDEX files_content ON files(content_id) WHERE content_id IS NOT NULL;
+{fileNames}
 )sql",
 };
 

@@ -23,9 +23,10 @@ constexpr int BusyMilliseconds = 60000;
 // rowid the file's disk and place.
 // Its rows are written from the files' rows, and taken out with the same values before the
 // files go: a table without a copy of its own must be told what it held.
-#define TABRY_NAME_ROWS                                            \
-    "SELECT (disk_id << 32) | seq, char(1) || folded || char(2), " \
-    "char(1) || folded_long || char(2) FROM files"
+// The names are those find reads (sql::FilesMatching), word for word.
+#define TABRY_NAME_ROWS                                                                   \
+    "SELECT (disk_id << 32) | seq, char(1) || coalesce(folded, lower(name)) || char(2), " \
+    "char(1) || coalesce(folded_long, lower(long_name)) || char(2) FROM files"
 static_assert(NameStart == '\x01' && NameEnd == '\x02');
 constexpr const char* NameIndex =
     "CREATE VIRTUAL TABLE file_names USING fts5(name, long_name, "
@@ -39,8 +40,22 @@ constexpr const char* DropNamesOfDisk =
 #undef TABRY_NAME_ROWS
 constexpr const char* NameCandidates = "(SELECT rowid FROM file_names WHERE file_names MATCH ?2)";
 
-constexpr SchemaTypes Types = {"INTEGER", "INTEGER PRIMARY KEY", "BLOB", " WITHOUT ROWID", "",
-                               NameIndex};
+// SQLite's lower() folds ASCII alone; the index of names keeps its rows across step 3 -> 4,
+// whose names read the same.
+constexpr SchemaTypes Types = {
+    .integer = "INTEGER",
+    .key = "INTEGER PRIMARY KEY",
+    .blob = "BLOB",
+    .keyedTable = " WITHOUT ROWID",
+    .prefixIndex = "",
+    .nameIndex = NameIndex,
+    .integer32 = "INTEGER",
+    .integer16 = "INTEGER",
+    .asciiOnly = "",
+    .filesKey = ",\n    PRIMARY KEY(disk_id, seq)",
+    .serverOnly = "-- ",
+    .fileNames = "",
+};
 
 struct Connection {
     sqlite3* db = nullptr;
@@ -118,8 +133,9 @@ class SqliteStore : public Store {
               const std::function<void(const FileHit&)>& hit) override {
         // A pattern without three letters in a row reads every name.
         const std::vector<std::string> trigrams = TrigramsOfGlob(foldedGlob);
-        Statement& s = Prepared(trigrams.empty() ? sql::FilesMatching("GLOB")
-                                                 : sql::FilesMatchingAmong("GLOB", NameCandidates));
+        Statement& s =
+            Prepared(trigrams.empty() ? sql::FilesMatching("GLOB", "")
+                                      : sql::FilesMatchingAmong("GLOB", "", NameCandidates));
         s.Bind(foldedGlob);
         if (!trigrams.empty()) s.Bind(AllOf(trigrams));
         while (s.Step()) hit(sql::ReadHit(s));
@@ -148,8 +164,9 @@ class SqliteStore : public Store {
     }
 
     std::vector<FileHit> FilesWithContent(const ContentKey& key) override {
+        if (!sql::ContentCanHave(key)) return {};
         Statement& s = Prepared(sql::FilesWithContent(key));
-        sql::BindKey(s, key);
+        sql::BindContentKey(s, key);
         std::vector<FileHit> hits;
         while (s.Step()) hits.push_back(sql::ReadHit(s));
         return hits;
@@ -267,6 +284,7 @@ class SqliteStore : public Store {
     void InsertFiles(std::int64_t disk, const std::vector<FileRecord>& files) {
         std::map<std::string, std::int64_t> directories;
         Statement& dir = Prepared(sql::InsertDirectory);
+        Statement& known = Prepared(sql::ContentOfDigests);
         Statement& content = Prepared(sql::InsertContent);
         Statement& file = Prepared(sql::InsertFile);
         std::int64_t seq = 0;
@@ -275,8 +293,12 @@ class SqliteStore : public Store {
             if (fresh) it->second = FirstValue(dir.Bind(disk).Bind(f.directory)).value_or(0);
             std::optional<std::int64_t> contentId;
             if (!f.IsDirectory() && f.readable) {
-                sql::BindContent(content, f);
-                contentId = FirstValue(content);
+                sql::BindDigests(known, f);
+                contentId = FirstValue(known);
+                if (!contentId) {
+                    sql::BindContent(content, f);
+                    contentId = FirstValue(content);
+                }
             }
             sql::BindFile(file, disk, seq++, it->second, f, contentId);
             file.Run();

@@ -1,5 +1,6 @@
 #include "collection/store_sql.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "collection/schema.h"
@@ -11,6 +12,9 @@ std::string Migration(int from, const SchemaTypes& types) {
         {"{int}", types.integer},        {"{key}", types.key},
         {"{blob}", types.blob},          {"{keyed}", types.keyedTable},
         {"{prefix}", types.prefixIndex}, {"{names}", types.nameIndex},
+        {"{int32}", types.integer32},    {"{int16}", types.integer16},
+        {"{ascii}", types.asciiOnly},    {"{filesKey}", types.filesKey},
+        {"{server}", types.serverOnly},  {"{fileNames}", types.fileNames},
     };
     std::string sql = Migrations.at(static_cast<std::size_t>(from));
     for (const auto& [word, type] : words) {
@@ -60,19 +64,29 @@ std::string FilesOfDisk() {
     return std::string("SELECT ") + FileColumns + FileJoins + " WHERE f.disk_id = ? ORDER BY f.seq";
 }
 
-std::string FilesMatching(std::string_view matches) {
+// The test of a file's folded names: the stored fold, or where none is stored, lower case in
+// ASCII (as the indexes of names have them); the long name's only where it has one (its index
+// holds no others).
+std::string NamesMatch(std::string_view matches, std::string_view ascii) {
     const std::string m(matches);
-    return std::string("SELECT ") + FileColumns + FileJoins + " WHERE f.folded " + m +
-           " ?1 OR f.folded_long " + m + " ?1 ORDER BY f.disk_id, f.seq";
+    const std::string a(ascii);
+    return "(coalesce(f.folded, lower(f.name" + a + ")) " + m +
+           " ?1 OR (f.long_name IS NOT NULL AND coalesce(f.folded_long, lower(f.long_name" + a +
+           ")) " + m + " ?1))";
 }
 
-std::string FilesMatchingAmong(std::string_view matches, std::string_view candidates) {
-    const std::string m(matches);
+std::string FilesMatching(std::string_view matches, std::string_view ascii) {
+    return std::string("SELECT ") + FileColumns + FileJoins + " WHERE " +
+           NamesMatch(matches, ascii) + " ORDER BY f.disk_id, f.seq";
+}
+
+std::string FilesMatchingAmong(std::string_view matches, std::string_view ascii,
+                               std::string_view candidates) {
     return std::string("SELECT ") + FileColumns + " FROM " + std::string(candidates) +
            " n JOIN files f ON f.disk_id = n.rowid >> 32 AND f.seq = (n.rowid & 4294967295)"
            " JOIN directories d ON d.id = f.directory_id"
-           " LEFT JOIN contents c ON c.id = f.content_id WHERE (f.folded " +
-           m + " ?1 OR f.folded_long " + m + " ?1) ORDER BY f.disk_id, f.seq";
+           " LEFT JOIN contents c ON c.id = f.content_id WHERE " +
+           NamesMatch(matches, ascii) + " ORDER BY f.disk_id, f.seq";
 }
 
 std::string DuplicateFiles() {
@@ -80,7 +94,7 @@ std::string DuplicateFiles() {
            " WHERE f.content_id IN (SELECT content_id FROM files"
            " WHERE content_id IS NOT NULL GROUP BY content_id"
            " HAVING count(DISTINCT disk_id) > 1)"
-           " ORDER BY c.size DESC, c.sha1, f.disk_id, f.seq";
+           " ORDER BY c.size & 4294967295 DESC, c.sha1, f.disk_id, f.seq";
 }
 
 std::string FilesWithContent(const ContentKey& key) {
@@ -93,6 +107,13 @@ std::string FilesWithContent(const ContentKey& key) {
 
 const char* DisksWithImage(const ContentKey& key) {
     return key.sha1 ? DiskOfImage : DisksOfImageCrc32;
+}
+
+std::optional<std::string> StoredFold(std::string_view name) {
+    const bool ascii =
+        std::all_of(name.begin(), name.end(), [](char c) { return (c & 0x80) == 0; });
+    if (ascii) return std::nullopt;
+    return FoldName(name);
 }
 
 std::string NumberedParameters(std::string_view sql) {

@@ -42,11 +42,11 @@ inline constexpr const char* DisksOfImageCrc32 =
     "SELECT id FROM disks WHERE image_crc32 = ? AND image_bytes = ?";
 inline constexpr const char* InsertDirectory =
     "INSERT INTO directories(disk_id, path) VALUES(?, ?) RETURNING id";
-// A content stored before keeps its row: the update that changes nothing makes RETURNING
-// give its id.
+// A content stored before keeps its row (writers take turns: none stores it meanwhile).
+inline constexpr const char* ContentOfDigests =
+    "SELECT id FROM contents WHERE sha1 = ? AND size = ?";
 inline constexpr const char* InsertContent =
-    "INSERT INTO contents(size, crc32, md5, sha1) VALUES(?, ?, ?, ?) "
-    "ON CONFLICT(sha1, size) DO UPDATE SET size = excluded.size RETURNING id";
+    "INSERT INTO contents(size, crc32, md5, sha1) VALUES(?, ?, ?, ?) RETURNING id";
 inline constexpr const char* InsertFile =
     "INSERT INTO files(disk_id, seq, directory_id, name, long_name, folded, folded_long, "
     "stamp, attributes, first_cluster, readable, content_id, bad_sectors) "
@@ -75,11 +75,13 @@ inline constexpr const char* DropUnheldContents =
 [[nodiscard]] std::string AllDisks();
 [[nodiscard]] std::string DiskWithId();
 [[nodiscard]] std::string FilesOfDisk();
-// `matches` is the backend's operator of a pattern (its one parameter, used twice).
-[[nodiscard]] std::string FilesMatching(std::string_view matches);
+// `matches` is the backend's operator of a pattern (its one parameter, used twice), `ascii` its
+// word that makes lower() fold in ASCII alone (SchemaTypes::asciiOnly).
+[[nodiscard]] std::string FilesMatching(std::string_view matches, std::string_view ascii);
 // FilesMatching among `candidates`: a subquery whose rowid column names files by
 // disk_id << 32 | seq.
-[[nodiscard]] std::string FilesMatchingAmong(std::string_view matches, std::string_view candidates);
+[[nodiscard]] std::string FilesMatchingAmong(std::string_view matches, std::string_view ascii,
+                                             std::string_view candidates);
 // Each row has the content's id first, then the file from column 1 on.
 [[nodiscard]] std::string DuplicateFiles();
 // The key's parameters as BindKey gives them.
@@ -96,6 +98,15 @@ inline constexpr const char* DropUnheldContents =
 [[nodiscard]] std::string JoinDirectories(const std::vector<DamagedDirectoryRecord>& dirs);
 [[nodiscard]] std::vector<DamagedDirectoryRecord> SplitDirectories(const std::string& text);
 [[nodiscard]] std::vector<std::string> SplitNotes(const std::string& text);
+
+// A number of 32 bits as a 32-bit column holds it: signed, the same bits.
+[[nodiscard]] inline std::int64_t Signed32(std::uint32_t n) {
+    return static_cast<std::int32_t>(n);
+}
+
+// A name's fold when it is to be stored: none where lower case in ASCII gives it, as for a
+// name in ASCII alone.
+[[nodiscard]] std::optional<std::string> StoredFold(std::string_view name);
 
 // The values of InsertSource and UpdateSource.
 template <typename Binder>
@@ -128,10 +139,16 @@ void BindDisk(Binder& b, const DiskRecord& d, const std::string& now) {
         .Bind(now);
 }
 
+// The values of ContentOfDigests.
+template <typename Binder>
+void BindDigests(Binder& b, const FileRecord& f) {
+    b.Bind(f.digests.sha1).Bind(Signed32(f.size));
+}
+
 template <typename Binder>
 void BindContent(Binder& b, const FileRecord& f) {
-    b.Bind(std::int64_t{f.size})
-        .Bind(std::int64_t{f.digests.crc32})
+    b.Bind(Signed32(f.size))
+        .Bind(Signed32(f.digests.crc32))
         .Bind(f.digests.md5)
         .Bind(f.digests.sha1);
 }
@@ -146,11 +163,11 @@ void BindFile(Binder& b, std::int64_t disk, std::int64_t seq, std::int64_t direc
         .Bind(directory)
         .Bind(f.name)
         .Bind(hasLong ? std::optional<std::string_view>(f.longName) : std::nullopt)
-        .Bind(FoldName(f.name))
-        .Bind(hasLong ? std::optional<std::string>(FoldName(f.longName)) : std::nullopt)
-        .Bind((std::int64_t{f.date} << 16) | f.time)
+        .Bind(StoredFold(f.name))
+        .Bind(hasLong ? StoredFold(f.longName) : std::nullopt)
+        .Bind(Signed32((std::uint32_t{f.date} << 16) | f.time))
         .Bind(std::int64_t{f.attributes})
-        .Bind(std::int64_t{f.firstCluster})
+        .Bind(Signed32(f.firstCluster))
         .Bind(std::int64_t{f.readable})
         .Bind(content)
         .Bind(std::int64_t{f.badSectors});
@@ -167,7 +184,7 @@ void BindHealth(Binder& b, std::int64_t disk, const HealthRecord& h) {
         .Bind(JoinDirectories(h.directories));
 }
 
-// The values of DisksWithImage and FilesWithContent.
+// The values of DisksWithImage.
 template <typename Binder>
 void BindKey(Binder& b, const ContentKey& key) {
     if (key.sha1) {
@@ -176,6 +193,23 @@ void BindKey(Binder& b, const ContentKey& key) {
         b.Bind(std::int64_t{key.crc32.value_or(0)});
     }
     b.Bind(static_cast<std::int64_t>(key.size));
+}
+
+// Whether a content can have the key's size (a file's size has 32 bits).
+[[nodiscard]] inline bool ContentCanHave(const ContentKey& key) {
+    return key.size <= 0xFFFFFFFFU;
+}
+
+// The values of FilesWithContent, for a key ContentCanHave: a content's CRC32 and size in its
+// 32-bit columns.
+template <typename Binder>
+void BindContentKey(Binder& b, const ContentKey& key) {
+    if (key.sha1) {
+        b.Bind(std::span<const std::uint8_t>(*key.sha1));
+    } else {
+        b.Bind(Signed32(key.crc32.value_or(0)));
+    }
+    b.Bind(Signed32(static_cast<std::uint32_t>(key.size)));
 }
 
 // A row of SourceOfPath: the disk's id, and the source's checksums.

@@ -87,25 +87,41 @@ TEST_P(CatalogueFind, EveryPatternFindsWhatReadingEveryNameFinds) {
     }
 }
 
-// The catalogue as the schema before the index made it: its indexes of the names' starts, and
-// none of the later schemas' tables and columns.
+// The catalogue as the schema before the index made it: the files' first table (every name's
+// fold kept, its numbers unsigned) with the indexes of the names' starts, the contents' unique
+// key of SHA-1 and size, and none of the later schemas' tables and columns. One file's date
+// and time have the top bit set, as no 32-bit signed column holds them.
 void MakeSchema1(const CatalogueRig& rig, Backend backend) {
-    if (backend == Backend::Sqlite) {
-        const std::string sql =
-            "DROP TABLE file_names; CREATE INDEX files_folded ON files(folded); "
-            "CREATE INDEX files_folded_long ON files(folded_long); DROP TABLE disk_health; "
-            "ALTER TABLE files DROP COLUMN bad_sectors; PRAGMA user_version = 1;";
-        const RunResult r = RunCaught({"sqlite3", rig.Db(), sql});
-        ASSERT_EQ(r.status, 0) << r.err;
-        return;
-    }
+    const bool server = backend == Backend::Postgres;
+    const std::string integer = server ? "BIGINT" : "INTEGER";
+    const std::string ascii = server ? " COLLATE \"C\"" : "";
     const std::string sql =
-        "DROP INDEX files_folded_trigrams; DROP INDEX files_folded_long_trigrams; "
-        "CREATE INDEX files_folded ON files(folded text_pattern_ops); "
-        "CREATE INDEX files_folded_long ON files(folded_long text_pattern_ops); "
-        "DROP TABLE disk_health; ALTER TABLE files DROP COLUMN bad_sectors; "
-        "UPDATE catalogue_schema SET version = 1;";
-    const RunResult r = RunCaught({"psql", "-q", "-v", "ON_ERROR_STOP=1", rig.Db(), "-c", sql});
+        std::string(server ? "DROP INDEX contents_sha1; ALTER TABLE contents ALTER COLUMN size "
+                             "TYPE BIGINT, ALTER COLUMN crc32 TYPE BIGINT, ADD UNIQUE(sha1, size); "
+                           : "DROP TABLE file_names; ") +
+        "UPDATE contents SET size = size & 4294967295, crc32 = crc32 & 4294967295; "
+        "CREATE TABLE files_first(disk_id " +
+        integer + " NOT NULL, seq " + integer + " NOT NULL, directory_id " + integer +
+        " NOT NULL, name TEXT NOT NULL, long_name TEXT, folded TEXT NOT NULL, folded_long TEXT, "
+        "stamp " +
+        integer + " NOT NULL, attributes " + integer + " NOT NULL, first_cluster " + integer +
+        " NOT NULL, readable " + integer + " NOT NULL, content_id " + integer +
+        ", PRIMARY KEY(disk_id, seq))" + (server ? "" : " WITHOUT ROWID") +
+        "; INSERT INTO files_first SELECT disk_id, seq, directory_id, name, long_name, "
+        "coalesce(folded, lower(name" +
+        ascii + ")), coalesce(folded_long, lower(long_name" + ascii +
+        ")), stamp & 4294967295, attributes, first_cluster & 4294967295, readable, content_id "
+        "FROM files; DROP TABLE files; ALTER TABLE files_first RENAME TO files; "
+        "UPDATE files SET stamp = 4288659325 WHERE name = 'ALPHA.DAT'; "
+        "CREATE INDEX files_folded ON files(folded" +
+        (server ? " text_pattern_ops" : "") +
+        "); CREATE INDEX files_folded_long ON files(folded_long" +
+        (server ? " text_pattern_ops" : "") +
+        "); CREATE INDEX files_content ON files(content_id); DROP TABLE disk_health; " +
+        (server ? "UPDATE catalogue_schema SET version = 1;" : "PRAGMA user_version = 1;");
+    const RunResult r =
+        server ? RunCaught({"psql", "-q", "-v", "ON_ERROR_STOP=1", rig.Db(), "-c", sql})
+               : RunCaught({"sqlite3", rig.Db(), sql});
     ASSERT_EQ(r.status, 0) << r.err;
 }
 
@@ -125,10 +141,22 @@ TEST_P(CatalogueFind, TheSchemaBeforeTheIndexIsUpgradedWithItsNames) {
     ASSERT_EQ(rig.Run({"add", rig.Keep(*one, "one.img")}).status, 0);
     const auto before = Hits(rig, "*alpha*");
     ASSERT_EQ(before.size(), 3U);
+    const RunResult all = rig.Run({"find", "--json", "*"});
+    ASSERT_EQ(all.status, 0) << all.err;
     MakeSchema1(rig, GetParam());
     ASSERT_EQ(SchemaVersion(rig, GetParam()), "1\n");
     EXPECT_EQ(Hits(rig, "*alpha*"), before);
     EXPECT_EQ(SchemaVersion(rig, GetParam()), std::to_string(collection::SchemaVersion) + "\n");
+    // Every entry's facts came through each step, the date of the top bit among them.
+    auto entries = CatalogueRig::Lines(all.out);
+    auto upgraded = CatalogueRig::Lines(rig.Run({"find", "--json", "*"}).out);
+    ASSERT_EQ(upgraded.size(), entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i]["name"] != "ALPHA.DAT") continue;
+        EXPECT_EQ(upgraded[i]["date"], "2107-12-31T23:59:58");
+        upgraded[i]["date"] = entries[i]["date"];
+    }
+    EXPECT_EQ(upgraded, entries);
     // Disks added after the step are found with those from before it.
     const auto two = NamesDisk("TWO");
     ASSERT_EQ(rig.Run({"add", rig.Keep(*two, "two.img")}).status, 0);

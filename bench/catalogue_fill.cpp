@@ -63,13 +63,14 @@ FileRecord MadeUpFile(std::uint64_t disk, std::uint64_t seq) {
     if ((r >> 40) % 5 == 0)
         f.longName =
             stem + " " + Words[(r >> 44) % Words.size()] + " part " + std::to_string(seq) + ".txt";
-    f.size = static_cast<std::uint32_t>(1000 + (r >> 24) % 60000);
     f.date = static_cast<std::uint16_t>(0x1821 + (r >> 28) % 2000);
     f.attributes = 0x20;
     f.firstCluster = static_cast<std::uint32_t>(2 + seq * 7);
+    // A shared content has its size wherever it lies: the same checksums and size.
     const bool shared = (r >> 50) % 5 == 0;
-    f.digests =
-        DigestsOf(shared ? (r >> 52) % SharedContents : SharedContents + disk * 100000 + seq);
+    const std::uint64_t content = shared ? (r >> 52) % SharedContents : 0;
+    f.size = static_cast<std::uint32_t>(1000 + (shared ? Mix(content) : r >> 24) % 60000);
+    f.digests = DigestsOf(shared ? content : SharedContents + disk * 100000 + seq);
     return f;
 }
 

@@ -26,14 +26,16 @@ constexpr const char* NameIndex =
 // lower() of the collation "C" folds ASCII alone, whatever the database's locale.
 constexpr const char* AsciiOnly = " COLLATE \"C\"";
 // The same of the names as find reads them (sql::FilesMatching), the long names' only where a
-// file has one. The statements that find names give these expressions word for word.
+// file has one. The statements that find names give these expressions word for word. A name
+// goes straight into its lists of trigrams (no list of pending names, which leaves its pages
+// free but taken once merged).
 #define TABRY_FOLDED(column) "lower(" column " COLLATE \"C\")"
 constexpr const char* FileNames =
     "CREATE INDEX files_name_trigrams ON files USING gin("
-    "(coalesce(folded, " TABRY_FOLDED("name") ")) gin_trgm_ops);\n"
+    "(coalesce(folded, " TABRY_FOLDED("name") ")) gin_trgm_ops) WITH (fastupdate = off);\n"
     "CREATE INDEX files_long_name_trigrams ON files USING gin("
     "(coalesce(folded_long, " TABRY_FOLDED("long_name") ")) gin_trgm_ops) "
-    "WHERE long_name IS NOT NULL;";
+    "WITH (fastupdate = off) WHERE long_name IS NOT NULL;";
 #undef TABRY_FOLDED
 
 constexpr SchemaTypes Types = {

@@ -129,7 +129,8 @@ ALTER TABLE files ADD COLUMN bad_sectors {int} NOT NULL DEFAULT 0;
     // the index of names and find then take in its place. The server finds a content by a hash
     // of its SHA-1 in place of a unique index of SHA-1 and size (writers take turns, so each is
     // stored once all the same), and a disk's files by the disk alone; its index of contents
-    // leaves out the files without contents.
+    // leaves out the files without contents, and the indexes that grow at their end (new
+    // contents, new disks) fill their pages whole.
     R"sql(
 UPDATE contents SET size = size - 4294967296 WHERE size > 2147483647;
 UPDATE contents SET crc32 = crc32 - 4294967296 WHERE crc32 > 2147483647;
@@ -160,8 +161,10 @@ SELECT disk_id, directory_id, content_id,
 FROM files;
 DROP TABLE files;
 ALTER TABLE files_sized RENAME TO files;
-{server}CREATE INDEX files_disk ON files(disk_id);
+{server}CREATE INDEX files_disk ON files(disk_id) WITH (fillfactor = 100);
 CREATE INDEX files_content ON files(content_id) WHERE content_id IS NOT NULL;
+{server}ALTER INDEX files_content SET (fillfactor = 100);
+{server}ALTER INDEX contents_pkey SET (fillfactor = 100);
 {fileNames}
 )sql",
 };

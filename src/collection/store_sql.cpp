@@ -50,6 +50,17 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// The test of a file's folded names: the stored fold, or where none is stored, lower case in
+// ASCII (as the indexes of names have them); the long name's only where it has one (its index
+// holds no others).
+std::string NamesMatch(std::string_view matches, std::string_view ascii) {
+    const std::string m(matches);
+    const std::string a(ascii);
+    return "(coalesce(f.folded, lower(f.name" + a + ")) " + m +
+           " ?1 OR (f.long_name IS NOT NULL AND coalesce(f.folded_long, lower(f.long_name" + a +
+           ")) " + m + " ?1))";
+}
+
 }  // namespace
 
 std::string AllDisks() {
@@ -62,17 +73,6 @@ std::string DiskWithId() {
 
 std::string FilesOfDisk() {
     return std::string("SELECT ") + FileColumns + FileJoins + " WHERE f.disk_id = ? ORDER BY f.seq";
-}
-
-// The test of a file's folded names: the stored fold, or where none is stored, lower case in
-// ASCII (as the indexes of names have them); the long name's only where it has one (its index
-// holds no others).
-std::string NamesMatch(std::string_view matches, std::string_view ascii) {
-    const std::string m(matches);
-    const std::string a(ascii);
-    return "(coalesce(f.folded, lower(f.name" + a + ")) " + m +
-           " ?1 OR (f.long_name IS NOT NULL AND coalesce(f.folded_long, lower(f.long_name" + a +
-           ")) " + m + " ?1))";
 }
 
 std::string FilesMatching(std::string_view matches, std::string_view ascii) {

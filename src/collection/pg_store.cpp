@@ -51,6 +51,8 @@ constexpr SchemaTypes Types = {
     .filesKey = "",
     .serverOnly = "",
     .fileNames = FileNames,
+    .asciiFold = "NULLIF",
+    .keepsAsciiFolds = false,
 };
 
 struct ResultFree {
@@ -389,7 +391,7 @@ class PgStore : public Store {
             std::optional<std::int64_t> content;
             if (!f.IsDirectory() && f.readable) content = ContentId(f);
             Params p;
-            sql::BindFile(p, disk, seq++, it->second, f, content);
+            sql::BindFile(p, disk, seq++, it->second, f, content, Types.keepsAsciiFolds);
             Run(sql::InsertFile, p);
         }
     }

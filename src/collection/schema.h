@@ -30,6 +30,12 @@ struct SchemaTypes {
     std::string_view serverOnly;
     // {fileNames}: what finds the names of the files' table as step 3 -> 4 made it.
     std::string_view fileNames;
+    // {asciiFold}: of (fold, lower(name{ascii})), gives the fold kept in step 3 -> 4: NULLIF
+    // keeps none where lower case in ASCII gives it, coalesce keeps every one.
+    std::string_view asciiFold;
+    // Whether the files keep the folds that lower case in ASCII gives (a backend that reads
+    // every name for some patterns reads them quicker stored than made).
+    bool keepsAsciiFolds = false;
 };
 
 // Migrations[v] takes a database from version v to v + 1.
@@ -125,8 +131,9 @@ ALTER TABLE files ADD COLUMN bad_sectors {int} NOT NULL DEFAULT 0;
 )sql",
     // 3 -> 4: smaller rows. A file's columns go by size (the 64-bit numbers, then the 32- and
     // 16-bit ones, then the texts) and numbers of 32 bits are kept signed, as 32-bit columns
-    // hold them; a folded name is kept only where lower case in ASCII does not give it, which
-    // the index of names and find then take in its place. The server finds a content by a hash
+    // hold them; on the server a folded name is kept only where lower case in ASCII does not
+    // give it, which the index of names and find then take in its place. The server finds a
+    // content by a hash
     // of its SHA-1 in place of a unique index of SHA-1 and size (writers take turns, so each is
     // stored once all the same), and a disk's files by the disk alone; its index of contents
     // leaves out the files without contents, and the indexes that grow at their end (new
@@ -156,8 +163,8 @@ SELECT disk_id, directory_id, content_id,
     CASE WHEN stamp > 2147483647 THEN stamp - 4294967296 ELSE stamp END,
     CASE WHEN first_cluster > 2147483647 THEN first_cluster - 4294967296 ELSE first_cluster END,
     seq, bad_sectors, attributes, readable, name, long_name,
-    CASE WHEN folded = lower(name{ascii}) THEN NULL ELSE folded END,
-    CASE WHEN folded_long = lower(long_name{ascii}) THEN NULL ELSE folded_long END
+    {asciiFold}(folded, lower(name{ascii})),
+    {asciiFold}(folded_long, lower(long_name{ascii}))
 FROM files;
 DROP TABLE files;
 ALTER TABLE files_sized RENAME TO files;

@@ -41,7 +41,8 @@ constexpr const char* DropNamesOfDisk =
 constexpr const char* NameCandidates = "(SELECT rowid FROM file_names WHERE file_names MATCH ?2)";
 
 // SQLite's lower() folds ASCII alone; the index of names keeps its rows across step 3 -> 4,
-// whose names read the same.
+// whose names read the same. The files keep every fold: a pattern without three letters in a
+// row reads every name, quicker stored than made.
 constexpr SchemaTypes Types = {
     .integer = "INTEGER",
     .key = "INTEGER PRIMARY KEY",
@@ -55,6 +56,8 @@ constexpr SchemaTypes Types = {
     .filesKey = ",\n    PRIMARY KEY(disk_id, seq)",
     .serverOnly = "-- ",
     .fileNames = "",
+    .asciiFold = "coalesce",
+    .keepsAsciiFolds = true,
 };
 
 struct Connection {
@@ -300,7 +303,7 @@ class SqliteStore : public Store {
                     contentId = FirstValue(content);
                 }
             }
-            sql::BindFile(file, disk, seq++, it->second, f, contentId);
+            sql::BindFile(file, disk, seq++, it->second, f, contentId, Types.keepsAsciiFolds);
             file.Run();
         }
     }

@@ -9,12 +9,13 @@ namespace tabry::collection {
 
 std::string Migration(int from, const SchemaTypes& types) {
     const std::pair<std::string_view, std::string_view> words[] = {
-        {"{int}", types.integer},        {"{key}", types.key},
-        {"{blob}", types.blob},          {"{keyed}", types.keyedTable},
-        {"{prefix}", types.prefixIndex}, {"{names}", types.nameIndex},
-        {"{int32}", types.integer32},    {"{int16}", types.integer16},
-        {"{ascii}", types.asciiOnly},    {"{filesKey}", types.filesKey},
-        {"{server}", types.serverOnly},  {"{fileNames}", types.fileNames},
+        {"{int}", types.integer},         {"{key}", types.key},
+        {"{blob}", types.blob},           {"{keyed}", types.keyedTable},
+        {"{prefix}", types.prefixIndex},  {"{names}", types.nameIndex},
+        {"{int32}", types.integer32},     {"{int16}", types.integer16},
+        {"{ascii}", types.asciiOnly},     {"{filesKey}", types.filesKey},
+        {"{server}", types.serverOnly},   {"{fileNames}", types.fileNames},
+        {"{asciiFold}", types.asciiFold},
     };
     std::string sql = Migrations.at(static_cast<std::size_t>(from));
     for (const auto& [word, type] : words) {
@@ -109,10 +110,10 @@ const char* DisksWithImage(const ContentKey& key) {
     return key.sha1 ? DiskOfImage : DisksOfImageCrc32;
 }
 
-std::optional<std::string> StoredFold(std::string_view name) {
+std::optional<std::string> StoredFold(std::string_view name, bool keepAscii) {
     const bool ascii =
         std::all_of(name.begin(), name.end(), [](char c) { return (c & 0x80) == 0; });
-    if (ascii) return std::nullopt;
+    if (ascii && !keepAscii) return std::nullopt;
     return FoldName(name);
 }
 

@@ -104,9 +104,9 @@ inline constexpr const char* DropUnheldContents =
     return static_cast<std::int32_t>(n);
 }
 
-// A name's fold when it is to be stored: none where lower case in ASCII gives it, as for a
-// name in ASCII alone.
-[[nodiscard]] std::optional<std::string> StoredFold(std::string_view name);
+// A name's fold when it is to be stored: unless `keepAscii`, none where lower case in ASCII
+// gives it, as for a name in ASCII alone (SchemaTypes::keepsAsciiFolds).
+[[nodiscard]] std::optional<std::string> StoredFold(std::string_view name, bool keepAscii);
 
 // The values of InsertSource and UpdateSource.
 template <typename Binder>
@@ -153,18 +153,19 @@ void BindContent(Binder& b, const FileRecord& f) {
         .Bind(f.digests.sha1);
 }
 
-// The file's `seq`-th place on the disk, in the directory's row.
+// The file's `seq`-th place on the disk, in the directory's row; `keepAsciiFolds` as the
+// backend's SchemaTypes has it.
 template <typename Binder>
 void BindFile(Binder& b, std::int64_t disk, std::int64_t seq, std::int64_t directory,
-              const FileRecord& f, std::optional<std::int64_t> content) {
+              const FileRecord& f, std::optional<std::int64_t> content, bool keepAsciiFolds) {
     const bool hasLong = !f.longName.empty();
     b.Bind(disk)
         .Bind(seq)
         .Bind(directory)
         .Bind(f.name)
         .Bind(hasLong ? std::optional<std::string_view>(f.longName) : std::nullopt)
-        .Bind(StoredFold(f.name))
-        .Bind(hasLong ? StoredFold(f.longName) : std::nullopt)
+        .Bind(StoredFold(f.name, keepAsciiFolds))
+        .Bind(hasLong ? StoredFold(f.longName, keepAsciiFolds) : std::nullopt)
         .Bind(Signed32((std::uint32_t{f.date} << 16) | f.time))
         .Bind(std::int64_t{f.attributes})
         .Bind(Signed32(f.firstCluster))

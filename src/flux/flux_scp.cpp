@@ -41,7 +41,7 @@ class ScpContainer : public FluxContainer {
           tickNs_(tickNs) {}
     std::uint32_t Cylinders() const override { return cylinders_; }
     std::uint32_t Heads() const override { return heads_; }
-    FluxTrack ReadTrack(std::uint32_t cylinder, std::uint32_t head) override;
+    FluxTrack ReadTrack(std::uint32_t cylinder, std::uint32_t head) const override;
 
   private:
     void ReadRevolution(std::uint64_t at, std::uint32_t count, FluxTrack& track) const;
@@ -70,7 +70,7 @@ void ScpContainer::ReadRevolution(std::uint64_t at, std::uint32_t count, FluxTra
     track.EndRevolution();
 }
 
-FluxTrack ScpContainer::ReadTrack(std::uint32_t cylinder, std::uint32_t head) {
+FluxTrack ScpContainer::ReadTrack(std::uint32_t cylinder, std::uint32_t head) const {
     FluxTrack track;
     const std::uint32_t number = cylinder * 2 + head;
     if (number >= TableEntries || table_[number] == 0) return track;

@@ -15,6 +15,8 @@ namespace {
 constexpr std::uint32_t MaxSectorsPerTrack = 64;
 constexpr std::uint32_t MaxSizeCode = 5;  // 4096 bytes, the largest a sector image holds
 constexpr std::uint32_t ProbeTrack = 2;   // holds cylinder 1 when the drive double-steps
+// The most tracks whose flux a decode on every core holds at once, MaxTrackFlux each at most.
+constexpr std::size_t MaxTracksAtOnce = 32;
 
 // The sectors a track and their size, from the IDs of cylinder 0's first side: the most
 // common size, and the highest sector number of that size.
@@ -128,21 +130,22 @@ std::vector<std::vector<FoundSector>> FluxDisk::DecodeTogether(
     return DecodeTracks(flux);
 }
 
-// A few tracks are decoded here, side by side; more, a few at a time on every core, each
-// thread reading its tracks' flux and decoding them as they would be decoded here (a track's
-// sectors depend on its own flux alone), then keeping them under the lock: no more flux than
-// a few tracks a thread is read at once.
+// A few tracks are decoded here, side by side; more, in pieces on every core, each thread
+// reading its piece's flux and decoding it as it would be decoded here (a track's sectors
+// depend on its own flux alone), then keeping the sectors under the lock. A piece is as many
+// tracks as decode side by side, fewer where there are many cores: no more than
+// MaxTracksAtOnce tracks' flux is held at once.
 void FluxDisk::Decode(std::span<const std::uint32_t> tracks) {
     if (tracks.size() <= LoopsSideBySide) {
         const auto found = DecodeTogether(tracks);
         for (std::size_t i = 0; i < tracks.size(); ++i) Keep(tracks[i], found[i]);
         return;
     }
+    const std::size_t threads = std::min(UsableCores(), MaxWorkers);
+    const std::size_t size = std::clamp<std::size_t>(MaxTracksAtOnce / threads, 1, LoopsSideBySide);
     std::mutex keeping;
-    const std::size_t pieces = (tracks.size() + LoopsSideBySide - 1) / LoopsSideBySide;
-    ForEachOnCores(pieces, [&](std::size_t p) {
-        const auto piece = tracks.subspan(
-            p * LoopsSideBySide, std::min(LoopsSideBySide, tracks.size() - p * LoopsSideBySide));
+    ForEachOnCores((tracks.size() + size - 1) / size, [&](std::size_t p) {
+        const auto piece = tracks.subspan(p * size, std::min(size, tracks.size() - p * size));
         const auto found = DecodeTogether(piece);
         const std::lock_guard lock(keeping);
         for (std::size_t i = 0; i < piece.size(); ++i) Keep(piece[i], found[i]);

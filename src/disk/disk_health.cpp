@@ -23,6 +23,10 @@ constexpr std::uint32_t FallbackSectorsPerTrack = 9;
 constexpr std::uint32_t FallbackHeads = 2;
 // How much of a disk one read of the survey takes, at the least a track.
 constexpr std::size_t ReadPieceBytes = 64 * 1024;
+// The largest volume read whole for its sectors' health: above every floppy format (2.88 MB
+// and the extended ones). A larger FAT volume is a hard disk's or a memory stick's, which no
+// floppy imager wrote: reading all of it would make a listing of a 2 GB stick read 2 GB.
+constexpr std::uint64_t MostSurveyedBytes = std::uint64_t{4} << 20;
 
 // The track layout of the volume, from its boot sector or, on the early disks, its media byte.
 void LayOut(ByteSource& source, SectorSurface& surface) {
@@ -254,7 +258,8 @@ std::optional<DiskHealth> SurveyHealth(const std::shared_ptr<ByteSource>& source
     surface.sectors.assign(g.totalSectors, SectorStatus::Read);
     LayOut(*source, surface);
     const bool known = StatusesFromSource(*source, surface);
-    ReadEverySector(*source, surface, known);
+    if (std::uint64_t{surface.sectorBytes} * surface.sectors.size() <= MostSurveyedBytes)
+        ReadEverySector(*source, surface, known);
     if (rawFile && !known) TakeMap(path, options, health);
     SectorOwners(*volume, health).Run();
     health.IndexFiles();

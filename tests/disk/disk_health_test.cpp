@@ -15,6 +15,7 @@
 #include "disk/isolated_decode.h"
 #include "support/archive_fixture.h"
 #include "support/damaged_disk.h"
+#include "support/fat_fixture.h"
 #include "support/flux_fixture.h"
 
 namespace tabry {
@@ -155,6 +156,25 @@ TEST(DiskHealth, TheFillPatternMarksAFileAndADirectory) {
     EXPECT_EQ(CountOf(*health, SectorStatus::Filled), 2u);
     EXPECT_EQ(FilesOf(*health), "|ALPHA.DAT 1;");
     EXPECT_EQ(DirectoriesOf(*health), "\\SUB 1/16;");
+}
+
+// A volume larger than any floppy (a memory stick's) is not read whole: the fill pattern in it
+// goes unseen, while its mapfile still counts.
+TEST(DiskHealth, AVolumeLargerThanAnyFloppyIsNotReadWhole) {
+    TABRY_REQUIRE_FAT_TOOLS();
+    TABRY_REQUIRE_DDRESCUE();
+    FatImage big(8 * 1024);
+    big.File("DATA.BIN", std::string(4096, 'd'));
+    const auto volume =
+        FatVolume::Mount(std::shared_ptr<ByteSource>(FileByteSource::Open(big.Path())));
+    ASSERT_TRUE(volume);
+    const std::uint32_t sectors = volume->Geometry().totalSectors;
+    FillBadSector(big.Path(), sectors - 1);
+    WriteRescueMap(big.Path() + ".map", sectors, {sectors - 2});
+    const auto health = SurveySource(big.Path(), {});
+    ASSERT_TRUE(health);
+    EXPECT_EQ(CountOf(*health, SectorStatus::Filled), 0u);
+    EXPECT_EQ(CountOf(*health, SectorStatus::Unreadable), 1u);
 }
 
 TEST(DiskHealth, FatCopiesThatDifferAreTold) {

@@ -86,6 +86,23 @@ TEST(RescueMap, TakesEveryFormOfNumberAndRefusesOtherText) {
         EXPECT_FALSE(ParseRescueMap(text)) << text;
 }
 
+// Every status but read counts as bad, wherever it lies among the sectors (the count takes
+// them eight at a time, then the rest one by one).
+TEST(DiskHealth, BadSectorsCountsEveryStatusButRead) {
+    DiskHealth h;
+    h.surface.sectors.assign(21, SectorStatus::Read);
+    EXPECT_EQ(h.BadSectors(), 0u);
+    EXPECT_FALSE(h.Damaged());
+    const std::pair<std::size_t, SectorStatus> marks[] = {{0, SectorStatus::Missing},
+                                                          {7, SectorStatus::Unreadable},
+                                                          {8, SectorStatus::Filled},
+                                                          {15, SectorStatus::Deleted},
+                                                          {20, SectorStatus::Unreadable}};
+    for (const auto& [at, status] : marks) h.surface.sectors[at] = status;
+    EXPECT_EQ(h.BadSectors(), 5u);
+    EXPECT_TRUE(h.Damaged());
+}
+
 TEST(DiskHealth, AHealthyDiskHasNoDamage) {
     TABRY_REQUIRE_FAT_TOOLS();
     DamagedDisk disk;

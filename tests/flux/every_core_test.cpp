@@ -2,13 +2,16 @@
 // more threads in the process than the bound however many callers share them out, a job's
 // exception reaches the caller, and no thread outlives the call.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
+#include <set>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "flux/every_core.h"
@@ -16,21 +19,38 @@
 namespace tabry {
 namespace {
 
-std::size_t ThreadsAlive() {
-    std::size_t n = 0;
-    for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
-        ++n;
-    return n;
-}
+// The threads that ran jobs, by their system ids.
+class Workers {
+  public:
+    void Note() {
+        const std::lock_guard lock(mutex_);
+        ids_.insert(gettid());
+    }
+    // Those of them other than the caller's that the system still has.
+    std::size_t Alive() const {
+        std::size_t alive = 0;
+        for (const pid_t id : ids_)
+            alive +=
+                id != gettid() && std::filesystem::exists("/proc/self/task/" + std::to_string(id));
+        return alive;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::set<pid_t> ids_;
+};
 
 TEST(ForEachOnCores, RunsEveryJobOnceAndEndsItsThreads) {
-    const std::size_t before = ThreadsAlive();
     for (const std::size_t jobs : {0, 1, 2, 17, 1000}) {
         SCOPED_TRACE(jobs);
         std::vector<std::atomic<int>> runs(jobs);
-        ForEachOnCores(jobs, [&](std::size_t k) { ++runs[k]; });
+        Workers workers;
+        ForEachOnCores(jobs, [&](std::size_t k) {
+            workers.Note();
+            ++runs[k];
+        });
         for (std::size_t k = 0; k < jobs; ++k) ASSERT_EQ(runs[k], 1) << "job " << k;
-        EXPECT_EQ(ThreadsAlive(), before);
+        EXPECT_EQ(workers.Alive(), 0u);
     }
 }
 
@@ -76,13 +96,14 @@ TEST(ForEachOnCores, KeepsEveryCallerWithinOneBound) {
 }
 
 TEST(ForEachOnCores, ThrowsAJobsExceptionOnceEveryThreadHasEnded) {
-    const std::size_t before = ThreadsAlive();
+    Workers workers;
     EXPECT_THROW(ForEachOnCores(500,
                                 [&](std::size_t k) {
+                                    workers.Note();
                                     if (k == 3) throw std::runtime_error("job 3");
                                 }),
                  std::runtime_error);
-    EXPECT_EQ(ThreadsAlive(), before);
+    EXPECT_EQ(workers.Alive(), 0u);
     // The bound is whole again: every job of the next call runs.
     std::atomic<int> next{0};
     ForEachOnCores(100, [&](std::size_t) { ++next; });

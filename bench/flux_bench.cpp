@@ -1,5 +1,5 @@
 // A 1.44 MB disk's flux (MAME's MFI from floptool, and the same flux as a SuperCard Pro image
-// of three revolutions, some 90 MB) read to a listing by tabry --list, beside floptool
+// of three revolutions, some 74 MB) read to a listing by tabry --list, beside floptool
 // turning the same MFI into a sector image; and the whole disk decoded in process, every
 // sector, from each container.
 #include <benchmark/benchmark.h>

@@ -28,6 +28,23 @@ unsigned Claim(unsigned wanted) {
     return got;
 }
 
+// Threads claimed within the bound, given back as they end.
+class Claimed {
+  public:
+    explicit Claimed(unsigned wanted) : count_(Claim(wanted)) {}
+    ~Claimed() { started -= count_; }
+    Claimed(const Claimed&) = delete;
+    Claimed& operator=(const Claimed&) = delete;
+    unsigned Count() const { return count_; }
+    void GiveBack(unsigned n) {
+        started -= n;
+        count_ -= n;
+    }
+
+  private:
+    unsigned count_;
+};
+
 // The jobs of one call, taken in turn by its threads.
 class Jobs {
   public:
@@ -72,20 +89,19 @@ unsigned UsableCores() {
 void ForEachOnCores(std::size_t jobs, const std::function<void(std::size_t)>& job) {
     if (jobs == 0) return;
     Jobs shared(jobs, job);
-    const unsigned more = Claim(static_cast<unsigned>(std::min<std::size_t>(jobs - 1, MaxWorkers)));
+    Claimed claimed(static_cast<unsigned>(std::min<std::size_t>(jobs - 1, MaxWorkers)));
     std::vector<std::thread> threads;
-    threads.reserve(more);
-    for (unsigned t = 0; t < more; ++t) {
+    threads.reserve(claimed.Count());
+    for (unsigned t = 0; t < claimed.Count(); ++t) {
         try {
             threads.emplace_back([&shared] { shared.Work(); });
         } catch (const std::system_error&) {
             break;  // the system would start no more: those running and this one share the jobs
         }
     }
-    started -= more - static_cast<unsigned>(threads.size());
+    claimed.GiveBack(claimed.Count() - static_cast<unsigned>(threads.size()));
     shared.Work();
     for (std::thread& t : threads) t.join();
-    started -= static_cast<unsigned>(threads.size());
     shared.RethrowFirst();
 }
 

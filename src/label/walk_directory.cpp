@@ -52,15 +52,14 @@ void ReadEntries(Walk& walk, bool onLabel) {
             if (walk.observer == nullptr) return;
             if (walk.paths) walk.observer->File(walk.here, record, true);
             walk.observer->Poll();
-        } else if (onLabel && IsWalkableDirectory(record)) {
-            walk.pending.push_back(record);
-        } else if (walk.mask == FilesAndSubdirectories) {
             return;
-        } else if ((record.attribute & attr::Directory) == 0) {
+        }
+        const bool every = walk.mask != FilesAndSubdirectories;
+        if ((onLabel && IsWalkableDirectory(record)) || (every && IsOtherDirectory(record))) {
+            walk.pending.push_back(record);
+        } else if (every && (record.attribute & attr::Directory) == 0) {
             walk.observer->File(walk.here, record, false);
             walk.observer->Poll();
-        } else if (IsOtherDirectory(record)) {
-            walk.pending.push_back(record);
         }
     });
 }

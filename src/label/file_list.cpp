@@ -126,12 +126,14 @@ void Sort(std::vector<std::string>& strings, std::size_t first, std::size_t last
     PermuteInPlace(strings, first, keys);
 }
 
-// Writes the slot of a file name over 13 spaces.
+// Writes the slot of a file name over 13 spaces. Names are short: they are walked byte by
+// byte rather than handed to the library's searches and copies.
 void FillNameSlot(std::string_view name, char* slot) {
     const auto put = [](std::string_view part, char* to, std::size_t room) {
-        std::memcpy(to, part.data(), std::min(part.size(), room));
+        for (std::size_t i = 0; i < part.size() && i < room; ++i) to[i] = part[i];
     };
-    const std::size_t dot = std::min(name.find('.'), name.size());
+    std::size_t dot = 0;
+    while (dot < name.size() && name[dot] != '.') ++dot;
     if (dot == name.size()) {
         put(name, slot, NameSlotWidth);
         return;

@@ -125,18 +125,21 @@ std::string LineOf(const std::vector<std::string>& argv) {
 }
 
 // tabry --list of each tree image, a whole process, in turn with its floor, a minimal walk that
-// writes the same line (bench/minimal_list.cpp; the two lines are checked to be the same bytes),
-// and with mdir -/ -a of mtools on the same image. The peak memory of one more run of tabry
+// writes the same line (bench/minimal_list.cpp; the lines are checked to be the same bytes),
+// the same floor reading the whole image as the health survey does, and with mdir -/ -a of
+// mtools on the same image. The peak memory of one more run of tabry
 // --list is taken outside the timed ones.
 void BmListInTurn(benchmark::State& state) {
     const std::string image = bench::TreeImage(static_cast<int>(state.range(0)));
     const std::vector<std::string> list = {TABRY_BINARY, "--list", image};
     const std::vector<std::string> floor = {TABRY_MINIMAL_LIST, image};
+    const std::vector<std::string> surveyed = {TABRY_MINIMAL_LIST, "--survey", image};
     const std::string line = LineOf(list);
-    if (line.empty() || line != LineOf(floor))
+    if (line.empty() || line != LineOf(floor) || line != LineOf(surveyed))
         state.SkipWithError("the floor does not write the listing's line");
     RunInTurn(state, {{"tabry", list},
                       {"floor", floor},
+                      {"floor_survey", surveyed},
                       {"mdir", {"/usr/bin/mdir", "-/", "-a", "-i", image, "::"}}});
     const test::ScratchDir dir;
     const std::string report = dir.Path() + "/peak.txt";

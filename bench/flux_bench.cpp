@@ -1,8 +1,9 @@
 // A 1.44 MB disk's flux (MAME's MFI from floptool, and the same flux as a SuperCard Pro image
-// of three revolutions, some 90 MB) read to a listing by tabry --list, beside floptool
+// of three revolutions, some 74 MB) read to a listing by tabry --list, beside floptool
 // turning the same MFI into a sector image; and the whole disk decoded in process, every
 // sector, from each container.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <string>
 #include <vector>
@@ -42,26 +43,39 @@ const FluxBenchDisk& Disk() {
     return disk;
 }
 
+// The processor time of the children waited for so far, user and system, in seconds.
+double ChildrenCpu() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Runs `argv` once an iteration, and tells the processor time each run took (all its threads).
+void RunEachIteration(benchmark::State& state, const std::vector<std::string>& argv) {
+    const double before = ChildrenCpu();
+    for (auto _ : state) {
+        if (test::RunProgram(argv) != 0) state.SkipWithError((argv[0] + " failed").c_str());
+    }
+    state.counters["cpu_ms"] = benchmark::Counter((ChildrenCpu() - before) * 1e3 /
+                                                  static_cast<double>(state.iterations()));
+}
+
 void BmFloptoolMfiToRaw(benchmark::State& state) {
     const std::string out = Disk().scratch.Path() + "/out.img";
-    for (auto _ : state) {
-        if (test::RunProgram({"floptool", "flopconvert", "mfi", "pc", Disk().mfi, out}) != 0)
-            state.SkipWithError("floptool failed");
-    }
+    RunEachIteration(state, {"floptool", "flopconvert", "mfi", "pc", Disk().mfi, out});
 }
 BENCHMARK(BmFloptoolMfiToRaw)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BmTabryListFlux(benchmark::State& state, bool scp) {
-    const std::string& path = scp ? Disk().scp : Disk().mfi;
-    for (auto _ : state) {
-        if (test::RunProgram({TABRY_BINARY, "--list", path}) != 0)
-            state.SkipWithError("tabry --list failed");
-    }
+    RunEachIteration(state, {TABRY_BINARY, "--list", scp ? Disk().scp : Disk().mfi});
 }
 BENCHMARK_CAPTURE(BmTabryListFlux, mfi, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BmTabryListFlux, scp3, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Every sector decoded, in process.
+// Every sector decoded, in process; the processor time of all its threads.
 void BmDecodeWholeFlux(benchmark::State& state, bool scp) {
     const std::string& path = scp ? Disk().scp : Disk().mfi;
     const std::string head = test::ReadWholeFile(path).substr(0, 512);
@@ -73,8 +87,14 @@ void BmDecodeWholeFlux(benchmark::State& state, bool scp) {
         if (!source || !source->ReadAt(0, disk)) state.SkipWithError("decode failed");
     }
 }
-BENCHMARK_CAPTURE(BmDecodeWholeFlux, mfi, false)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BmDecodeWholeFlux, scp3, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BmDecodeWholeFlux, mfi, false)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BmDecodeWholeFlux, scp3, true)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace tabry

@@ -3,8 +3,11 @@
 // it: the disk's fields, then the files' objects as the walk made them in one string, in one
 // write. It trusts the image and knows only what the
 // benchmark's disks hold: 8.3 names of ASCII letters, digits and '_' with no long names, no
-// hidden or system entries, and a notes file of short plain lines. The benchmark checks that the two lines are the same bytes.
-//   tabry_minimal_list IMAGE
+// hidden or system entries, and a notes file of short plain lines. The benchmark checks that the
+// two lines are the same bytes. With --survey it also reads the whole image, as the listing's
+// health survey does, and looks at every sector for the fill pattern that an imager writes
+// where it could not read (failing when it finds one: a damaged disk's line it does not write).
+//   tabry_minimal_list [--survey] IMAGE
 #include <fcntl.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -212,11 +215,28 @@ class Lister : public MinimalFat {
     std::vector<std::string> notes_;
 };
 
+constexpr std::size_t SectorBytes = 512;
+constexpr std::size_t SurveyPiece = 64 * 1024;
+constexpr char Fill[] = "-=[BAD SECTOR]=-";
+
+// False when a sector of the image holds the fill pattern at its start.
+bool NoSectorFilled(int fd) {
+    static std::array<char, SurveyPiece> piece;
+    for (off_t at = 0;; at += SurveyPiece) {
+        const ssize_t n = ::pread(fd, piece.data(), piece.size(), at);
+        if (n <= 0) return n == 0;
+        for (std::size_t s = 0; s + SectorBytes <= static_cast<std::size_t>(n); s += SectorBytes)
+            if (std::memcmp(piece.data() + s, Fill, sizeof Fill - 1) == 0) return false;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) return 2;
-    const int fd = ::open(argv[1], O_RDONLY | O_CLOEXEC);
+    const bool survey = argc == 3 && std::string_view(argv[1]) == "--survey";
+    if (argc != 2 + static_cast<int>(survey)) return 2;
+    const char* image = argv[1 + static_cast<int>(survey)];
+    const int fd = ::open(image, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return 1;
     std::array<std::uint8_t, tabry::BootSectorSize> boot{};
     if (::pread(fd, boot.data(), boot.size(), 0) != static_cast<ssize_t>(boot.size())) return 1;
@@ -225,7 +245,8 @@ int main(int argc, char** argv) {
     Lister lister(fd, *geometry);
     if (!lister.LoadFat()) return 1;
     lister.Root();
-    const std::string head = lister.Head(argv[1]);
+    if (survey && !NoSectorFilled(fd)) return 3;
+    const std::string head = lister.Head(image);
     const std::string& objects = lister.Objects();
     std::array<iovec, 3> pieces = {iovec{const_cast<char*>(head.data()), head.size()},
                                    iovec{const_cast<char*>(objects.data()), objects.size()},

@@ -149,6 +149,15 @@ int FullScreen(const tabry::CommandLine& line) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
+    // The two answers that need nothing of the locale come before it is read.
+    if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
+        std::fputs(HelpText, stdout);
+        return 0;
+    }
+    if (arguments.size() == 1 && arguments[0] == "--version") {
+        std::printf("tabry %s\n", TABRY_VERSION);
+        return 0;
+    }
     // Only the character set comes from the locale: nothing else of it is used (the screens,
     // numbers and dates are the program's own), and loading the rest would cost every start a
     // dozen files.

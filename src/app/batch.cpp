@@ -228,14 +228,19 @@ class BatchRun {
         const LabelWrites writes =
             EncodeLabel(ComposeLabel(sources, LabelChoicesOf(s), TitleLineOf(s, false)), printer);
         // The readiness answer and the body mode go out with the first label.
-        std::string lead = machine_.joinsWrites
-                               ? Joined(Writes(PrinterCode::PaperOutOff)) + Joined(bodyMode)
-                               : std::string();
+        std::string lead =
+            machine_.joinsWrites ? Joined(Writes(PrinterCode::PaperOutOff), bodyMode) : "";
+        const std::string labelBytes =
+            machine_.joinsWrites ? Joined(writes.body, writes.tail) : std::string();
         if (!machine_.joinsWrites) Send(job, bodyMode);
         while (s.print.labelsRequested > s.print.labelsPrinted) {
             ++s.print.labelsPrinted;
             if (machine_.joinsWrites) {
-                job.Write(std::exchange(lead, {}) + Joined(writes.body) + Joined(writes.tail));
+                if (lead.empty()) {
+                    job.Write(labelBytes);
+                } else {
+                    job.Write(std::exchange(lead, {}) + labelBytes);
+                }
             } else {
                 Send(job, writes.body);
                 Send(job, writes.tail);

@@ -16,8 +16,7 @@ constexpr std::string_view NoDisk = "no FAT12 or FAT16 disk can be read from it"
 constexpr std::string_view EmptyDisk = "empty disk: no files and no directories";
 
 // What can be tried as a source without opening it: a file, a block device or a directory.
-bool CanBeTried(const std::string& source) {
-    struct stat st {};
+bool CanBeTried(const std::string& source, struct stat& st) {
     return !source.empty() && ::stat(source.c_str(), &st) == 0 &&
            (S_ISREG(st.st_mode) || S_ISBLK(st.st_mode) || S_ISDIR(st.st_mode));
 }
@@ -29,7 +28,8 @@ std::optional<std::string> ReadSource(SourceDisk& disk, const std::string& sourc
                                       VolumeObserver* observer) {
     // The source is opened once, by the drive; only one that gives no disk is looked at again,
     // for the host's reason.
-    if (!CanBeTried(source) || (disk.Use(source), !disk.GetDiskFreeSpace(SourceDrive))) {
+    struct stat st {};
+    if (!CanBeTried(source, st) || (disk.Use(source, &st), !disk.GetDiskFreeSpace(SourceDrive))) {
         if (auto problem = SourceProblem(source)) return problem;
         return ArchiveProblem(source).value_or(std::string(NoDisk));
     }

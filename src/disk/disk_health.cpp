@@ -23,6 +23,12 @@ constexpr std::uint32_t FallbackSectorsPerTrack = 9;
 constexpr std::uint32_t FallbackHeads = 2;
 // How much of a disk one read of the survey takes, at the least a track.
 constexpr std::size_t ReadPieceBytes = 64 * 1024;
+// The largest volume read whole for its sectors' health: above every floppy format (2.88 MB
+// and the extended ones). A larger FAT volume is a hard disk's or a memory stick's, which no
+// floppy imager wrote: reading all of it would make a listing of a 2 GB stick read 2 GB.
+constexpr std::uint64_t MostSurveyedBytes = std::uint64_t{4} << 20;
+// A FAT16's largest table (65,536 entries of two bytes): a copy up to this is read at once.
+constexpr std::size_t MostFatBytesReadWhole = 128 * 1024;
 
 // The track layout of the volume, from its boot sector or, on the early disks, its media byte.
 void LayOut(ByteSource& source, SectorSurface& surface) {
@@ -164,24 +170,51 @@ class SectorOwners {
     }
 
     // Whether a sector read in every copy differs between two of them.
+    // Each copy is read whole where it is no larger than a FAT16's, else (or where a whole
+    // read fails) sector by sector; sectors not read in every copy are not compared.
     bool FatCopiesDiffer(std::uint32_t fatFirst) const {
         if (g_.fatCount < 2) return false;
-        ByteSource& source = *volume_.Source();
-        std::vector<std::uint8_t> first(g_.bytesPerSector), other(g_.bytesPerSector);
-        for (std::uint32_t s = 0; s < g_.sectorsPerFat; ++s) {
-            bool allRead = true;
-            for (std::uint32_t copy = 0; copy < g_.fatCount; ++copy)
-                allRead = allRead && !IsBad(StatusAt(fatFirst + copy * g_.sectorsPerFat + s));
-            if (!allRead) continue;
-            const auto at = [&](std::uint32_t copy) {
-                return std::uint64_t{fatFirst + copy * g_.sectorsPerFat + s} * g_.bytesPerSector;
-            };
-            if (!source.ReadAt(at(0), first)) continue;
-            for (std::uint32_t copy = 1; copy < g_.fatCount; ++copy) {
-                if (source.ReadAt(at(copy), other) && other != first) return true;
+        const std::size_t fatBytes = std::size_t{g_.sectorsPerFat} * g_.bytesPerSector;
+        if (fatBytes > MostFatBytesReadWhole) return SectorsOfFatCopiesDiffer(fatFirst);
+        std::vector<std::uint8_t> first(fatBytes), other(fatBytes);
+        if (!volume_.Source()->ReadAt(CopyOffset(fatFirst, 0, 0), first))
+            return SectorsOfFatCopiesDiffer(fatFirst);
+        for (std::uint32_t copy = 1; copy < g_.fatCount; ++copy) {
+            if (!volume_.Source()->ReadAt(CopyOffset(fatFirst, copy, 0), other))
+                return SectorsOfFatCopiesDiffer(fatFirst);
+            for (std::uint32_t s = 0; s < g_.sectorsPerFat; ++s) {
+                const std::size_t at = std::size_t{s} * g_.bytesPerSector;
+                if (ReadInEveryCopy(fatFirst, s) &&
+                    !std::equal(first.begin() + at, first.begin() + at + g_.bytesPerSector,
+                                other.begin() + at))
+                    return true;
             }
         }
         return false;
+    }
+
+    bool SectorsOfFatCopiesDiffer(std::uint32_t fatFirst) const {
+        ByteSource& source = *volume_.Source();
+        std::vector<std::uint8_t> first(g_.bytesPerSector), other(g_.bytesPerSector);
+        for (std::uint32_t s = 0; s < g_.sectorsPerFat; ++s) {
+            if (!ReadInEveryCopy(fatFirst, s)) continue;
+            if (!source.ReadAt(CopyOffset(fatFirst, 0, s), first)) continue;
+            for (std::uint32_t copy = 1; copy < g_.fatCount; ++copy) {
+                if (source.ReadAt(CopyOffset(fatFirst, copy, s), other) && other != first)
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    bool ReadInEveryCopy(std::uint32_t fatFirst, std::uint32_t s) const {
+        for (std::uint32_t copy = 0; copy < g_.fatCount; ++copy)
+            if (IsBad(StatusAt(fatFirst + copy * g_.sectorsPerFat + s))) return false;
+        return true;
+    }
+
+    std::uint64_t CopyOffset(std::uint32_t fatFirst, std::uint32_t copy, std::uint32_t s) const {
+        return std::uint64_t{fatFirst + copy * g_.sectorsPerFat + s} * g_.bytesPerSector;
     }
 
     void NoteDirectory(const std::string& path, const Sectors& sectors) {
@@ -254,7 +287,8 @@ std::optional<DiskHealth> SurveyHealth(const std::shared_ptr<ByteSource>& source
     surface.sectors.assign(g.totalSectors, SectorStatus::Read);
     LayOut(*source, surface);
     const bool known = StatusesFromSource(*source, surface);
-    ReadEverySector(*source, surface, known);
+    if (std::uint64_t{surface.sectorBytes} * surface.sectors.size() <= MostSurveyedBytes)
+        ReadEverySector(*source, surface, known);
     if (rawFile && !known) TakeMap(path, options, health);
     SectorOwners(*volume, health).Run();
     health.IndexFiles();

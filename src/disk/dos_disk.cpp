@@ -128,11 +128,13 @@ DosDisk::Drive* DosDisk::Use(char letter) {
 
 // An image file that has not changed keeps its volume; a device or a directory is read anew,
 // since its disk or its files may have changed without a trace in the file system.
-void DosDisk::Refresh(Drive& drive) {
+void DosDisk::Refresh(Drive& drive, const struct stat* known) {
     if (drive.fixed) return;
     drive.looked = true;
     struct stat st {};
-    if (drive.path.empty() || ::stat(drive.path.c_str(), &st) != 0) {
+    if (known != nullptr) {
+        st = *known;
+    } else if (drive.path.empty() || ::stat(drive.path.c_str(), &st) != 0) {
         drive.openError = drive.path.empty() ? ENOENT : errno;
         drive.volume.reset();
         drive.identity.reset();
@@ -243,10 +245,10 @@ void DosDisk::Forget(const Drive& drive, const Listing* listing) {
     drive.volume->Forget(*listing);
 }
 
-void DosDisk::Keep(char letter) {
+void DosDisk::Keep(char letter, const struct stat* known) {
     Drive* d = Find(letter);
     if (d == nullptr || d->fixed) return;
-    Refresh(*d);
+    Refresh(*d, known);
     d->fixed = true;
 }
 

@@ -6,6 +6,8 @@
 // selected, so a new disk (or a changed image) is seen by the next scan; an unchanged image
 // keeps what was read of it. Nothing is ever written to any drive.
 
+#include <sys/stat.h>
+
 #include <array>
 #include <memory>
 #include <string>
@@ -27,8 +29,9 @@ class DosDisk : public DiskServices {
     // Puts a fixed volume behind a drive letter (it is never looked at again).
     void Attach(char letter, std::shared_ptr<Volume> volume);
     // Looks at a drive now and keeps what it found: it is never looked at again, so a disk
-    // that is read once is opened once.
-    void Keep(char letter);
+    // that is read once is opened once. `known`, where given, is what stat() just told of
+    // the drive's path, which then is not asked again.
+    void Keep(char letter, const struct stat* known = nullptr);
 
     struct UnopenedDrive {
         char letter;
@@ -97,7 +100,7 @@ class DosDisk : public DiskServices {
     // The drive an operation names (0: the default drive, taken as it is once it has been read;
     // a letter: looked at again first).
     Drive* Use(char letter);
-    void Refresh(Drive& drive);
+    void Refresh(Drive& drive, const struct stat* known = nullptr);
     void MountImage(Drive& drive, bool regularFile);
     std::optional<Place> Resolve(Drive& drive, const std::vector<std::string>& components);
     const Listing* CurrentListing(Drive& drive);

@@ -1,6 +1,7 @@
 #include "disk/sector_health.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace tabry {
 
@@ -28,7 +29,10 @@ const StatusFacts& FactsOf(SectorStatus status) {
 
 std::array<std::uint32_t, SectorStatusCount> SectorSurface::Counts() const {
     std::array<std::uint32_t, SectorStatusCount> counts{};
-    for (const SectorStatus s : sectors) ++counts[static_cast<std::size_t>(s) % counts.size()];
+    for (const SectorStatus s : sectors) {
+        const auto k = static_cast<std::size_t>(s);
+        if (k < counts.size()) ++counts[k];
+    }
     return counts;
 }
 
@@ -59,9 +63,27 @@ bool DiskHealth::Damaged() const {
     return BadSectors() > 0 || fatCopiesDiffer;
 }
 
+// Eight statuses at a time: a byte of the word is not zero where its sector was not read.
+// A large volume has hundreds of thousands of sectors, and every listing asks.
 std::uint32_t DiskHealth::BadSectors() const {
-    return static_cast<std::uint32_t>(surface.sectors.size()) -
-           surface.Counts()[static_cast<std::size_t>(SectorStatus::Read)];
+    static_assert(sizeof(SectorStatus) == 1);
+    constexpr std::uint64_t EachByte = 0x0101010101010101ULL;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(surface.sectors.data());
+    const std::size_t size = surface.sectors.size();
+    std::uint32_t bad = 0;
+    std::size_t i = 0;
+    for (; i + sizeof(std::uint64_t) <= size; i += sizeof(std::uint64_t)) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes + i, sizeof word);
+        std::uint64_t x = word ^ (EachByte * static_cast<std::uint8_t>(SectorStatus::Read));
+        x |= x >> 4;
+        x |= x >> 2;
+        x |= x >> 1;
+        // One bit a byte; the product's top byte is their sum.
+        bad += static_cast<std::uint32_t>(((x & EachByte) * EachByte) >> 56);
+    }
+    for (; i < size; ++i) bad += surface.sectors[i] != SectorStatus::Read ? 1 : 0;
+    return bad;
 }
 
 namespace {

@@ -35,13 +35,13 @@ SourceDisk::SourceDisk()
       disk_(std::make_unique<DosDisk>(std::vector<DosDisk::DriveSpec>{{StartDrive, start_}},
                                       StartDrive)) {}
 
-void SourceDisk::Use(const std::string& source) {
+void SourceDisk::Use(const std::string& source, const struct stat* known) {
     source_ = source;
     disk_ = std::make_unique<DosDisk>(
         std::vector<DosDisk::DriveSpec>{{SourceDrive, source}, {StartDrive, start_}}, StartDrive);
     disk_->SetReadingHook(hook_);
     disk_->SetHostEntryLimit(hostEntryLimit_);
-    disk_->Keep(SourceDrive);
+    disk_->Keep(SourceDrive, known);
 }
 
 std::optional<DiskHealth> SourceDisk::Health(const HealthOptions& options) {

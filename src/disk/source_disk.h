@@ -4,6 +4,8 @@
 // started in and the default drive. Each source gets disk services of its own, so nothing read
 // from one source is kept while the next is read. Nothing is ever written to a source.
 
+#include <sys/stat.h>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,8 +20,9 @@ class SourceDisk : public DiskServices {
     // Drive C: only, until a source is put in.
     SourceDisk();
     // Puts `source` in drive A, in place of the one before, and reads it once: it is not
-    // looked at again (no other program writes to a source while it is read).
-    void Use(const std::string& source);
+    // looked at again (no other program writes to a source while it is read). `known`, where
+    // given, is what stat() just told of it.
+    void Use(const std::string& source, const struct stat* known = nullptr);
 
     // The health of the disk in drive A once it has been read; nothing for a directory or a
     // source that holds no FAT volume.

@@ -23,7 +23,9 @@ class FluxContainer {
     virtual std::uint32_t Cylinders() const = 0;
     virtual std::uint32_t Heads() const = 0;
     // The flux of one track; an empty track when the file has none for it or it is damaged.
-    virtual FluxTrack ReadTrack(std::uint32_t cylinder, std::uint32_t head) = 0;
+    // Several threads may read tracks at once: a reader changes nothing of its own, and reads
+    // its file at offsets.
+    virtual FluxTrack ReadTrack(std::uint32_t cylinder, std::uint32_t head) const = 0;
 };
 
 // Each container reads its file with pread through a descriptor it owns.

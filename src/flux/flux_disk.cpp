@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <mutex>
 
+#include "flux/every_core.h"
 #include "flux/flux_decode.h"
 #include "flux/flux_pll.h"
 
@@ -13,6 +15,8 @@ namespace {
 constexpr std::uint32_t MaxSectorsPerTrack = 64;
 constexpr std::uint32_t MaxSizeCode = 5;  // 4096 bytes, the largest a sector image holds
 constexpr std::uint32_t ProbeTrack = 2;   // holds cylinder 1 when the drive double-steps
+// The most tracks whose flux a decode on every core holds at once, MaxTrackFlux each at most.
+constexpr std::size_t MaxTracksAtOnce = 32;
 
 // The sectors a track and their size, from the IDs of cylinder 0's first side: the most
 // common size, and the highest sector number of that size.
@@ -114,7 +118,8 @@ void FluxDisk::Keep(std::uint32_t track, const std::vector<FoundSector>& sectors
     decoded_[track] = true;
 }
 
-void FluxDisk::Decode(std::span<const std::uint32_t> tracks) {
+std::vector<std::vector<FoundSector>> FluxDisk::DecodeTogether(
+    std::span<const std::uint32_t> tracks) const {
     std::vector<FluxTrack> flux;
     flux.reserve(tracks.size());
     for (const std::uint32_t track : tracks) {
@@ -122,11 +127,32 @@ void FluxDisk::Decode(std::span<const std::uint32_t> tracks) {
         const std::uint32_t head = track % geometry_.heads;
         flux.push_back(container_->ReadTrack(cylinder * geometry_.step, head));
     }
-    const std::vector<std::vector<FoundSector>> found = DecodeTracks(flux);
-    for (std::size_t i = 0; i < tracks.size(); ++i) Keep(tracks[i], found[i]);
+    return DecodeTracks(flux);
 }
 
-// The tracks the read lies on that are not decoded yet, a few at a time.
+// A few tracks are decoded here, side by side; more, in pieces on every core, each thread
+// reading its piece's flux and decoding it as it would be decoded here (a track's sectors
+// depend on its own flux alone), then keeping the sectors under the lock. A piece is as many
+// tracks as decode side by side, fewer where there are many cores: no more than
+// MaxTracksAtOnce tracks' flux is held at once.
+void FluxDisk::Decode(std::span<const std::uint32_t> tracks) {
+    if (tracks.size() <= LoopsSideBySide) {
+        const auto found = DecodeTogether(tracks);
+        for (std::size_t i = 0; i < tracks.size(); ++i) Keep(tracks[i], found[i]);
+        return;
+    }
+    const std::size_t threads = std::min(UsableCores(), MaxWorkers);
+    const std::size_t size = std::clamp<std::size_t>(MaxTracksAtOnce / threads, 1, LoopsSideBySide);
+    std::mutex keeping;
+    ForEachOnCores((tracks.size() + size - 1) / size, [&](std::size_t p) {
+        const auto piece = tracks.subspan(p * size, std::min(size, tracks.size() - p * size));
+        const auto found = DecodeTogether(piece);
+        const std::lock_guard lock(keeping);
+        for (std::size_t i = 0; i < piece.size(); ++i) Keep(piece[i], found[i]);
+    });
+}
+
+// The tracks the read lies on that are not decoded yet.
 bool FluxDisk::ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) {
     const std::uint64_t trackBytes =
         std::uint64_t{geometry_.sectorBytes} * geometry_.sectorsPerTrack;
@@ -136,12 +162,7 @@ bool FluxDisk::ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) {
     const std::uint64_t last = (offset + out.size() - 1) / trackBytes;
     std::vector<std::uint32_t> tracks;
     for (std::uint64_t t = offset / trackBytes; t <= last; ++t) {
-        if (decoded_[t]) continue;
-        tracks.push_back(static_cast<std::uint32_t>(t));
-        if (tracks.size() == LoopsSideBySide) {
-            Decode(tracks);
-            tracks.clear();
-        }
+        if (!decoded_[t]) tracks.push_back(static_cast<std::uint32_t>(t));
     }
     if (!tracks.empty()) Decode(tracks);
     return image_->ReadAt(offset, out);
@@ -155,10 +176,10 @@ SectorStatus FluxDisk::StatusOf(std::uint32_t index) {
     if (index >= StatusSectorCount()) return SectorStatus::Missing;
     const std::uint32_t track = index / geometry_.sectorsPerTrack;
     if (!decoded_[track]) {
-        // This track and the next ones not decoded yet, as many as decode side by side: a
-        // survey asks of every sector in turn.
+        // Every track not decoded yet: a status is asked by a survey of the whole disk, which
+        // asks of every sector in turn.
         std::vector<std::uint32_t> tracks;
-        for (std::uint32_t t = track; t < decoded_.size() && tracks.size() < LoopsSideBySide; ++t) {
+        for (std::uint32_t t = 0; t < decoded_.size(); ++t) {
             if (!decoded_[t]) tracks.push_back(t);
         }
         Decode(tracks);

@@ -2,9 +2,10 @@
 // A disk read from flux, as a sector image: its geometry found from the ID fields of the first
 // tracks (sectors a track and their size from cylinder 0, a second side when its first track
 // has IDs, double stepping when the third physical track holds cylinder 1), then each track
-// decoded the first time one of its sectors is read. A sector with no good copy, or with no ID
-// at all, stays unreadable, as in an archive image: the first is told unreadable (its ID was
-// found, its data's CRC failed), the second missing.
+// decoded the first time one of its sectors is read (the tracks of a read of many, or of the
+// whole disk, on every core). A sector with no good copy, or with no ID at all, stays
+// unreadable, as in an archive image: the first is told unreadable (its ID was found, its
+// data's CRC failed), the second missing.
 
 #include <cstdint>
 #include <memory>
@@ -43,6 +44,9 @@ class FluxDisk : public ByteSource, public SectorStatusSource {
              SectorImageFile file);
     // Decodes `tracks` (logical: cylinder * heads + head) and keeps their sectors.
     void Decode(std::span<const std::uint32_t> tracks);
+    // The sectors of a few tracks, their flux read and decoded side by side.
+    std::vector<std::vector<FoundSector>> DecodeTogether(
+        std::span<const std::uint32_t> tracks) const;
     void Keep(std::uint32_t track, const std::vector<FoundSector>& sectors);
     void Place(std::uint32_t track, const std::vector<FoundSector>& sectors);
 

@@ -52,7 +52,7 @@ class HfeContainer : public FluxContainer {
           version3_(version3) {}
     std::uint32_t Cylinders() const override { return static_cast<std::uint32_t>(places_.size()); }
     std::uint32_t Heads() const override { return heads_; }
-    FluxTrack ReadTrack(std::uint32_t cylinder, std::uint32_t head) override;
+    FluxTrack ReadTrack(std::uint32_t cylinder, std::uint32_t head) const override;
 
   private:
     std::vector<std::uint8_t> SideBytes(std::uint32_t cylinder, std::uint32_t head) const;
@@ -78,7 +78,7 @@ std::vector<std::uint8_t> HfeContainer::SideBytes(std::uint32_t cylinder,
     return side;
 }
 
-FluxTrack HfeContainer::ReadTrack(std::uint32_t cylinder, std::uint32_t head) {
+FluxTrack HfeContainer::ReadTrack(std::uint32_t cylinder, std::uint32_t head) const {
     FluxTrack track;
     if (cylinder >= places_.size() || head >= heads_) return track;
     const auto bytes = SideBytes(cylinder, head);

@@ -102,7 +102,7 @@ class KryoFluxContainer : public FluxContainer {
         : folder_(std::move(folder)), cylinders_(cylinders), heads_(heads) {}
     std::uint32_t Cylinders() const override { return cylinders_; }
     std::uint32_t Heads() const override { return heads_; }
-    FluxTrack ReadTrack(std::uint32_t cylinder, std::uint32_t head) override;
+    FluxTrack ReadTrack(std::uint32_t cylinder, std::uint32_t head) const override;
 
   private:
     std::string folder_;
@@ -110,7 +110,7 @@ class KryoFluxContainer : public FluxContainer {
     std::uint32_t heads_;
 };
 
-FluxTrack KryoFluxContainer::ReadTrack(std::uint32_t cylinder, std::uint32_t head) {
+FluxTrack KryoFluxContainer::ReadTrack(std::uint32_t cylinder, std::uint32_t head) const {
     FluxTrack track;
     const auto file = FluxFile::Open(StreamName(folder_, cylinder, head));
     if (!file) return track;

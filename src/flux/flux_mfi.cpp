@@ -40,7 +40,7 @@ class MfiContainer : public FluxContainer {
         : file_(std::move(file)), cylinders_(cylinders), heads_(heads), resolution_(resolution) {}
     std::uint32_t Cylinders() const override { return cylinders_; }
     std::uint32_t Heads() const override { return heads_; }
-    FluxTrack ReadTrack(std::uint32_t cylinder, std::uint32_t head) override;
+    FluxTrack ReadTrack(std::uint32_t cylinder, std::uint32_t head) const override;
 
   private:
     std::optional<Entry> EntryOf(std::uint32_t cylinder, std::uint32_t head) const;
@@ -57,7 +57,7 @@ std::optional<Entry> MfiContainer::EntryOf(std::uint32_t cylinder, std::uint32_t
     return Entry{Le32(raw, 0), Le32(raw, 4), Le32(raw, 8)};
 }
 
-FluxTrack MfiContainer::ReadTrack(std::uint32_t cylinder, std::uint32_t head) {
+FluxTrack MfiContainer::ReadTrack(std::uint32_t cylinder, std::uint32_t head) const {
     FluxTrack track;
     const auto entry = EntryOf(cylinder, head);
     if (!entry || entry->size == 0 || entry->size % CellBytes != 0 ||

@@ -6,6 +6,7 @@
 // 16-bit intervals, high byte first, a zero adding 65536 ticks to the next.
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "flux/flux_container.h"
 #include "flux/flux_file.h"
@@ -27,6 +28,7 @@ constexpr std::string_view TrackMagic = "TRK";
 constexpr double TickNs = 25.0;
 constexpr std::uint32_t Overflow = 65536;
 constexpr std::uint8_t OneSide = 1;
+constexpr std::size_t PieceBytes = 64 * 1024;
 
 class ScpContainer : public FluxContainer {
   public:
@@ -41,10 +43,17 @@ class ScpContainer : public FluxContainer {
           tickNs_(tickNs) {}
     std::uint32_t Cylinders() const override { return cylinders_; }
     std::uint32_t Heads() const override { return heads_; }
-    FluxTrack ReadTrack(std::uint32_t cylinder, std::uint32_t head) override;
+    FluxTrack ReadTrack(std::uint32_t cylinder, std::uint32_t head) const override;
 
   private:
-    void ReadRevolution(std::uint64_t at, std::uint32_t count, FluxTrack& track) const;
+    // Where a revolution's flux lies, and its count of 16-bit cells.
+    struct Place {
+        std::uint64_t at = 0;
+        std::uint32_t count = 0;
+    };
+    std::size_t Holds(const Place& place) const;
+    void ReadRevolution(const Place& place, std::vector<std::uint8_t>& piece,
+                        FluxTrack& track) const;
     FluxFile file_;
     std::array<std::uint32_t, TableEntries> table_;
     std::uint32_t revolutions_;
@@ -53,24 +62,47 @@ class ScpContainer : public FluxContainer {
     double tickNs_;
 };
 
-void ScpContainer::ReadRevolution(std::uint64_t at, std::uint32_t count, FluxTrack& track) const {
+// Reversals the flux at `at` of `count` cells can hold: no more than the file holds there.
+std::size_t ScpContainer::Holds(const Place& place) const {
+    const std::uint64_t size = file_.Size();
+    if (place.at >= size) return 0;
+    return static_cast<std::size_t>(std::min<std::uint64_t>(place.count, (size - place.at) / 2));
+}
+
+// The flux is read a piece at a time into `piece`, a few pieces a revolution.
+void ScpContainer::ReadRevolution(const Place& place, std::vector<std::uint8_t>& piece,
+                                  FluxTrack& track) const {
     const std::size_t room = MaxTrackFlux - track.intervals.size();
-    const auto bytes = file_.ReadUpTo(at, std::size_t{std::min<std::uint32_t>(count, room)} * 2);
+    const std::uint64_t size = file_.Size();
+    std::uint64_t at = place.at;
+    std::uint64_t left =
+        at >= size ? 0
+                   : std::min<std::uint64_t>(
+                         std::uint64_t{std::min<std::uint32_t>(place.count, room)} * 2, size - at);
     std::uint64_t carry = 0;
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        const std::uint32_t ticks = (std::uint32_t{bytes[i]} << 8) | bytes[i + 1];
-        if (ticks == 0) {
-            carry += Overflow;
-            continue;
+    bool full = false;
+    while (left >= 2 && !full) {
+        const auto bytes = std::span(piece).first(static_cast<std::size_t>(
+            std::min<std::uint64_t>(left & ~std::uint64_t{1}, piece.size())));
+        if (!file_.Read(at, bytes)) break;
+        at += bytes.size();
+        left -= bytes.size();
+        for (std::size_t i = 0; i < bytes.size() && !full; i += 2) {
+            const std::uint32_t ticks = (std::uint32_t{bytes[i]} << 8) | bytes[i + 1];
+            if (ticks == 0) {
+                carry += Overflow;
+                continue;
+            }
+            const double ns = static_cast<double>(carry + ticks) * tickNs_;
+            carry = 0;
+            full = !track.Add(static_cast<std::uint32_t>(std::min<double>(ns, UINT32_MAX)));
         }
-        const double ns = static_cast<double>(carry + ticks) * tickNs_;
-        carry = 0;
-        if (!track.Add(static_cast<std::uint32_t>(std::min<double>(ns, UINT32_MAX)))) break;
     }
     track.EndRevolution();
 }
 
-FluxTrack ScpContainer::ReadTrack(std::uint32_t cylinder, std::uint32_t head) {
+// The revolutions' places first, so that the track's room is taken once.
+FluxTrack ScpContainer::ReadTrack(std::uint32_t cylinder, std::uint32_t head) const {
     FluxTrack track;
     const std::uint32_t number = cylinder * 2 + head;
     if (number >= TableEntries || table_[number] == 0) return track;
@@ -79,10 +111,18 @@ FluxTrack ScpContainer::ReadTrack(std::uint32_t cylinder, std::uint32_t head) {
     if (!file_.Read(start, header) ||
         std::string_view(reinterpret_cast<const char*>(header.data()), 3) != TrackMagic)
         return track;
+    std::vector<Place> places;
+    std::size_t holds = 0;
     for (std::uint32_t r = 0; r < revolutions_; ++r) {
         std::array<std::uint8_t, RevolutionBytes> rev{};
         if (!file_.Read(start + TrackHeaderBytes + std::uint64_t{r} * RevolutionBytes, rev)) break;
-        ReadRevolution(start + Le32(rev, 8), Le32(rev, 4), track);
+        places.push_back({start + Le32(rev, 8), Le32(rev, 4)});
+        holds += Holds(places.back());
+    }
+    track.intervals.reserve(std::min(holds, MaxTrackFlux));
+    std::vector<std::uint8_t> piece(PieceBytes);
+    for (const Place& place : places) {
+        ReadRevolution(place, piece, track);
         if (track.intervals.size() >= MaxTrackFlux) break;
     }
     return track;

@@ -85,6 +85,31 @@ void OrderEqualHeads(std::vector<SortKey>& keys, const std::vector<std::string>&
     }
 }
 
+// Puts the strings of [first, first + keys.size()) in the keys' order: place first + i gets
+// the string the i-th key names. Each cycle of the permutation is followed once, moving every
+// string once; a key whose place is done is marked by its index set to its own place.
+void PermuteInPlace(std::vector<std::string>& strings, std::size_t first,
+                    std::vector<SortKey>& keys) {
+    const auto done = [](SortKey& key, std::size_t place) {
+        key = (key & ~SortKey{0xFFFFFFFFU}) | static_cast<std::uint32_t>(place);
+    };
+    for (std::size_t start = 0; start < keys.size(); ++start) {
+        if (IndexOf(keys[start]) == first + start) continue;
+        std::string held = std::move(strings[first + start]);
+        std::size_t place = start;
+        for (;;) {
+            const std::size_t from = IndexOf(keys[place]);
+            done(keys[place], first + place);
+            if (from == first + start) {
+                strings[first + place] = std::move(held);
+                break;
+            }
+            strings[first + place] = std::move(strings[from]);
+            place = from - first;
+        }
+    }
+}
+
 }  // namespace
 
 void Sort(std::vector<std::string>& strings, std::size_t first, std::size_t lastOffset) {
@@ -98,15 +123,7 @@ void Sort(std::vector<std::string>& strings, std::size_t first, std::size_t last
         keys.push_back(SortKeyOf(strings[i], static_cast<std::uint32_t>(i)));
     std::sort(keys.begin(), keys.end());
     OrderEqualHeads(keys, strings);
-    std::vector<std::string> sorted;
-    sorted.reserve(keys.size());
-    for (const SortKey key : keys) sorted.push_back(std::move(strings[IndexOf(key)]));
-    if (first == 0 && end == strings.size()) {
-        strings.swap(sorted);
-    } else {
-        std::move(sorted.begin(), sorted.end(),
-                  strings.begin() + static_cast<std::ptrdiff_t>(first));
-    }
+    PermuteInPlace(strings, first, keys);
 }
 
 // Writes the slot of a file name over 13 spaces. Names are short: they are walked byte by
@@ -196,9 +213,12 @@ void BuildFileLines(DiskCatalogue& catalogue, const FileLayout& layout,
             return choices.stackFiles ? (j - 1) * layout.rows + k : (k - 1) * layout.columns + j;
         }));
     }
-    // Past the names every line is the same blank line.
+    // Past the names every line is the same blank line; most already hold it from the disk
+    // before, and are only compared.
     const std::string blankLine(join([](int) { return 0; }));
-    for (int k = named + 1; k <= FileLineCount; ++k) catalogue.fileLines[k].assign(blankLine);
+    for (int k = named + 1; k <= FileLineCount; ++k) {
+        if (catalogue.fileLines[k] != blankLine) catalogue.fileLines[k].assign(blankLine);
+    }
 }
 
 void ArrangeFileList(DiskCatalogue& catalogue, const FileListChoices& choices) {

@@ -144,6 +144,7 @@ ComposedLabel ComposeLabel(const LabelSources& sources, const LabelChoices& c,
         label.separator =
             c.labelType == LabelType::LogoNotes ? std::string(BlankSeparator) : label.rule;
     const int rows = std::min(c.fileRowCount, FileLineCount);
+    label.fileRows.reserve(static_cast<std::size_t>(std::max(rows, 0)));
     for (int k = 1; k <= rows; ++k) label.fileRows.push_back(FileLine(catalogue, k, c.labelWidth));
     label.continuationLabels = ContinuationBlocks(catalogue, c);
     return label;

@@ -29,9 +29,19 @@ void AddLines(PrinterWrites& out, const std::vector<std::string>& lines) {
 
 }  // namespace
 
+// Room for the writes of a label's modes and rules beside its lines, so that the lists are
+// not moved as they grow.
+constexpr std::size_t ModeWrites = 40;
+constexpr std::size_t ModeWritesEachContinuation = 8;
+
 LabelWrites EncodeLabel(const ComposedLabel& label, const LabelPrinter& printer) {
     LabelWrites writes;
     PrinterWrites& body = writes.body;
+    body.reserve(ModeWrites + label.logo.size() + label.notes.size() + label.fileRows.size());
+    std::size_t tailLines = 1;
+    for (const std::vector<std::string>& lines : label.continuationLabels)
+        tailLines += ModeWritesEachContinuation + lines.size();
+    writes.tail.reserve(tailLines);
     AddHeader(body, label, printer);
     AddLines(body, label.logo);
     AddBodyMode(body, printer);

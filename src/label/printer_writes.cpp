@@ -80,11 +80,17 @@ void AddAlignmentFeed(PrinterWrites& out, const LabelPrinter& printer, std::uint
 }
 
 std::string Joined(const PrinterWrites& writes) {
+    return Joined(writes, {});
+}
+
+std::string Joined(const PrinterWrites& first, const PrinterWrites& second) {
     std::size_t size = 0;
-    for (const std::string& w : writes) size += w.size();
+    for (const std::string& w : first) size += w.size();
+    for (const std::string& w : second) size += w.size();
     std::string all;
     all.reserve(size);
-    for (const std::string& w : writes) all += w;
+    for (const std::string& w : first) all += w;
+    for (const std::string& w : second) all += w;
     return all;
 }
 

@@ -44,5 +44,7 @@ void AddAlignmentFeed(PrinterWrites& out, const LabelPrinter& printer, std::uint
 
 // Every write joined, for a printer that takes them at once.
 std::string Joined(const PrinterWrites& writes);
+// The writes of two lists, in order, as one.
+std::string Joined(const PrinterWrites& first, const PrinterWrites& second);
 
 }  // namespace tabry

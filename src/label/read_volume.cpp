@@ -119,8 +119,10 @@ VolumeRead ReadVolume(DiskServices& disk, char drive, const ReadChoices& choices
     catalogue.tooDeep = false;
     catalogue.fileNames.clear();
     catalogue.fileNames.reserve(MaxCatalogueFiles);
-    WalkDirectory(disk, catalogue, RootDepth, observer);
-    if (catalogue.fileCount == 0 && catalogue.dirCount == 0) {
+    // A disk with files off the label only (hidden or system ones) is blank to the label, not
+    // to an observer of every file.
+    const std::size_t offLabel = WalkDirectory(disk, catalogue, RootDepth, observer);
+    if (catalogue.fileCount == 0 && catalogue.dirCount == 0 && offLabel == 0) {
         start.Restore();
         return VolumeRead::Blank;
     }

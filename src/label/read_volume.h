@@ -21,7 +21,8 @@ struct ReadChoices {
 
 enum class VolumeRead {
     Read,   // the catalogue holds the disk
-    Blank,  // nothing was found: no file and no directory (an empty drive too)
+    Blank,  // nothing was found: no file and no directory (an empty drive too); for an
+            // observer of every file, none off the label either
 };
 
 // `drive` is the letter of the drive read (0: the default drive). The catalogue's counts, names

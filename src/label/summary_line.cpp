@@ -55,6 +55,9 @@ std::string FigureText(std::uint64_t n, std::string_view field, std::span<const 
 
 }  // namespace
 
+// Room for what figures wider than their fields add to the picture's length.
+constexpr std::size_t SummaryRoomBeyondPicture = 16;
+
 std::string FormatSummary(std::string_view picture, const SummaryFigures& figures) {
     struct Field {
         std::uint64_t value;
@@ -65,6 +68,7 @@ std::string FormatSummary(std::string_view picture, const SummaryFigures& figure
                                           {figures.totalBytes, ByteUnits},
                                           {figures.freeBytes, ByteUnits}}};
     std::string out;
+    out.reserve(picture.size() + SummaryRoomBeyondPicture);
     std::size_t next = 0;
     std::size_t overflow = 0;  // columns the figures so far took beyond their fields
     std::size_t i = 0;

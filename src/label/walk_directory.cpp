@@ -27,6 +27,7 @@ struct Walk {
     std::uint8_t mask;  // the search's: hidden and system entries too for an observer of all
     std::string here;
     std::vector<SearchRecord> pending;
+    std::size_t offLabel = 0;                       // the files shown to the observer off the label
     std::array<SearchRecord, SearchBatch> batch{};  // the room of every directory's search
 };
 
@@ -52,15 +53,15 @@ void ReadEntries(Walk& walk, bool onLabel) {
             if (walk.observer == nullptr) return;
             if (walk.paths) walk.observer->File(walk.here, record, true);
             walk.observer->Poll();
-        } else if (onLabel && IsWalkableDirectory(record)) {
-            walk.pending.push_back(record);
-        } else if (walk.mask == FilesAndSubdirectories) {
             return;
-        } else if ((record.attribute & attr::Directory) == 0) {
+        }
+        const bool every = walk.mask != FilesAndSubdirectories;
+        if ((onLabel && IsWalkableDirectory(record)) || (every && IsOtherDirectory(record))) {
+            walk.pending.push_back(record);
+        } else if (every && (record.attribute & attr::Directory) == 0) {
+            ++walk.offLabel;
             walk.observer->File(walk.here, record, false);
             walk.observer->Poll();
-        } else if (IsOtherDirectory(record)) {
-            walk.pending.push_back(record);
         }
     });
 }
@@ -96,8 +97,8 @@ void WalkHere(Walk& walk, int depth, bool onLabel) {
 
 }  // namespace
 
-void WalkDirectory(DiskServices& disk, DiskCatalogue& catalogue, int depth,
-                   VolumeObserver* observer) {
+std::size_t WalkDirectory(DiskServices& disk, DiskCatalogue& catalogue, int depth,
+                          VolumeObserver* observer) {
     const bool paths = observer != nullptr && observer->SeesFiles();
     const bool every = paths && observer->SeesEveryFile();
     constexpr std::uint8_t EveryEntry = FilesAndSubdirectories | attr::Hidden | attr::System;
@@ -109,6 +110,7 @@ void WalkDirectory(DiskServices& disk, DiskCatalogue& catalogue, int depth,
               paths ? GetCurrentDirectory(disk, "") : "",
               {}};
     WalkHere(walk, depth, true);
+    return walk.offLabel;
 }
 
 }  // namespace tabry

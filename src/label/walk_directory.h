@@ -6,6 +6,8 @@
 // directory is searched once; its subdirectories are entered by their place in it and left
 // with "..". An observer of every file is also shown those off the label, in the same order.
 
+#include <cstddef>
+
 #include "platform/platform.h"
 
 namespace tabry {
@@ -21,8 +23,9 @@ inline constexpr int MaxDepth = 45;
 
 // Walks the current directory of the default drive and everything below it into the
 // catalogue's counts and names, and leaves it current again. An observer (may be null) sees
-// each file, then is polled; it is told of a directory too deep to be read.
-void WalkDirectory(DiskServices& disk, DiskCatalogue& catalogue, int depth,
-                   VolumeObserver* observer = nullptr);
+// each file, then is polled; it is told of a directory too deep to be read. Returns how many
+// files an observer of every file was shown off the label.
+std::size_t WalkDirectory(DiskServices& disk, DiskCatalogue& catalogue, int depth,
+                          VolumeObserver* observer = nullptr);
 
 }  // namespace tabry

@@ -77,6 +77,20 @@ TEST(Listing, OneObjectWithTheScansFiguresAndEveryFileInWalkOrder) {
     EXPECT_EQ(line, expected.dump());
 }
 
+// A disk of hidden files alone is blank to the label, and listed with them.
+TEST(Listing, ADiskOfHiddenFilesAloneIsListed) {
+    ListingRig rig;
+    rig.tp.disk.AddDrive('A');
+    rig.tp.disk.AddFile('A', "IO.SYS", "io", attr::Hidden | attr::System);
+    DiskCatalogue catalogue;
+    EXPECT_EQ(ReadVolume(rig.tp.disk, 'A', ListingReadChoices(), catalogue), VolumeRead::Blank);
+    const Json line = Json::parse(rig.Scan());
+    EXPECT_EQ(line["file_count"], 0);
+    ASSERT_EQ(line["files"].size(), 1u);
+    EXPECT_EQ(line["files"][0]["name"], "IO.SYS");
+    EXPECT_EQ(line["files"][0]["on_label"], false);
+}
+
 TEST(Listing, NotesStayWholeAndTrailingEmptyLinesGo) {
     ListingRig rig;
     const std::string wide(200, 'n');

@@ -15,6 +15,7 @@
 #include "disk/isolated_decode.h"
 #include "support/archive_fixture.h"
 #include "support/damaged_disk.h"
+#include "support/fat_fixture.h"
 #include "support/flux_fixture.h"
 
 namespace tabry {
@@ -83,6 +84,23 @@ TEST(RescueMap, TakesEveryFormOfNumberAndRefusesOtherText) {
              "GIF89a\n",
          })
         EXPECT_FALSE(ParseRescueMap(text)) << text;
+}
+
+// Every status but read counts as bad, wherever it lies among the sectors (the count takes
+// them eight at a time, then the rest one by one).
+TEST(DiskHealth, BadSectorsCountsEveryStatusButRead) {
+    DiskHealth h;
+    h.surface.sectors.assign(21, SectorStatus::Read);
+    EXPECT_EQ(h.BadSectors(), 0u);
+    EXPECT_FALSE(h.Damaged());
+    const std::pair<std::size_t, SectorStatus> marks[] = {{0, SectorStatus::Missing},
+                                                          {7, SectorStatus::Unreadable},
+                                                          {8, SectorStatus::Filled},
+                                                          {15, SectorStatus::Deleted},
+                                                          {20, SectorStatus::Unreadable}};
+    for (const auto& [at, status] : marks) h.surface.sectors[at] = status;
+    EXPECT_EQ(h.BadSectors(), 5u);
+    EXPECT_TRUE(h.Damaged());
 }
 
 TEST(DiskHealth, AHealthyDiskHasNoDamage) {
@@ -155,6 +173,25 @@ TEST(DiskHealth, TheFillPatternMarksAFileAndADirectory) {
     EXPECT_EQ(CountOf(*health, SectorStatus::Filled), 2u);
     EXPECT_EQ(FilesOf(*health), "|ALPHA.DAT 1;");
     EXPECT_EQ(DirectoriesOf(*health), "\\SUB 1/16;");
+}
+
+// A volume larger than any floppy (a memory stick's) is not read whole: the fill pattern in it
+// goes unseen, while its mapfile still counts.
+TEST(DiskHealth, AVolumeLargerThanAnyFloppyIsNotReadWhole) {
+    TABRY_REQUIRE_FAT_TOOLS();
+    TABRY_REQUIRE_DDRESCUE();
+    FatImage big(8 * 1024);
+    big.File("DATA.BIN", std::string(4096, 'd'));
+    const auto volume =
+        FatVolume::Mount(std::shared_ptr<ByteSource>(FileByteSource::Open(big.Path())));
+    ASSERT_TRUE(volume);
+    const std::uint32_t sectors = volume->Geometry().totalSectors;
+    FillBadSector(big.Path(), sectors - 1);
+    WriteRescueMap(big.Path() + ".map", sectors, {sectors - 2});
+    const auto health = SurveySource(big.Path(), {});
+    ASSERT_TRUE(health);
+    EXPECT_EQ(CountOf(*health, SectorStatus::Filled), 0u);
+    EXPECT_EQ(CountOf(*health, SectorStatus::Unreadable), 1u);
 }
 
 TEST(DiskHealth, FatCopiesThatDifferAreTold) {

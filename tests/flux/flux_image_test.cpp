@@ -11,6 +11,7 @@
 #include "flux/flux_crc.h"
 #include "flux/flux_decode.h"
 #include "flux/flux_format.h"
+#include "platform/sector_status.h"
 #include "support/fat_fixture.h"
 #include "support/flux_decoded.h"
 #include "support/flux_fixture.h"
@@ -148,6 +149,74 @@ TEST(FluxDisk, AWholeReadDecodesAsReadsOfOneSectorDo) {
                 << "sector " << s;
         }
     }
+}
+
+// What a flux disk gives for each sector: its status and its bytes (zeros where unreadable).
+struct SectorsSeen {
+    std::vector<SectorStatus> statuses;
+    std::string bytes;
+    bool operator==(const SectorsSeen&) const = default;
+};
+
+// The disk in `path` read one of three ways: a sector at a time, each track decoded alone as a
+// listing's reads decode them; its statuses first, as a survey asks them, which decodes every
+// track on every core; or one read of the whole disk, on every core too.
+enum class Order : std::uint8_t { BySector, StatusesFirst, WholeRead };
+
+SectorsSeen ReadFlux(const std::string& path, Order order) {
+    const std::string head = ReadWholeFile(path).substr(0, SectorBytes);
+    const FluxFormat* format =
+        DetectFlux(path, {reinterpret_cast<const std::uint8_t*>(head.data()), head.size()});
+    auto source = format ? DecodeFlux(*format, path) : nullptr;
+    auto* known = dynamic_cast<SectorStatusSource*>(source.get());
+    if (known == nullptr) return {};
+    const std::uint32_t count = known->StatusSectorCount();
+    SectorsSeen seen;
+    if (order == Order::StatusesFirst) {
+        for (std::uint32_t s = 0; s < count; ++s) seen.statuses.push_back(known->StatusOf(s));
+    } else if (order == Order::WholeRead) {
+        std::vector<std::uint8_t> whole(std::size_t{count} * SectorBytes);
+        (void)source->ReadAt(0, whole);
+    }
+    std::vector<std::uint8_t> sector(SectorBytes);
+    for (std::uint32_t s = 0; s < count; ++s) {
+        if (!source->ReadAt(std::uint64_t{s} * SectorBytes, sector)) sector.assign(SectorBytes, 0);
+        seen.bytes.append(sector.begin(), sector.end());
+        if (order != Order::StatusesFirst) seen.statuses.push_back(known->StatusOf(s));
+    }
+    return seen;
+}
+
+// A damaged disk decoded on every core gives what it gives a track at a time: the same
+// statuses (a data field lost on every revolution, IDs lost, a track of noise), the same
+// bytes, the same good copy where only one revolution was damaged.
+TEST(FluxDisk, DecodedOnEveryCoreAsOneTrackAtATime) {
+    TABRY_REQUIRE_FAT_TOOLS();
+    TABRY_REQUIRE_FLOPTOOL();
+    const Fixture f(1440);
+    FluxDump dump = FluxDump::FromMfi(f.Mfi());
+    dump.Repeat(3)
+        .Disturb(37, DamageFrom, DamageTo, -1)
+        .Disturb(50, DamageFrom, DamageTo, 1)
+        .Disturb(101, 0.5, 0.65, -1)
+        .Disturb(150, 0.0, 1.0, -1);
+    WriteScp(dump, f.In("disk.scp"));
+    const SectorsSeen bySector = ReadFlux(f.In("disk.scp"), Order::BySector);
+    ASSERT_EQ(bySector.statuses.size(), 2880u);
+    const auto count = [&](SectorStatus status) {
+        return std::count(bySector.statuses.begin(), bySector.statuses.end(), status);
+    };
+    EXPECT_GE(count(SectorStatus::Unreadable), 1);
+    EXPECT_GT(count(SectorStatus::Missing), 18);
+    for (const Order order : {Order::StatusesFirst, Order::WholeRead}) {
+        SCOPED_TRACE(static_cast<int>(order));
+        const SectorsSeen seen = ReadFlux(f.In("disk.scp"), order);
+        EXPECT_EQ(seen.statuses, bySector.statuses);
+        EXPECT_TRUE(seen.bytes == bySector.bytes);
+    }
+    // The track damaged on one revolution lost nothing.
+    for (std::uint32_t s = 50 * 18; s < 51 * 18; ++s)
+        EXPECT_EQ(bySector.statuses[s], SectorStatus::Read) << "sector " << s;
 }
 
 TEST(HfeImage, WrittenByTheTestsEncoderReadsAsFloptoolReadsIt) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "foundation/context.h"
 #include "support/test_platform.h"
 
@@ -62,6 +64,27 @@ TEST(FileList, SortPutsPrefixesFirstByUnsignedBytes) {
     std::vector<std::string> one = {"", "B", "A"};
     Sort(one, 0, 0);
     EXPECT_EQ(one, (std::vector<std::string>{"", "B", "A"}));
+}
+
+// Against the library's sort of the same texts: shuffled names, some alike in their first
+// twelve bytes, sorted whole and in a range that leaves the ends where they are.
+TEST(FileList, SortOrdersAsComparingTheWholeBytes) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 300; ++i) {
+        names.push_back("F" + std::to_string((i * 7919) % 300) + ".DAT");
+        if (i % 10 == 0) names.push_back("SAMEHEAD1234" + std::to_string(i % 7));
+    }
+    std::vector<std::string> whole = names;
+    Sort(whole, 0, whole.size() - 1);
+    std::vector<std::string> expected = names;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(whole, expected);
+
+    std::vector<std::string> middle = names;
+    Sort(middle, 5, 100);
+    expected = names;
+    std::sort(expected.begin() + 5, expected.begin() + 106);
+    EXPECT_EQ(middle, expected);
 }
 
 TEST(FileList, StackedLayoutsOfEverySize) {

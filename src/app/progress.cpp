@@ -13,6 +13,8 @@ constexpr std::string_view Prefix = "tabry: ";
 // The terminal control that clears from the cursor to the end of the line.
 constexpr std::string_view ClearToEnd = "\x1b[K";
 constexpr int FallbackColumns = 80;
+// The room of a progress line beyond its source and title: its words and numbers.
+constexpr std::size_t LineRoom = 64;
 
 int TerminalColumns(std::FILE* out) {
     winsize size{};
@@ -77,18 +79,39 @@ void Progress::Clear() {
     shown_ = false;
 }
 
+// A line is made in one string of its size: one is written for every disk of a batch.
 void Progress::Line(int k, std::string_view source, std::string_view title) {
-    std::string text = "disk " + std::to_string(k) + " of " + std::to_string(total_) + ": " +
-                       TerminalSafe(source, utf8_);
+    const std::string safe = TerminalSafe(source, utf8_);
     const std::string name = Cp437ForTerminal(Trimmed(title), utf8_);
-    if (!name.empty()) text += " (" + name + ")";
-    if (countsLabels_) text += ", " + Counted(labels_, "label", "labels") + " so far";
+    std::string text;
+    text.reserve(LineRoom + safe.size() + name.size());
+    text += "disk ";
+    text += std::to_string(k);
+    text += " of ";
+    text += std::to_string(total_);
+    text += ": ";
+    text += safe;
+    if (!name.empty()) {
+        text += " (";
+        text += name;
+        text += ')';
+    }
+    if (countsLabels_) {
+        text += ", ";
+        text += Counted(labels_, "label", "labels");
+        text += " so far";
+    }
     Show(text);
 }
 
 void Progress::Show(const std::string& text) {
     if (!terminal_) {
-        std::fprintf(out_, "%s%s\n", Prefix.data(), text.c_str());
+        std::string line;
+        line.reserve(Prefix.size() + text.size() + 1);
+        line += Prefix;
+        line += text;
+        line += '\n';
+        std::fwrite(line.data(), 1, line.size(), out_);
         std::fflush(out_);
         return;
     }

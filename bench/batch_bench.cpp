@@ -75,11 +75,18 @@ ProcessEnd RunMeasured(const std::vector<std::string>& argv, const std::string& 
 }
 
 // The wall time of one run of a program, in microseconds; negative when it failed.
-double WallMicroseconds(const std::vector<std::string>& argv, const std::string& directory) {
+double WallMicroseconds(const std::vector<std::string>& argv, const std::string& directory,
+                        const std::vector<std::string>& environment = {}) {
     const auto start = std::chrono::steady_clock::now();
-    const bool ran = RunMeasured(argv, directory).status == 0;
+    const bool ran = RunMeasured(argv, directory, environment).status == 0;
     const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
     return ran ? took.count() : -1;
+}
+
+// The median of some times (reordering them).
+double Median(std::vector<double>& t) {
+    std::nth_element(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(t.size() / 2), t.end());
+    return t[t.size() / 2];
 }
 
 // Programs run in turn, one after another in each round, so that a change in the machine's load
@@ -97,10 +104,7 @@ void RunInTurn(benchmark::State& state,
         }
     }
     for (std::size_t i = 0; i < programs.size(); ++i) {
-        std::vector<double>& t = times[i];
-        if (t.empty()) continue;
-        std::nth_element(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(t.size() / 2), t.end());
-        state.counters[programs[i].first + "_us"] = t[t.size() / 2];
+        if (!times[i].empty()) state.counters[programs[i].first + "_us"] = Median(times[i]);
     }
 }
 
@@ -217,22 +221,16 @@ constexpr int BatchRounds = 101;
 void BmBatchPerDiskInTurn(benchmark::State& state) {
     const BatchFolder& folder = Folder();
     const std::string printer = "TABRY_LPT1=" + folder.directory.Path() + "/labels.prn";
-    auto run = [&](int disks) {
+    auto argvOf = [&folder](int disks) {
         std::vector<std::string> argv = {TABRY_BINARY, "--batch", "--count=1"};
         argv.insert(argv.end(), folder.images.begin(), folder.images.begin() + disks);
-        return [argv, &folder, printer] {
-            const auto start = std::chrono::steady_clock::now();
-            if (RunMeasured(argv, folder.directory.Path(), {printer}).status != 0) return -1.0;
-            return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() -
-                                                             start)
-                .count();
-        };
+        return argv;
     };
-    const auto few = run(FewBatchDisks), all = run(MostBatchDisks);
+    const auto few = argvOf(FewBatchDisks), all = argvOf(MostBatchDisks);
     std::vector<double> fewTimes, allTimes, walked;
     for (auto _ : state) {
-        fewTimes.push_back(few());
-        allTimes.push_back(all());
+        fewTimes.push_back(WallMicroseconds(few, folder.directory.Path(), {printer}));
+        allTimes.push_back(WallMicroseconds(all, folder.directory.Path(), {printer}));
         if (fewTimes.back() < 0 || allTimes.back() < 0) state.SkipWithError("tabry --batch failed");
         const auto start = std::chrono::steady_clock::now();
         for (const std::string& image : folder.images)
@@ -242,12 +240,8 @@ void BmBatchPerDiskInTurn(benchmark::State& state) {
                 .count() /
             MostBatchDisks);
     }
-    auto median = [](std::vector<double>& t) {
-        std::nth_element(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(t.size() / 2), t.end());
-        return t[t.size() / 2];
-    };
-    const double tabry = (median(allTimes) - median(fewTimes)) / (MostBatchDisks - FewBatchDisks);
-    const double floor = median(walked);
+    const double tabry = (Median(allTimes) - Median(fewTimes)) / (MostBatchDisks - FewBatchDisks);
+    const double floor = Median(walked);
     state.counters["tabry_disk_us"] = tabry;
     state.counters["walk_disk_us"] = floor;
     state.counters["ratio"] = tabry / floor;

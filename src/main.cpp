@@ -149,27 +149,25 @@ int FullScreen(const tabry::CommandLine& line) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
+    tabry::CommandLine line = tabry::ParseCommandLine(arguments);
     // The two answers that need nothing of the locale come before it is read.
-    if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
+    if (line.frontEnd == tabry::FrontEnd::Help) {
         std::fputs(HelpText, stdout);
         return 0;
     }
-    if (arguments.size() == 1 && arguments[0] == "--version") {
+    if (line.frontEnd == tabry::FrontEnd::Version) {
         std::printf("tabry %s\n", TABRY_VERSION);
         return 0;
     }
     // Only the character set comes from the locale: nothing else of it is used (the screens,
     // numbers and dates are the program's own), and loading the rest would cost every start a
-    // dozen files.
+    // dozen files. A usage error quotes the arguments in it, so it is told as parsed again.
     std::setlocale(LC_CTYPE, "");
-    const tabry::CommandLine line = tabry::ParseCommandLine(arguments);
+    if (line.frontEnd == tabry::FrontEnd::UsageError) line = tabry::ParseCommandLine(arguments);
     switch (line.frontEnd) {
         case tabry::FrontEnd::Help:
-            std::fputs(HelpText, stdout);
-            return 0;
         case tabry::FrontEnd::Version:
-            std::printf("tabry %s\n", TABRY_VERSION);
-            return 0;
+            return 0;  // answered above
         case tabry::FrontEnd::UsageError:
             std::fprintf(stderr, "tabry: %s\nTry 'tabry --help'.\n", line.error.c_str());
             return CannotRun;

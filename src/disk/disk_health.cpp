@@ -169,9 +169,8 @@ class SectorOwners {
         health_.fatCopiesDiffer = FatCopiesDiffer(fatFirst);
     }
 
-    // Whether a sector read in every copy differs between two of them.
-    // Each copy is read whole where it is no larger than a FAT16's, else (or where a whole
-    // read fails) sector by sector; sectors not read in every copy are not compared.
+    // Whether a sector read in every copy differs between two of them. Each copy is read whole
+    // where it is no larger than a FAT16's, else (or where a whole read fails) sector by sector.
     bool FatCopiesDiffer(std::uint32_t fatFirst) const {
         if (g_.fatCount < 2) return false;
         const std::size_t fatBytes = std::size_t{g_.sectorsPerFat} * g_.bytesPerSector;
